@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/storage_box.h"
+
+namespace app {
+
+struct CommandLine {
+    bool help = false;
+    std::optional<std::filesystem::path> dataDir;
+    bool headless = false;
+    std::optional<int64_t> frames;
+    std::optional<uint32_t> seed;
+    std::optional<std::string> serviceUrl;
+    std::string scene = "loader";
+    std::optional<std::filesystem::path> input;
+    std::optional<std::filesystem::path> screenshot;
+    bool trace = false;
+    bool printBox = false;
+    std::vector<std::pair<std::string, engine::BoxValue>> sets;
+    std::optional<std::string> country;
+    int windowWidth = 960;
+    int windowHeight = 640;
+};
+
+struct ParsedCommandLine {
+    std::optional<CommandLine> options;
+    std::string error;  // set when options is empty
+};
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
+const char* commandLineHelp();
+
+}  // namespace app

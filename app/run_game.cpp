@@ -1,0 +1,112 @@
+#include "app/run_game.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <random>
+
+#include "app/box_json.h"
+#include "app/command_line.h"
+#include "app/scene_list.h"
+#include "app/startup.h"
+#include "engine/input_script.h"
+
+namespace app {
+
+namespace {
+
+std::filesystem::path defaultDataDir() {
+    char* pref = SDL_GetPrefPath("Cindertrack", "Cindertrack2");
+    std::filesystem::path dir = pref ? pref : ".";
+    SDL_free(pref);
+    return dir;
+}
+
+std::filesystem::path assetRoot() {
+    if (const char* env = std::getenv("CT2_ASSETS"); env && *env) return env;
+    char* base = SDL_GetBasePath();
+    std::filesystem::path dir = base ? base : ".";
+    SDL_free(base);
+    return dir / "assets";
+}
+
+Config makeConfig(const CommandLine& options) {
+    Config config;
+    config.dataDir = options.dataDir ? *options.dataDir : defaultDataDir();
+    config.tempDir = std::filesystem::temp_directory_path() / "cindertrack2";
+    config.assetRoot = assetRoot();
+    if (options.serviceUrl) config.serviceUrl = *options.serviceUrl;
+    if (options.country) config.country = *options.country;
+    return config;
+}
+
+int run(const CommandLine& options) {
+    Config config = makeConfig(options);
+    std::optional<engine::InputScript> script;
+    if (options.input) script = engine::InputScript::load(*options.input);
+
+    engine::RuntimeOptions runtimeOptions;
+    runtimeOptions.headless = options.headless;
+    runtimeOptions.assetRoot = config.assetRoot;
+    runtimeOptions.seed = options.seed ? *options.seed : std::random_device{}();
+    runtimeOptions.trace = options.trace;
+    runtimeOptions.windowWidth = options.windowWidth;
+    runtimeOptions.windowHeight = options.windowHeight;
+
+    auto scores = openScores(config);
+    engine::Runtime rt(runtimeOptions);
+    Game game(rt, *scores, config);
+    auto& scenes = game.scenes;
+    startUp(game, options.sets);
+
+    if (options.printBox) {
+        std::cout << boxToJson(*scores).dump() << std::endl;
+        return 0;
+    }
+
+    registerScenes(game);
+    bool started = false;
+    int failure = 0;
+    scenes.onSceneShown = [&](const std::string& name) { rt.trace("scene " + name); };
+    scenes.onMissingScene = [&](const std::string& name) {
+        std::fprintf(stderr, "cindertrack: there is no scene named '%s' in this build\n", name.c_str());
+        rt.trace("missing-scene " + name);
+        if (!started) failure = 1;
+    };
+    scenes.gotoScene(options.scene);
+    started = true;
+    if (failure) return failure;
+
+    while (!rt.quitRequested() && (!options.frames || rt.clock.tick() < *options.frames)) {
+        if (script) script->feed(rt);
+        rt.step();
+        if (script) script->takeShots(rt);
+    }
+    if (options.screenshot && !rt.screenshot(*options.screenshot)) return 1;
+    return rt.exitCode();
+}
+
+}  // namespace
+
+int runGame(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ParsedCommandLine parsed = parseCommandLine(args);
+    if (!parsed.options) {
+        std::fprintf(stderr, "cindertrack: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    if (parsed.options->help) {
+        std::fputs(commandLineHelp(), stdout);
+        return 0;
+    }
+    try {
+        return run(*parsed.options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cindertrack: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,60 @@
+#include "app/startup.h"
+
+#include <cstdio>
+
+#include "app/back_key.h"
+#include "app/first_run.h"
+#include "promo/eu_check.h"
+
+namespace app {
+
+std::unique_ptr<engine::StorageBox> openScores(const Config& config) {
+    std::filesystem::create_directories(config.dataDir);
+    return engine::StorageBox::open(config.dataDir / "scores.db");
+}
+
+namespace {
+
+void saveOrWarn(engine::StorageBox& scores) {
+    if (!scores.save()) std::fprintf(stderr, "cindertrack: the storage box could not be saved; will retry\n");
+}
+
+// The EU check: a country in the list is stored as `isEU` true; nothing ever sets it back.
+void checkCountry(Game& game) {
+    std::string country = game.config.country.empty() ? promo::localeCountry() : game.config.country;
+    game.isEU = game.scores.boolean("isEU").value_or(false);
+    if (promo::countsAsEU(country)) {
+        game.isEU = true;
+        game.scores.store("isEU", true);
+        saveOrWarn(game.scores);
+    }
+}
+
+}  // namespace
+
+void startUp(Game& game, const std::vector<std::pair<std::string, engine::BoxValue>>& presets) {
+    game.g.IsAndroid = true;
+    game.sounds = Sounds::load(game.rt.audio(), game.config.assetRoot);
+
+    applyFirstRunRules(game.scores);
+    saveOrWarn(game.scores);
+
+    game.g.SceneToGo = "menu";
+    game.g.AllowMyCoins = false;
+    game.g.ShowReward = false;
+    game.g.ShowInter = false;
+    game.g.CarTyper = "b";
+    game.g.CarType = 1;
+
+    checkCountry(game);
+
+    if (game.g.IsAndroid)
+        game.rt.onKey([&game](const engine::KeyEvent& event) { return routeBackKey(game.g, event); });
+
+    if (!presets.empty()) {
+        for (const auto& [key, value] : presets) game.scores.store(key, value);
+        saveOrWarn(game.scores);
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,101 @@
+#include "engine/input_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+
+constexpr int kScriptTouchBase = 2000000;  // keeps scripted touch ids apart from real fingers
+
+bool readNumber(std::istringstream& in, float& out) {
+    std::string word;
+    if (!(in >> word)) return false;
+    char* end = nullptr;
+    out = std::strtof(word.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+
+}  // namespace
+
+InputScript InputScript::parse(const std::string& text, const std::string& sourceName) {
+    InputScript script;
+    std::istringstream lines(text);
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(lines, line)) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        auto fail = [&](const std::string& why) {
+            throw std::runtime_error(sourceName + ":" + std::to_string(lineNumber) + ": " + why);
+        };
+        std::istringstream in(line);
+        Event e;
+        std::string tickWord;
+        in >> tickWord >> e.kind;
+        auto [end, ec] = std::from_chars(tickWord.data(), tickWord.data() + tickWord.size(), e.tick);
+        if (ec != std::errc() || end != tickWord.data() + tickWord.size() || e.tick < 0)
+            fail("a line starts with its tick, a whole number >= 0");
+        if (e.kind == "tap") {
+            if (!readNumber(in, e.x) || !readNumber(in, e.y)) fail("tap needs x and y");
+        } else if (e.kind == "down" || e.kind == "move" || e.kind == "up") {
+            float id = 0;
+            if (!readNumber(in, id) || id < 0 || id != std::floor(id) || id > 1000000 || !readNumber(in, e.x) ||
+                !readNumber(in, e.y))
+                fail(e.kind + " needs a touch id (whole number), x and y");
+            e.id = static_cast<int>(id);
+        } else if (e.kind == "key" || e.kind == "shot") {
+            if (!(in >> e.argument)) fail(e.kind + " needs a " + (e.kind == "key" ? "key name" : "file name"));
+        } else if (e.kind == "text") {
+            std::getline(in >> std::ws, e.argument);
+        } else {
+            fail("unknown event '" + e.kind + "' (tap, down, move, up, key, text or shot)");
+        }
+        std::string extra;
+        if (e.kind != "text" && (in >> extra)) fail("unexpected '" + extra + "' at the end of the line");
+        script.events_.push_back(std::move(e));
+    }
+    std::stable_sort(script.events_.begin(), script.events_.end(),
+                     [](const Event& a, const Event& b) { return a.tick < b.tick; });
+    return script;
+}
+
+InputScript InputScript::load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read input script " + file.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), file.string());
+}
+
+void InputScript::feed(Runtime& runtime) {
+    int64_t now = runtime.clock.tick();
+    while (nextInput_ < events_.size() && events_[nextInput_].tick <= now) {
+        const Event& e = events_[nextInput_++];
+        if (e.kind == "tap") runtime.tap(e.x, e.y);
+        else if (e.kind == "down") runtime.touch({kScriptTouchBase + e.id, TouchPhase::Began, e.x, e.y});
+        else if (e.kind == "move") runtime.touch({kScriptTouchBase + e.id, TouchPhase::Moved, e.x, e.y});
+        else if (e.kind == "up") runtime.touch({kScriptTouchBase + e.id, TouchPhase::Ended, e.x, e.y});
+        else if (e.kind == "key") {
+            runtime.key({e.argument, true});
+            runtime.key({e.argument, false});
+        } else if (e.kind == "text") runtime.text(e.argument);
+    }
+}
+
+void InputScript::takeShots(Runtime& runtime) {
+    int64_t now = runtime.clock.tick();
+    while (nextShot_ < events_.size() && events_[nextShot_].tick <= now) {
+        const Event& e = events_[nextShot_++];
+        if (e.kind == "shot") runtime.screenshot(e.argument);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/runtime.h"
+
+namespace engine {
+
+// A script of input events by tick, for tests and outside checks:
+//   <tick> tap <x> <y> | <tick> down|move|up <id> <x> <y> | <tick> key <name>
+//   <tick> text <utf-8 text> | <tick> shot <file.png>
+// Empty lines and lines starting with '#' are ignored.
+class InputScript {
+public:
+    struct Event {
+        int64_t tick = 0;
+        std::string kind;  // tap, down, move, up, key, text, shot
+        int id = 0;
+        float x = 0, y = 0;
+        std::string argument;  // key name, text or file
+    };
+
+    // Throws std::runtime_error naming the file and line of the first bad line.
+    static InputScript parse(const std::string& text, const std::string& sourceName);
+    static InputScript load(const std::filesystem::path& file);
+
+    // Feeds every event of the runtime's current tick, except shots.
+    void feed(Runtime& runtime);
+    // Screenshots that fall due at the current tick (after its frame).
+    void takeShots(Runtime& runtime);
+    const std::vector<Event>& events() const { return events_; }
+
+private:
+    std::vector<Event> events_;
+    size_t nextInput_ = 0;
+    size_t nextShot_ = 0;
+};
+
+}  // namespace engine

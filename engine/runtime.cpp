@@ -1,0 +1,317 @@
+#include "engine/runtime.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+#include "engine/canvas.h"
+#include "engine/fonts.h"
+#include "engine/window.h"
+
+namespace engine {
+
+namespace {
+
+// Objects with a handler under a point, topmost first (the reverse of drawing order).
+template <class Has>
+void collectUnder(const Group& group, Point at, Has has, std::vector<std::shared_ptr<DisplayObject>>& out) {
+    if (!group.isVisible || group.alpha <= 0) return;
+    const auto& children = group.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        const auto& child = *it;
+        if (auto sub = std::dynamic_pointer_cast<Group>(child)) collectUnder(*sub, at, has, out);
+        if (has(*child) && child->hits(at)) out.push_back(child);
+    }
+}
+
+constexpr float kTapSlop = 12;  // a touch that moved further than this is a drag, not a tap
+
+}  // namespace
+
+Runtime::Runtime(RuntimeOptions options) : random(options.seed), options_(std::move(options)) {
+    SDL_SetMainReady();
+    if (TTF_WasInit() == 0) TTF_Init();
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    audio_ = std::make_unique<Audio>(clock, !options_.headless);
+    SDL_Renderer* renderer = nullptr;
+    if (options_.headless) {
+        offscreenSurface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kContentWidth),
+                                                           static_cast<int>(kContentHeight), 32, SDL_PIXELFORMAT_ARGB8888);
+        offscreenRenderer_ = SDL_CreateSoftwareRenderer(offscreenSurface_);
+        renderer = offscreenRenderer_;
+    } else {
+        window_ = std::make_unique<Window>(options_.windowWidth, options_.windowHeight);
+        renderer = window_->renderer();
+    }
+    canvas_ = std::make_unique<Canvas>(renderer, options_.assetRoot);
+    stage_ = std::make_shared<Group>();
+    sceneLayer_ = stage_->make<Group>();
+    overlayLayer_ = stage_->make<Group>();
+    sceneLayer_->name = "scenes";
+    overlayLayer_->name = "overlays";
+}
+
+Runtime::~Runtime() {
+    stage_->clear();
+    sceneLayer_->clear();
+    overlayLayer_->clear();
+    canvas_.reset();
+    closeGameFonts();
+    if (offscreenRenderer_) SDL_DestroyRenderer(offscreenRenderer_);
+    if (offscreenSurface_) SDL_FreeSurface(offscreenSurface_);
+    window_.reset();
+    audio_.reset();
+}
+
+template <class F>
+void Runtime::prune(std::vector<Listener<F>>& list) {
+    std::erase_if(list, [](auto& l) { return l.removed; });
+}
+
+ListenerId Runtime::onFrame(std::function<void()> listener, Owner owner) {
+    frameListeners_.push_back({nextListener_, std::move(listener), owner});
+    return nextListener_++;
+}
+
+ListenerId Runtime::onKey(std::function<bool(const KeyEvent&)> listener, Owner owner) {
+    keyListeners_.push_back({nextListener_, std::move(listener), owner});
+    return nextListener_++;
+}
+
+ListenerId Runtime::onText(std::function<bool(const std::string&)> listener, Owner owner) {
+    textListeners_.push_back({nextListener_, std::move(listener), owner});
+    return nextListener_++;
+}
+
+ListenerId Runtime::onStageTouch(std::function<bool(const TouchEvent&)> listener, Owner owner) {
+    stageTouchListeners_.push_back({nextListener_, std::move(listener), owner});
+    return nextListener_++;
+}
+
+ListenerId Runtime::onWheel(std::function<bool(float)> listener, Owner owner) {
+    wheelListeners_.push_back({nextListener_, std::move(listener), owner});
+    return nextListener_++;
+}
+
+ListenerId Runtime::onFocusChange(std::function<void(bool)> listener, Owner owner) {
+    focusListeners_.push_back({nextListener_, std::move(listener), owner});
+    return nextListener_++;
+}
+
+void Runtime::removeListener(ListenerId id) {
+    auto mark = [id](auto& list) {
+        for (auto& l : list)
+            if (l.id == id) l.removed = true;
+    };
+    mark(frameListeners_);
+    mark(keyListeners_);
+    mark(textListeners_);
+    mark(stageTouchListeners_);
+    mark(focusListeners_);
+    mark(wheelListeners_);
+}
+
+void Runtime::releaseOwner(Owner owner) {
+    auto mark = [owner](auto& list) {
+        for (auto& l : list)
+            if (l.owner == owner) l.removed = true;
+    };
+    mark(frameListeners_);
+    mark(keyListeners_);
+    mark(textListeners_);
+    mark(stageTouchListeners_);
+    mark(focusListeners_);
+    mark(wheelListeners_);
+    timers.cancelOwnedBy(owner);
+    tweens.cancelOwnedBy(owner);
+}
+
+// Asks listeners newest first until one takes the event. Listeners added meanwhile are not asked.
+template <class List, class Call>
+static bool askNewestFirst(List& list, Call call) {
+    std::vector<ListenerId> ids;
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (!it->removed) ids.push_back(it->id);
+    for (ListenerId id : ids) {
+        auto found = std::find_if(list.begin(), list.end(), [&](auto& l) { return l.id == id; });
+        if (found == list.end() || found->removed) continue;
+        auto fn = found->fn;
+        if (call(fn)) return true;
+    }
+    return false;
+}
+
+void Runtime::touch(TouchEvent event) {
+    if (event.phase == TouchPhase::Began) {
+        event.xStart = event.x;
+        event.yStart = event.y;
+    } else if (auto t = touches_.find(event.id); t != touches_.end()) {
+        event.xStart = t->second.xStart;
+        event.yStart = t->second.yStart;
+    }
+    dispatchTouch(event);
+}
+
+void Runtime::dispatchTouch(const TouchEvent& event) {
+    if (event.phase == TouchPhase::Began) {
+        touches_.erase(event.id);
+        if (touchesBlocked_) return;
+        std::vector<std::shared_ptr<DisplayObject>> under;
+        collectUnder(*stage_, {event.x, event.y}, [](const DisplayObject& o) { return bool(o.onTouch); }, under);
+        TouchTrack track{{}, false, event.x, event.y};
+        for (auto& object : under) {
+            auto handler = object->onTouch;
+            if (handler(event)) {
+                track.target = object;
+                break;
+            }
+        }
+        if (track.target.expired())
+            track.stage = askNewestFirst(stageTouchListeners_, [&](auto& fn) { return fn(event); });
+        touches_[event.id] = track;
+        return;
+    }
+    auto found = touches_.find(event.id);
+    if (found == touches_.end()) return;
+    TouchTrack track = found->second;
+    bool ending = event.phase == TouchPhase::Ended || event.phase == TouchPhase::Cancelled;
+    if (ending) touches_.erase(found);
+    if (auto target = track.target.lock()) {
+        if (auto handler = target->onTouch) handler(event);
+    } else if (track.stage) {
+        askNewestFirst(stageTouchListeners_, [&](auto& fn) { return fn(event); });
+    }
+    bool stayedPut = std::hypot(event.x - track.xStart, event.y - track.yStart) <= kTapSlop;
+    if (event.phase == TouchPhase::Ended && stayedPut && !touchesBlocked_) {
+        std::vector<std::shared_ptr<DisplayObject>> under;
+        collectUnder(*stage_, {event.x, event.y}, [](const DisplayObject& o) { return bool(o.onTap); }, under);
+        TapEvent tapEvent{event.x, event.y};
+        for (auto& object : under) {
+            auto handler = object->onTap;
+            if (handler(tapEvent)) break;
+        }
+    }
+}
+
+void Runtime::tap(float x, float y) {
+    constexpr int kScriptedTouchId = 1000000;
+    touch({kScriptedTouchId, TouchPhase::Began, x, y});
+    touch({kScriptedTouchId, TouchPhase::Ended, x, y});
+}
+
+void Runtime::key(const KeyEvent& event) {
+    askNewestFirst(keyListeners_, [&](auto& fn) { return fn(event); });
+}
+
+void Runtime::text(const std::string& utf8) {
+    askNewestFirst(textListeners_, [&](auto& fn) { return fn(utf8); });
+}
+
+void Runtime::wheel(float steps) {
+    askNewestFirst(wheelListeners_, [&](auto& fn) { return fn(steps); });
+}
+
+void Runtime::focusChanged(bool focused) {
+    auto listeners = focusListeners_;
+    for (auto& l : listeners)
+        if (!l.removed) l.fn(focused);
+}
+
+GamepadState Runtime::gamepad() const { return window_ ? window_->gamepad() : GamepadState{}; }
+
+void Runtime::vibrate() {
+    ++vibrations_;
+    trace("vibrate");
+    if (window_) window_->rumble();
+}
+
+void Runtime::trace(const std::string& line) {
+    if (options_.trace) std::cout << line << std::endl;
+}
+
+bool Runtime::openURL(const std::string& url) {
+    trace("open " + url);
+    if (headless()) return true;
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
+void Runtime::setClipboard(const std::string& text) {
+    trace("clipboard " + text);
+    if (!headless()) SDL_SetClipboardText(text.c_str());
+}
+
+void Runtime::requestQuit(int exitCode) {
+    quit_ = true;
+    exitCode_ = exitCode;
+}
+
+void Runtime::toggleFullscreen() {
+    if (window_) window_->toggleFullscreen();
+}
+
+void Runtime::step() {
+    if (window_) window_->pollEvents(*this);
+    clock.advance();
+    {
+        std::vector<ListenerId> ids;
+        for (auto& l : frameListeners_)
+            if (!l.removed) ids.push_back(l.id);
+        for (ListenerId id : ids) {
+            auto found = std::find_if(frameListeners_.begin(), frameListeners_.end(), [&](auto& l) { return l.id == id; });
+            if (found == frameListeners_.end() || found->removed) continue;
+            auto fn = found->fn;
+            fn();
+        }
+    }
+    timers.update();
+    tweens.update();
+    audio_->update();
+    prune(frameListeners_);
+    prune(keyListeners_);
+    prune(textListeners_);
+    prune(stageTouchListeners_);
+    prune(focusListeners_);
+    prune(wheelListeners_);
+    if (window_) {
+        render();
+        window_->present();
+    }
+}
+
+void Runtime::render() {
+    SDL_Renderer* r = canvas_->renderer();
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    stage_->draw(*canvas_, Affine{}, 1.0f);
+}
+
+bool Runtime::screenshot(const std::filesystem::path& file) {
+    render();
+    SDL_Surface* shot = nullptr;
+    if (window_) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(window_->renderer(), &w, &h);
+        shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        // Read the whole output, letter-box bars included, not just the logical area.
+        SDL_RenderSetLogicalSize(window_->renderer(), 0, 0);
+        SDL_RenderSetViewport(window_->renderer(), nullptr);
+        if (shot && SDL_RenderReadPixels(window_->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
+            SDL_FreeSurface(shot);
+            shot = nullptr;
+        }
+        SDL_RenderSetLogicalSize(window_->renderer(), static_cast<int>(kContentWidth), static_cast<int>(kContentHeight));
+    } else {
+        shot = offscreenSurface_;
+    }
+    bool ok = shot && IMG_SavePNG(shot, file.string().c_str()) == 0;
+    if (!ok) std::fprintf(stderr, "cindertrack: cannot write screenshot %s: %s\n", file.string().c_str(), SDL_GetError());
+    if (shot && shot != offscreenSurface_) SDL_FreeSurface(shot);
+    if (ok) trace("shot " + file.string());
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,309 @@
+#include "engine/storage_box.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <ctime>
+#include <iostream>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)";
+constexpr const char* kUpsert =
+    "INSERT INTO entries (key, type, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr int kBusyTimeoutMs = 500;
+// SQLite keeps these beside the database; they are part of it and travel with it.
+const std::vector<std::string> kSideFileSuffixes = {"-wal", "-shm", "-journal"};
+
+struct SqliteFailure : std::runtime_error {
+    SqliteFailure(int code, const std::string& what) : std::runtime_error(what), code(code) {}
+    int code;
+};
+
+struct CloseDb {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct FinalizeStatement {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Db = std::unique_ptr<sqlite3, CloseDb>;
+using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+bool is_corruption(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+[[noreturn]] void fail(sqlite3* db, int code, const std::string& doing) {
+    throw SqliteFailure(code, doing + ": " + sqlite3_errmsg(db));
+}
+
+Statement prepare(sqlite3* db, const char* sql) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    Statement statement(raw);
+    if (rc != SQLITE_OK) fail(db, rc, sql);
+    return statement;
+}
+
+// True while a row is available.
+bool step(sqlite3* db, sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    fail(db, rc, sqlite3_sql(statement));
+}
+
+void execute(sqlite3* db, const char* sql) {
+    const Statement statement = prepare(db, sql);
+    while (step(db, statement.get())) {
+    }
+}
+
+std::string column_text(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)))
+                : std::string();
+}
+
+const char* type_name(const BoxValue& value) {
+    static constexpr const char* kNames[] = {"boolean", "number", "text"};
+    return kNames[value.index()];
+}
+
+// The stored value of one row, or nothing when its type is unknown or its value of another kind.
+std::optional<BoxValue> decode(const std::string& type, sqlite3_stmt* row, int column) {
+    const int kind = sqlite3_column_type(row, column);
+    if (type == "boolean" && kind == SQLITE_INTEGER) {
+        const sqlite3_int64 flag = sqlite3_column_int64(row, column);
+        if (flag == 0 || flag == 1) return BoxValue(flag == 1);
+    } else if (type == "number" && (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER)) {
+        const double number = sqlite3_column_double(row, column);
+        if (std::isfinite(number)) return BoxValue(number);
+    } else if (type == "text" && kind == SQLITE_TEXT) {
+        return BoxValue(column_text(row, column));
+    }
+    return std::nullopt;
+}
+
+Db connect(const fs::path& path) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Db db(raw);
+    if (rc != SQLITE_OK) {
+        throw std::runtime_error("cannot open storage box '" + path.string() +
+                                 "': " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
+    }
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    // Until the file is known to be a box, closing it must not fold a leftover WAL into it.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return db;
+}
+
+using Values = std::map<std::string, BoxValue>;
+// Either the box's contents or why the file is not a box.
+using Reading = std::variant<Values, std::string>;
+
+Reading read_rows(sqlite3* db) {
+    const Statement rows = prepare(db, "SELECT key, type, value FROM entries");
+    Values values;
+    while (step(db, rows.get())) {
+        if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT) return std::string("a row has no text key");
+        std::string key = column_text(rows.get(), 0);
+        const std::string type = column_text(rows.get(), 1);
+        std::optional<BoxValue> value = decode(type, rows.get(), 2);
+        if (!value) return "key '" + key + "' has type '" + type + "' with a value of another kind";
+        if (!values.emplace(std::move(key), std::move(*value)).second) return std::string("a key appears twice");
+    }
+    return values;
+}
+
+// Checks that the file is sound SQLite holding a box (or nothing at all) and reads it.
+Reading read_box(sqlite3* db) {
+    try {
+        const Statement check = prepare(db, "PRAGMA quick_check");
+        if (!step(db, check.get())) return std::string("integrity check gave no answer");
+        const std::string verdict = column_text(check.get(), 0);
+        if (verdict != "ok") return "integrity check failed: " + verdict;
+
+        const Statement columns = prepare(db, "PRAGMA table_info(entries)");
+        std::vector<std::string> names;
+        bool key_is_primary = false;
+        while (step(db, columns.get())) {
+            names.push_back(column_text(columns.get(), 1));
+            if (names.back() == "key") key_is_primary = sqlite3_column_int(columns.get(), 5) == 1;
+        }
+        if (names.empty()) {
+            const Statement objects = prepare(db, "SELECT count(*) FROM sqlite_schema");
+            step(db, objects.get());
+            if (sqlite3_column_int(objects.get(), 0) == 0) return Values{};
+            return std::string("it is an SQLite database of some other kind");
+        }
+        if (names != std::vector<std::string>{"key", "type", "value"} || !key_is_primary) {
+            return std::string("its table has unexpected columns");
+        }
+        return read_rows(db);
+    } catch (const SqliteFailure& failure) {
+        if (is_corruption(failure.code)) return std::string(failure.what());
+        throw;
+    }
+}
+
+bool name_taken(const std::string& candidate) {
+    std::error_code ignored;
+    if (fs::exists(fs::symlink_status(candidate, ignored))) return true;
+    for (const std::string& suffix : kSideFileSuffixes) {
+        if (fs::exists(fs::symlink_status(candidate + suffix, ignored))) return true;
+    }
+    return false;
+}
+
+fs::path aside_name(const fs::path& path) {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    const std::string base = path.string() + ".corrupt-" + stamp;
+    std::string candidate = base;
+    for (int counter = 2; name_taken(candidate); ++counter) candidate = base + "-" + std::to_string(counter);
+    return candidate;
+}
+
+// Moves the file and its side files aside, never deleting anything; returns the new path.
+fs::path move_aside(const fs::path& path) {
+    const fs::path aside = aside_name(path);
+    try {
+        fs::rename(path, aside);
+        for (const std::string& suffix : kSideFileSuffixes) {
+            const fs::path side = path.string() + suffix;
+            std::error_code ignored;
+            if (fs::exists(fs::symlink_status(side, ignored))) fs::rename(side, aside.string() + suffix);
+        }
+    } catch (const fs::filesystem_error& error) {
+        throw std::runtime_error("cannot move the damaged storage box '" + path.string() + "' aside: " +
+                                 error.what());
+    }
+    return aside;
+}
+
+std::string one_line(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+}
+
+// Makes the connection ready to write the box: durable commits and the table in place.
+void prepare_for_writing(sqlite3* db) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    execute(db, "PRAGMA journal_mode=WAL");
+    execute(db, "PRAGMA synchronous=FULL");
+    execute(db, kCreateTable);
+}
+
+}  // namespace
+
+std::unique_ptr<StorageBox> StorageBox::open(const fs::path& path) {
+    Db db = connect(path);
+    Reading reading = read_box(db.get());
+    if (const std::string* why = std::get_if<std::string>(&reading)) {
+        const std::string reason = one_line(*why);
+        db.reset();
+        const fs::path aside = move_aside(path);
+        std::cerr << "storage box: '" << path.string() << "' is not a valid box (" << reason << "); moved it to '"
+                  << aside.string() << "' and started an empty box\n";
+        db = connect(path);
+        reading = Values{};
+    }
+    prepare_for_writing(db.get());
+    Statement upsert = prepare(db.get(), kUpsert);
+    auto box = std::unique_ptr<StorageBox>(
+        new StorageBox(db.get(), upsert.get(), std::move(std::get<Values>(reading))));
+    upsert.release();
+    db.release();
+    return box;
+}
+
+StorageBox::StorageBox(sqlite3* db, sqlite3_stmt* upsert, std::map<std::string, BoxValue> values)
+    : db_(db), upsert_(upsert), values_(std::move(values)) {}
+
+StorageBox::~StorageBox() {
+    sqlite3_finalize(upsert_);
+    sqlite3_close_v2(db_);
+}
+
+std::optional<BoxValue> StorageBox::retrieve(const std::string& key) const {
+    const auto found = values_.find(key);
+    if (found == values_.end()) return std::nullopt;
+    return found->second;
+}
+
+void StorageBox::store(const std::string& key, BoxValue value) {
+    if (const double* number = std::get_if<double>(&value); number && !std::isfinite(*number)) {
+        std::cerr << "storage box: refused to store the non-finite number " << *number << " under '" << key << "'\n";
+        return;
+    }
+    values_.insert_or_assign(key, std::move(value));
+    dirty_.insert(key);
+}
+
+void StorageBox::write_entry(const std::string& key, const BoxValue& value) {
+    sqlite3_reset(upsert_);
+    sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    sqlite3_bind_text(upsert_, 2, type_name(value), -1, SQLITE_STATIC);
+    if (const bool* flag = std::get_if<bool>(&value)) {
+        sqlite3_bind_int(upsert_, 3, *flag ? 1 : 0);
+    } else if (const double* number = std::get_if<double>(&value)) {
+        sqlite3_bind_double(upsert_, 3, *number);
+    } else {
+        const std::string& text = std::get<std::string>(value);
+        sqlite3_bind_text64(upsert_, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    step(db_, upsert_);
+    sqlite3_reset(upsert_);
+}
+
+bool StorageBox::save() {
+    if (dirty_.empty()) return true;
+    try {
+        execute(db_, "BEGIN IMMEDIATE");
+        for (const std::string& key : dirty_) write_entry(key, values_.at(key));
+        execute(db_, "COMMIT");
+    } catch (const SqliteFailure& failure) {
+        sqlite3_reset(upsert_);
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        std::cerr << "storage box: save failed, the changes are kept for the next save: " << failure.what() << '\n';
+        return false;
+    }
+    dirty_.clear();
+    return true;
+}
+
+std::optional<double> StorageBox::number(const std::string& key) const {
+    const auto found = values_.find(key);
+    if (found == values_.end() || !std::holds_alternative<double>(found->second)) return std::nullopt;
+    return std::get<double>(found->second);
+}
+
+std::optional<bool> StorageBox::boolean(const std::string& key) const {
+    const auto found = values_.find(key);
+    if (found == values_.end() || !std::holds_alternative<bool>(found->second)) return std::nullopt;
+    return std::get<bool>(found->second);
+}
+
+std::optional<std::string> StorageBox::text(const std::string& key) const {
+    const auto found = values_.find(key);
+    if (found == values_.end() || !std::holds_alternative<std::string>(found->second)) return std::nullopt;
+    return std::get<std::string>(found->second);
+}
+
+}  // namespace engine

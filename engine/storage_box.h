@@ -1,0 +1,67 @@
+#pragma once
+#include <concepts>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// A stored value keeps its type: boolean, number or text.
+using BoxValue = std::variant<bool, double, std::string>;
+
+// The persistent key-value box that holds all settings and progress, kept in one SQLite file.
+// The whole box lives in memory; store() changes it at once and save() writes the changed keys.
+class StorageBox {
+public:
+    // Opens (creating if needed) the box kept in the SQLite file at `path`.
+    // A file that is not a valid box is moved aside, together with its -wal/-shm/-journal files, to
+    // "<path>.corrupt-<UTC yyyymmdd-hhmmss>" (with "-2", "-3"... if that name is taken); one line
+    // naming both paths goes to stderr and an empty box is started in its place.
+    // Throws std::runtime_error when no box can be opened or created at `path` (unwritable folder,
+    // a file that cannot be read or moved aside, a file locked by another program).
+    static std::unique_ptr<StorageBox> open(const std::filesystem::path& path);
+    ~StorageBox();
+    StorageBox(const StorageBox&) = delete;
+    StorageBox& operator=(const StorageBox&) = delete;
+
+    std::optional<BoxValue> retrieve(const std::string& key) const;  // nothing when never stored
+    // Visible at once to retrieve; durable only after save(). A non-finite number is refused with a
+    // warning on stderr and the key keeps its previous value.
+    void store(const std::string& key, BoxValue value);
+    // Whole numbers of any integer type are stored as numbers (store(key, 3) rather than 3.0).
+    template <std::integral Whole>
+        requires(!std::same_as<Whole, bool>)
+    void store(const std::string& key, Whole value) {
+        store(key, BoxValue(static_cast<double>(value)));
+    }
+    // Makes everything stored since the last save durable in one transaction: a kill at any moment
+    // leaves either the complete old or the complete new box on disk. Returns false (and keeps the
+    // pending changes for the next save) if the disk refuses; prints why on stderr.
+    bool save();
+    bool has_unsaved_changes() const { return !dirty_.empty(); }
+
+    const std::map<std::string, BoxValue>& all() const { return values_; }  // sorted by key
+    bool contains(const std::string& key) const { return values_.contains(key); }
+    // Typed helpers: the value when present with that type, otherwise nothing.
+    std::optional<double> number(const std::string& key) const;
+    std::optional<bool> boolean(const std::string& key) const;
+    std::optional<std::string> text(const std::string& key) const;
+
+private:
+    StorageBox(sqlite3* db, sqlite3_stmt* upsert, std::map<std::string, BoxValue> values);
+    void write_entry(const std::string& key, const BoxValue& value);
+
+    sqlite3* db_;
+    sqlite3_stmt* upsert_;
+    std::map<std::string, BoxValue> values_;
+    std::set<std::string> dirty_;  // keys stored since the last successful save
+};
+
+}  // namespace engine

@@ -1,0 +1,191 @@
+#include "engine/window.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/runtime.h"
+
+namespace engine {
+
+namespace {
+
+// Keyboard keys by the names the game uses; keys not listed here reach no listener.
+std::string keyName(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+        case SDLK_BACKSPACE: return "back";
+        case SDLK_MENU:
+        case SDLK_APPLICATION: return "menu";
+        case SDLK_LEFT: return "left";
+        case SDLK_RIGHT: return "right";
+        case SDLK_UP: return "up";
+        case SDLK_DOWN: return "down";
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return "enter";
+        case SDLK_SPACE: return "space";
+        case SDLK_TAB: return "tab";
+        case SDLK_VOLUMEUP: return "volumeUp";
+        case SDLK_VOLUMEDOWN: return "volumeDown";
+        default: break;
+    }
+    if ((code >= SDLK_a && code <= SDLK_z) || (code >= SDLK_0 && code <= SDLK_9))
+        return std::string(1, static_cast<char>(code));
+    return "";
+}
+
+}  // namespace
+
+Window::Window(int width, int height) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    window_ = SDL_CreateWindow("Cindertrack 2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(window_, 240, 160);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    SDL_RenderSetLogicalSize(renderer_, static_cast<int>(kContentWidth), static_cast<int>(kContentHeight));
+    for (int i = 0; i < SDL_NumJoysticks() && !gamepad_; ++i) openGamepad(i);
+    nextFrame_ = SDL_GetPerformanceCounter();
+}
+
+Window::~Window() {
+    if (gamepad_) SDL_GameControllerClose(gamepad_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+}
+
+void Window::openGamepad(int index) {
+    if (SDL_IsGameController(index)) gamepad_ = SDL_GameControllerOpen(index);
+}
+
+void Window::toggleFullscreen() {
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Window::handleKey(Runtime& runtime, const SDL_KeyboardEvent& key) {
+    if (key.keysym.sym == SDLK_F11) {
+        if (key.type == SDL_KEYDOWN && !key.repeat) toggleFullscreen();
+        return;
+    }
+    std::string name = keyName(key.keysym.sym);
+    if (name.empty()) return;
+    // Held arrows repeat (for moving through lists); every other key counts once.
+    bool arrow = name == "left" || name == "right" || name == "up" || name == "down";
+    if (key.repeat && !(arrow || key.keysym.sym == SDLK_BACKSPACE)) return;
+    KeyEvent event{name, key.type == SDL_KEYDOWN};
+    event.backspace = key.keysym.sym == SDLK_BACKSPACE;
+    runtime.key(event);
+}
+
+void Window::handleGamepadButton(Runtime& runtime, const SDL_ControllerButtonEvent& button) {
+    std::string name;
+    switch (button.button) {
+        case SDL_CONTROLLER_BUTTON_A: name = "enter"; break;
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_BACK: name = "back"; break;
+        case SDL_CONTROLLER_BUTTON_START: name = "start"; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: name = "left"; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: name = "right"; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: name = "up"; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: name = "down"; break;
+        default: return;
+    }
+    KeyEvent event{name, button.type == SDL_CONTROLLERBUTTONDOWN};
+    event.fromGamepad = true;
+    runtime.key(event);
+}
+
+void Window::pollEvents(Runtime& runtime) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: runtime.requestQuit(0); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) runtime.focusChanged(false);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime.focusChanged(true);
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: handleKey(runtime, e.key); break;
+            case SDL_TEXTINPUT: runtime.text(e.text.text); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    runtime.touch({0, e.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended,
+                                   static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.state & SDL_BUTTON_LMASK)
+                    runtime.touch({0, TouchPhase::Moved, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                break;
+            case SDL_MOUSEWHEEL: runtime.wheel(static_cast<float>(e.wheel.y)); break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                int w = 0, h = 0;
+                SDL_GetWindowSize(window_, &w, &h);
+                float lx = 0, ly = 0;
+                SDL_RenderWindowToLogical(renderer_, static_cast<int>(e.tfinger.x * w), static_cast<int>(e.tfinger.y * h),
+                                          &lx, &ly);
+                TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                   : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                            : TouchPhase::Moved;
+                runtime.touch({static_cast<int>(e.tfinger.fingerId % 100000) + 1, phase, lx, ly});
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (!gamepad_) openGamepad(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (gamepad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gamepad_)) == e.cdevice.which) {
+                    SDL_GameControllerClose(gamepad_);
+                    gamepad_ = nullptr;
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: handleGamepadButton(runtime, e.cbutton); break;
+            default: break;
+        }
+    }
+}
+
+GamepadState Window::gamepad() const {
+    GamepadState s;
+    if (!gamepad_) return s;
+    auto axis = [&](SDL_GameControllerAxis a) { return SDL_GameControllerGetAxis(gamepad_, a) / 32767.0f; };
+    auto button = [&](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(gamepad_, b) != 0; };
+    s.connected = true;
+    s.stickX = axis(SDL_CONTROLLER_AXIS_LEFTX);
+    s.leftTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+    s.rightTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+    s.buttonA = button(SDL_CONTROLLER_BUTTON_A);
+    s.buttonX = button(SDL_CONTROLLER_BUTTON_X);
+    s.dpadLeft = button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    s.dpadRight = button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    return s;
+}
+
+void Window::rumble() {
+    if (gamepad_) SDL_GameControllerRumble(gamepad_, 0x6000, 0x6000, 150);
+}
+
+void Window::present() {
+    SDL_RenderPresent(renderer_);
+    Uint64 frequency = SDL_GetPerformanceFrequency();
+    nextFrame_ += frequency / kTicksPerSecond;
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (now < nextFrame_) {
+        SDL_Delay(static_cast<Uint32>((nextFrame_ - now) * 1000 / frequency));
+    } else if (now - nextFrame_ > frequency / 4) {
+        nextFrame_ = now;  // fell far behind (a stall): do not race to catch up
+    }
+}
+
+}  // namespace engine

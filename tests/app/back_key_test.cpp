@@ -1,0 +1,37 @@
+#include "app/back_key.h"
+
+#include <gtest/gtest.h>
+
+TEST(BackKey, RoutesOnlyBackGoingDownAndSwallowsBackAndMenu) {
+    struct Case {
+        const char* key;
+        bool down;
+        bool handled;
+        int calls;
+    };
+    for (const Case& c : {Case{"back", true, true, 1}, {"back", false, true, 0}, {"menu", true, true, 0},
+                          {"menu", false, true, 0}, {"volumeUp", true, false, 0}, {"volumeDown", true, false, 0},
+                          {"left", true, false, 0}}) {
+        app::SessionGlobals g;
+        int calls = 0;
+        g.backFunc = [&] { ++calls; };
+        EXPECT_EQ(app::routeBackKey(g, {c.key, c.down}), c.handled) << c.key;
+        EXPECT_EQ(calls, c.calls) << c.key;
+    }
+}
+
+TEST(BackKey, WithoutAnActionTheKeyIsStillSwallowed) {
+    app::SessionGlobals g;
+    EXPECT_TRUE(app::routeBackKey(g, {"back", true}));
+}
+
+TEST(BackKey, AnActionThatReplacesItselfRunsOnce) {
+    app::SessionGlobals g;
+    int calls = 0;
+    g.backFunc = [&] {
+        ++calls;
+        g.backFunc = nullptr;  // as a scene change does
+    };
+    app::routeBackKey(g, {"back", true});
+    EXPECT_EQ(calls, 1);
+}

@@ -1,0 +1,146 @@
+// ct2-assets: draws every picture and synthesises every sound of the game into a folder,
+// under the paths the game loads them from.
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "asset_recipe.h"
+
+namespace {
+
+constexpr int kBadArguments = 2;
+
+constexpr const char* kUsage =
+    "usage: ct2-assets --out DIR [--only PATH]\n"
+    "       ct2-assets --list\n"
+    "       ct2-assets --help\n"
+    "\n"
+    "  --out DIR    write every asset under DIR, creating folders as needed\n"
+    "  --only PATH  with --out: write just the asset PATH (as printed by --list)\n"
+    "  --list       print the path of every asset, one per line, and write nothing\n"
+    "  --help       show this text\n";
+
+struct Options {
+    bool help = false;
+    bool list = false;
+    std::optional<std::filesystem::path> out;
+    std::optional<std::string> only;
+};
+
+// Returns nothing, after printing why, when the arguments make no sense.
+std::optional<Options> parseArguments(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) {
+                std::fprintf(stderr, "ct2-assets: %s needs a value\n", name);
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--list") {
+            options.list = true;
+        } else if (arg == "--out") {
+            const char* dir = value("--out");
+            if (!dir) return std::nullopt;
+            options.out = dir;
+        } else if (arg == "--only") {
+            const char* path = value("--only");
+            if (!path) return std::nullopt;
+            options.only = path;
+        } else {
+            std::fprintf(stderr, "ct2-assets: unknown argument '%s'\n", argv[i]);
+            return std::nullopt;
+        }
+    }
+    if (!options.help && !options.list && !options.out) {
+        std::fprintf(stderr, "ct2-assets: nothing to do: give --out DIR or --list\n");
+        return std::nullopt;
+    }
+    if (options.only && !options.out) {
+        std::fprintf(stderr, "ct2-assets: --only needs --out DIR\n");
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::vector<ct2assets::AssetRecipe> allRecipes() {
+    std::vector<ct2assets::AssetRecipe> recipes;
+    ct2assets::addAppRecipes(recipes);
+    return recipes;
+}
+
+// Two recipes for one path would silently overwrite each other.
+bool pathsAreUnique(const std::vector<ct2assets::AssetRecipe>& recipes) {
+    std::set<std::string> seen;
+    bool unique = true;
+    for (const auto& recipe : recipes) {
+        if (!seen.insert(recipe.path).second) {
+            std::fprintf(stderr, "ct2-assets: two recipes make %s\n", recipe.path.c_str());
+            unique = false;
+        }
+    }
+    return unique;
+}
+
+bool make(const ct2assets::AssetRecipe& recipe, const std::filesystem::path& outDir) {
+    const std::filesystem::path file = outDir / recipe.path;
+    try {
+        std::filesystem::create_directories(file.parent_path());
+        recipe.make(file);
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ct2-assets: %s: %s\n", recipe.path.c_str(), e.what());
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);  // never leave a half-written file behind
+        return false;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<Options> options = parseArguments(argc, argv);
+    if (!options) {
+        std::fputs(kUsage, stderr);
+        return kBadArguments;
+    }
+    if (options->help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+
+    const std::vector<ct2assets::AssetRecipe> recipes = allRecipes();
+    if (!pathsAreUnique(recipes)) return 1;
+
+    if (options->list) {
+        for (const auto& recipe : recipes) std::printf("%s\n", recipe.path.c_str());
+        return 0;
+    }
+
+    if (options->only) {
+        for (const auto& recipe : recipes)
+            if (recipe.path == *options->only) return make(recipe, *options->out) ? 0 : 1;
+        std::fprintf(stderr, "ct2-assets: no asset is called '%s' (see --list)\n",
+                     options->only->c_str());
+        return kBadArguments;
+    }
+
+    int failures = 0;
+    for (const auto& recipe : recipes)
+        if (!make(recipe, *options->out)) ++failures;
+    if (failures > 0) {
+        std::fprintf(stderr, "ct2-assets: %d of %zu assets failed\n", failures, recipes.size());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "run_program.h"
+
+namespace {
+
+std::string dataDirArg(const TempDir& dir) { return "--data-dir " + dir.path().string(); }
+
+}  // namespace
+
+TEST(CommandLine, PrintBoxOnAnEmptyFolderGivesTheDefaultsAndASecondLaunchChangesNothing) {
+    TempDir dir;
+    auto first = runGame(dataDirArg(dir) + " --country US --print-box");
+    ASSERT_EQ(first.status, 0) << first.err;
+    auto box = nlohmann::json::parse(first.out);
+    int carKeys = 0;
+    for (auto& [key, value] : box.items())
+        if (key.rfind("Cars", 0) == 0) ++carKeys;
+    EXPECT_EQ(carKeys, 48);
+    EXPECT_EQ(box["BestLap7"], 10000);
+    EXPECT_EQ(box["Cars42"], true);
+    EXPECT_EQ(box["Cars43"], false);
+    EXPECT_EQ(box["UserName"], "");
+    EXPECT_EQ(box["Coins"], 0);
+    EXPECT_EQ(box["isEU"], false);
+
+    auto second = runGame(dataDirArg(dir) + " --country US --print-box");
+    ASSERT_EQ(second.status, 0);
+    EXPECT_EQ(nlohmann::json::parse(second.out), box);
+}
+
+TEST(CommandLine, EuCountryIsStoredAndKeptAfterwards) {
+    TempDir dir;
+    EXPECT_EQ(nlohmann::json::parse(runGame(dataDirArg(dir) + " --country gb --print-box").out)["isEU"], false);
+    EXPECT_EQ(nlohmann::json::parse(runGame(dataDirArg(dir) + " --country de --print-box").out)["isEU"], true);
+    EXPECT_EQ(nlohmann::json::parse(runGame(dataDirArg(dir) + " --country US --print-box").out)["isEU"], true);
+}
+
+TEST(CommandLine, SetStoresTypedValuesBeforeTheFirstScene) {
+    TempDir dir;
+    auto result = runGame(dataDirArg(dir) + " --set TrackID=3 --set ShowAds=false --set UserName='\"Ann\"' --print-box");
+    ASSERT_EQ(result.status, 0) << result.err;
+    auto box = nlohmann::json::parse(result.out);
+    EXPECT_EQ(box["TrackID"], 3);
+    EXPECT_EQ(box["ShowAds"], false);
+    EXPECT_EQ(box["UserName"], "Ann");
+    EXPECT_EQ(nlohmann::json::parse(runGame(dataDirArg(dir) + " --print-box").out)["TrackID"], 3);
+}
+
+TEST(CommandLine, BadArgumentsExitWithStatusTwoAndSayWhy) {
+    TempDir dir;
+    for (const char* args : {"--bogus", "--frames", "--frames -3", "--frames ten", "--seed x", "--set TrackID",
+                             "--set TrackID=[1]", "--set 'Bad Key=1'", "--service ftp://x", "--window 10x10",
+                             "--country USA"}) {
+        auto result = runGame(dataDirArg(dir) + " " + args);
+        EXPECT_EQ(result.status, 2) << args;
+        EXPECT_NE(result.err.find("cindertrack: "), std::string::npos) << args;
+    }
+}
+
+TEST(CommandLine, HelpListsTheOptions) {
+    auto result = runGame("--help");
+    EXPECT_EQ(result.status, 0);
+    for (const char* flag : {"--data-dir", "--headless", "--frames", "--seed", "--service", "--scene", "--input",
+                             "--screenshot", "--trace", "--print-box", "--set"})
+        EXPECT_NE(result.out.find(flag), std::string::npos) << flag;
+}
+
+TEST(CommandLine, AMissingSceneIsAClearError) {
+    TempDir dir;
+    auto result = runGame(dataDirArg(dir) + " --frames 5");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("no scene named 'loader'"), std::string::npos) << result.err;
+}
+
+TEST(CommandLine, ACorruptBoxIsMovedAsideAndTheGameStartsFresh) {
+    TempDir dir;
+    std::ofstream(dir.path() / "scores.db", std::ios::binary) << "this is not a storage box, just some bytes";
+    auto result = runGame(dataDirArg(dir) + " --print-box");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("scores.db"), std::string::npos) << result.err;
+    EXPECT_EQ(nlohmann::json::parse(result.out)["BestLap1"], 10000);
+    int movedAside = 0;
+    for (auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.path().filename().string().find("corrupt") != std::string::npos &&
+            readWhole(entry.path()) == "this is not a storage box, just some bytes")
+            ++movedAside;
+    EXPECT_EQ(movedAside, 1);
+}
+
+TEST(CommandLine, InputScriptDrivesTheSceneAndTraceReportsIt) {
+    TempDir dir;
+    std::ofstream(dir.path() / "script.txt") << "# a loading screen ignores the back key\n"
+                                                "20 key back\n"
+                                                "30 tap 240 160\n"
+                                                "40 shot " << (dir.path() / "mid.png").string() << "\n";
+    auto result = runGame(dataDirArg(dir) + " --scene loading --trace --frames 50 --input " +
+                          (dir.path() / "script.txt").string());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("scene loading\n"), std::string::npos);
+    EXPECT_NE(result.out.find("shot "), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "mid.png"));
+
+    std::ofstream(dir.path() / "bad.txt") << "10 wiggle 1 2\n";
+    auto bad = runGame(dataDirArg(dir) + " --scene loading --frames 5 --input " + (dir.path() / "bad.txt").string());
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("bad.txt:1"), std::string::npos) << bad.err;
+}

@@ -69,7 +69,13 @@ Options:
   --set KEY=VALUE        store KEY in the box after start-up (VALUE: true, false, a number or "text");
                          may be repeated
   --country CC           the locale country to use instead of the environment's
+  --autopilot            the player's car drives itself round the racing line in every race
   --window WxH           size of the window (default 960x640); F11 toggles full screen
+
+Advertising: the game shows its own labelled placeholder ads. Their app id and ad-unit ids come
+from ads.json in the data folder when there is one ({"appId", "banner", "interstitial",
+"rewardedVideo": texts; "failLoads": true or false}); CT2_ADS=fail in the environment makes
+every ad fail to load.
 )";
 }
 
@@ -132,7 +138,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
                                                    {"-h", &options.help},
                                                    {"--headless", &options.headless},
                                                    {"--trace", &options.trace},
-                                                   {"--print-box", &options.printBox}};
+                                                   {"--print-box", &options.printBox},
+                                                   {"--autopilot", &options.autopilot}};
 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

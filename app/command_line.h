@@ -22,6 +22,7 @@ struct CommandLine {
     std::optional<std::filesystem::path> screenshot;
     bool trace = false;
     bool printBox = false;
+    bool autopilot = false;
     std::vector<std::pair<std::string, engine::BoxValue>> sets;
     std::optional<std::string> country;
     int windowWidth = 960;

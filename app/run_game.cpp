@@ -39,6 +39,7 @@ Config makeConfig(const CommandLine& options) {
     config.assetRoot = assetRoot();
     if (options.serviceUrl) config.serviceUrl = *options.serviceUrl;
     if (options.country) config.country = *options.country;
+    config.autopilot = options.autopilot;
     return config;
 }
 

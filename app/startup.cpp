@@ -4,6 +4,7 @@
 
 #include "app/back_key.h"
 #include "app/first_run.h"
+#include "promo/ad_layer.h"
 #include "promo/eu_check.h"
 
 namespace app {
@@ -47,6 +48,7 @@ void startUp(Game& game, const std::vector<std::pair<std::string, engine::BoxVal
     game.g.CarType = 1;
 
     checkCountry(game);
+    promo::startAdvertising(game);
 
     if (game.g.IsAndroid)
         game.rt.onKey([&game](const engine::KeyEvent& event) { return routeBackKey(game.g, event); });

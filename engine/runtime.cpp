@@ -255,6 +255,8 @@ void Runtime::toggleFullscreen() {
 
 void Runtime::step() {
     if (window_) window_->pollEvents(*this);
+    if (headless() && http_.pending() > 0) http_.wait(std::chrono::milliseconds(100));
+    else http_.poll();
     clock.advance();
     {
         std::vector<ListenerId> ids;

@@ -10,6 +10,7 @@
 #include "engine/audio.h"
 #include "engine/clock.h"
 #include "engine/display.h"
+#include "engine/http_client.h"
 #include "engine/input.h"
 #include "engine/owner.h"
 #include "engine/random.h"
@@ -53,6 +54,7 @@ public:
     Tweens tweens{clock};
     Random random;
     Audio& audio() { return *audio_; }
+    HttpClient& http() { return http_; }
 
     Group& stage() { return *stage_; }
     Group& sceneLayer() { return *sceneLayer_; }
@@ -72,6 +74,7 @@ public:
 
     // While blocked (a scene change is fading), touches reach nobody.
     void setTouchesBlocked(bool blocked) { touchesBlocked_ = blocked; }
+    bool touchesBlocked() const { return touchesBlocked_; }
 
     // Input, from the window, a script or a test.
     void touch(TouchEvent event);
@@ -89,7 +92,9 @@ public:
     bool openURL(const std::string& url);
     void setClipboard(const std::string& text);
 
-    // One frame: window events, per-frame listeners, timers, tweens, sound completions, drawing.
+    // One frame: window events, HTTP answers, per-frame listeners, timers, tweens, sound
+    // completions, drawing. Headless, a frame with requests outstanding waits a moment for
+    // their answers, so the virtual clock does not race past the network.
     void step();
     bool quitRequested() const { return quit_; }
     int exitCode() const { return exitCode_; }
@@ -115,6 +120,7 @@ private:
 
     RuntimeOptions options_;
     std::unique_ptr<Audio> audio_;
+    HttpClient http_;
     std::unique_ptr<Window> window_;
     SDL_Surface* offscreenSurface_ = nullptr;
     SDL_Renderer* offscreenRenderer_ = nullptr;

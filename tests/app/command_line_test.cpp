@@ -69,9 +69,9 @@ TEST(CommandLine, HelpListsTheOptions) {
 
 TEST(CommandLine, AMissingSceneIsAClearError) {
     TempDir dir;
-    auto result = runGame(dataDirArg(dir) + " --frames 5");
+    auto result = runGame(dataDirArg(dir) + " --scene nowhere --frames 5");
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("no scene named 'loader'"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("no scene named 'nowhere'"), std::string::npos) << result.err;
 }
 
 TEST(CommandLine, ACorruptBoxIsMovedAsideAndTheGameStartsFresh) {

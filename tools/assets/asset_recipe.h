@@ -16,5 +16,13 @@ struct AssetRecipe {
 
 // Shell: menu backdrop, coin header, loading cards and the shared sounds.
 void addAppRecipes(std::vector<AssetRecipe>& recipes);
+// Race: car sprite sheets, race numbers, heads-up display, controls, pause panel, tracks.
+void addRaceRecipes(std::vector<AssetRecipe>& recipes);
+// Menus: splash and consent, main menu and options, garage, track selection, race settings.
+void addMenusRecipes(std::vector<AssetRecipe>& recipes);
+// Class pictures of the forty-eight cars, nose to the right, in their racing liveries.
+void addCarRecipes(std::vector<AssetRecipe>& recipes);
+// Ad break card and race results screen: title, place cups, video icon, classification panel.
+void addResultsRecipes(std::vector<AssetRecipe>& recipes);
 
 }  // namespace ct2assets

@@ -76,6 +76,10 @@ std::optional<Options> parseArguments(int argc, char** argv) {
 std::vector<ct2assets::AssetRecipe> allRecipes() {
     std::vector<ct2assets::AssetRecipe> recipes;
     ct2assets::addAppRecipes(recipes);
+    ct2assets::addCarRecipes(recipes);
+    ct2assets::addResultsRecipes(recipes);
+    ct2assets::addRaceRecipes(recipes);
+    ct2assets::addMenusRecipes(recipes);
     return recipes;
 }
 

@@ -1,0 +1,242 @@
+#include "engine/http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <mutex>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+CURLM* multiOf(void* multi) { return static_cast<CURLM*>(multi); }
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+std::string trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+}  // namespace
+
+std::string HttpResponse::header(const std::string& name) const {
+    auto found = headers.find(lowerCase(name));
+    return found == headers.end() ? std::string() : found->second;
+}
+
+struct HttpClient::Transfer {
+    HttpRequestId id = 0;
+    HttpRequest request;
+    HttpCallback done;
+    HttpResponse response;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    std::filesystem::path partFile;  // downloads are written here first
+    std::ofstream file;
+    size_t received = 0;
+    bool tooLarge = false;
+    bool attached = false;  // still in the multi handle
+    bool ended = false;     // its answer or error is in `response`
+    char curlError[CURL_ERROR_SIZE] = {};
+
+    static size_t onBody(char* data, size_t size, size_t count, void* self) {
+        auto& transfer = *static_cast<Transfer*>(self);
+        const size_t length = size * count;
+        transfer.received += length;
+        if (transfer.received > transfer.request.maxBytes) {
+            transfer.tooLarge = true;
+            return 0;
+        }
+        if (transfer.file.is_open()) {
+            transfer.file.write(data, static_cast<std::streamsize>(length));
+            return transfer.file ? length : 0;
+        }
+        transfer.response.body.append(data, length);
+        return length;
+    }
+
+    static size_t onHeader(char* data, size_t size, size_t count, void* self) {
+        auto& transfer = *static_cast<Transfer*>(self);
+        const std::string line(data, size * count);
+        // A new status line (after a redirect or an interim answer) starts a new set of headers.
+        if (line.rfind("HTTP/", 0) == 0) transfer.response.headers.clear();
+        const size_t colon = line.find(':');
+        if (colon != std::string::npos)
+            transfer.response.headers[lowerCase(trimmed(line.substr(0, colon)))] = trimmed(line.substr(colon + 1));
+        return size * count;
+    }
+};
+
+HttpClient::HttpClient() {
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    multi_ = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+    for (auto& [id, transfer] : transfers_) release(*transfer);
+    curl_multi_cleanup(multiOf(multi_));
+}
+
+HttpRequestId HttpClient::send(HttpRequest request, HttpCallback done) {
+    auto transfer = std::make_unique<Transfer>();
+    Transfer& t = *transfer;
+    t.id = nextId_++;
+    t.request = std::move(request);
+    t.done = std::move(done);
+    t.easy = curl_easy_init();
+
+    const auto timeout = t.request.timeout.count() > 0 ? t.request.timeout : defaultTimeout_;
+    curl_easy_setopt(t.easy, CURLOPT_URL, t.request.url.c_str());
+    curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+    curl_easy_setopt(t.easy, CURLOPT_ERRORBUFFER, t.curlError);
+    curl_easy_setopt(t.easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(t.easy, CURLOPT_USERAGENT, "Cindertrack2");
+    curl_easy_setopt(t.easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+    curl_easy_setopt(t.easy, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(t.easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    curl_easy_setopt(t.easy, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(t.easy, CURLOPT_PRIVATE, &t);
+    if (t.request.method == "POST") {
+        curl_easy_setopt(t.easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(t.easy, CURLOPT_POSTFIELDS, t.request.body.c_str());
+        curl_easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.request.body.size()));
+        // Send the body at once instead of waiting for "100 Continue".
+        t.headerList = curl_slist_append(t.headerList, "Expect:");
+    } else {
+        curl_easy_setopt(t.easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(t.easy, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(t.easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    }
+    for (const auto& [name, value] : t.request.headers)
+        t.headerList = curl_slist_append(t.headerList, (name + ": " + value).c_str());
+    curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headerList);
+
+    if (!t.request.saveTo.empty()) {
+        t.partFile = t.request.saveTo;
+        t.partFile += ".part";
+        t.file.open(t.partFile, std::ios::binary | std::ios::trunc);
+    }
+    if (!t.request.saveTo.empty() && !t.file.is_open()) {
+        t.response.error = "cannot write " + t.partFile.string();
+        t.ended = true;
+    } else {
+        curl_multi_add_handle(multiOf(multi_), t.easy);
+        t.attached = true;
+    }
+    transfers_.emplace(t.id, std::move(transfer));
+    return t.id;
+}
+
+HttpRequestId HttpClient::get(const std::string& url, HttpCallback done) {
+    HttpRequest request;
+    request.url = url;
+    return send(std::move(request), std::move(done));
+}
+
+HttpRequestId HttpClient::postForm(const std::string& url, std::string body, HttpCallback done,
+                                   std::vector<std::pair<std::string, std::string>> headers) {
+    HttpRequest request;
+    request.method = "POST";
+    request.url = url;
+    request.body = std::move(body);
+    request.headers = std::move(headers);
+    return send(std::move(request), std::move(done));
+}
+
+HttpRequestId HttpClient::download(const std::string& url, const std::filesystem::path& file, HttpCallback done) {
+    HttpRequest request;
+    request.url = url;
+    request.saveTo = file;
+    return send(std::move(request), std::move(done));
+}
+
+void HttpClient::finish(Transfer& t, int result) {
+    const auto code = static_cast<CURLcode>(result);
+    curl_multi_remove_handle(multiOf(multi_), t.easy);
+    t.attached = false;
+    t.ended = true;
+    if (t.tooLarge) {
+        t.response.error = "answer larger than " + std::to_string(t.request.maxBytes) + " bytes";
+    } else if (code != CURLE_OK) {
+        t.response.error = t.curlError[0] ? t.curlError : curl_easy_strerror(code);
+    } else {
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.response.status);
+    }
+    if (t.file.is_open()) {
+        t.file.close();
+        std::error_code ignored;
+        if (t.response.success() && t.file.good())
+            std::filesystem::rename(t.partFile, t.request.saveTo, ignored);
+        else
+            std::filesystem::remove(t.partFile, ignored);
+    }
+    if (!t.response.answered()) t.response.status = 0;
+}
+
+void HttpClient::release(Transfer& t) {
+    if (t.attached) curl_multi_remove_handle(multiOf(multi_), t.easy);
+    curl_easy_cleanup(t.easy);
+    curl_slist_free_all(t.headerList);
+    if (t.file.is_open()) {
+        t.file.close();
+        std::error_code ignored;
+        std::filesystem::remove(t.partFile, ignored);
+    }
+}
+
+void HttpClient::cancel(HttpRequestId id) {
+    auto found = transfers_.find(id);
+    if (found == transfers_.end()) return;
+    release(*found->second);
+    transfers_.erase(found);
+}
+
+void HttpClient::poll() {
+    if (transfers_.empty()) return;
+    int running = 0;
+    curl_multi_perform(multiOf(multi_), &running);
+
+    std::vector<HttpRequestId> ended;
+    for (const auto& [id, transfer] : transfers_)
+        if (transfer->ended) ended.push_back(id);  // failed before they started
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multiOf(multi_), &queued)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        Transfer* transfer = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+        finish(*transfer, message->data.result);
+        ended.push_back(transfer->id);
+    }
+
+    // Callbacks last: each may send or cancel requests, including others that ended just now.
+    for (HttpRequestId id : ended) {
+        auto found = transfers_.find(id);
+        if (found == transfers_.end()) continue;
+        std::unique_ptr<Transfer> transfer = std::move(found->second);
+        transfers_.erase(found);
+        release(*transfer);
+        if (transfer->done) transfer->done(transfer->response);
+    }
+}
+
+void HttpClient::wait(std::chrono::milliseconds longest) {
+    if (transfers_.empty()) return;
+    int ready = 0;
+    curl_multi_poll(multiOf(multi_), nullptr, 0, static_cast<int>(longest.count()), &ready);
+    poll();
+}
+
+size_t HttpClient::pending() const { return transfers_.size(); }
+
+}  // namespace engine

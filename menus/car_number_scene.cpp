@@ -1,0 +1,50 @@
+#include "menus/car_number_scene.h"
+
+#include <algorithm>
+
+#include "app/coin_header.h"
+
+namespace menus {
+
+namespace {
+
+constexpr int kLowest = 1, kHighest = 99;
+
+}  // namespace
+
+CarNumberScene::CarNumberScene(app::Game& game)
+    : MenuScreen(game), number_(std::clamp(static_cast<int>(game.scores.number("CarNumber").value_or(kLowest)), kLowest, kHighest)) {
+    background();
+    title("images/titlenumber.png");
+    app::CoinHeader(*view_, game_.coins());
+    picture("images/carbg.png", 150, 130, 240, kPanelY);
+    digits_ = view_->make<engine::Text>("", 64, engine::Color{0, 0, 0, 1}, true);
+    digits_->x = 240;
+    digits_->y = kPanelY + 2;
+    minus_[0] = button("images/butdown1.png", 64, 46, 112, kPanelY - 32, [this] { change(-1); });
+    plus_[0] = button("images/butup1.png", 64, 46, 368, kPanelY - 32, [this] { change(+1); });
+    minus_[1] = button("images/butdown2.png", 64, 46, 112, kPanelY + 32, [this] { change(-10); });
+    plus_[1] = button("images/butup2.png", 64, 46, 368, kPanelY + 32, [this] { change(+10); });
+    auto back = [this] { leaveTo("menu"); };
+    backButton(back);
+    setBack(back);
+    show();
+}
+
+// A step that would pass a bound stops at it; at the bound the buttons of that side are dimmed.
+void CarNumberScene::change(int step) {
+    int next = std::clamp(number_ + step, kLowest, kHighest);
+    if (next == number_) return;
+    number_ = next;
+    game_.scores.store("CarNumber", number_);
+    game_.scores.save();
+    show();
+}
+
+void CarNumberScene::show() {
+    digits_->setText(std::to_string(number_));
+    for (auto& minus : minus_) minus->alpha = number_ == kLowest ? kDimmed : 1.0f;
+    for (auto& plus : plus_) plus->alpha = number_ == kHighest ? kDimmed : 1.0f;
+}
+
+}  // namespace menus

@@ -1,0 +1,240 @@
+#include "menus/garage_scene.h"
+
+#include <algorithm>
+
+#include "app/text_functions.h"
+#include "engine/alert.h"
+#include "menus/champ_setup.h"
+#include "menus/purchases.h"
+#include "race/sim/car_classes.h"
+
+namespace menus {
+
+namespace {
+
+constexpr float kCarX = 170, kCarY = kPanelY - 14;  // the car's place on the panel
+constexpr float kCarSize = 120;
+constexpr float kTileCarScale = 0.7f;
+constexpr float kBarX = 326;
+constexpr float kStatusY = kPanelY + 68;
+constexpr int kMoneyChannel = 3;
+constexpr engine::Color kGreen{0.10f, 0.55f, 0.18f, 1};
+constexpr engine::Color kRed{0.80f, 0.10f, 0.08f, 1};
+
+float tileX(size_t index) { return 75 + 110 * static_cast<float>(index); }
+
+}  // namespace
+
+GarageScene::GarageScene(app::Game& game)
+    : MenuScreen(game), mode_(game.g.GameType.value_or("Single")) {
+    background();
+    title(shopping() ? "images/titleshop.png" : "images/titleselectcar.png");
+    coinHeader_.emplace(*view_, game_.coins());
+    buildTiles();
+    buildCarView();
+    if (mode_ != "multi") backButton([this] { goBack(); });
+    setBack([this] { goBack(); });
+}
+
+void GarageScene::buildTiles() {
+    for (size_t i = 0; i < tiles_.size(); ++i) {
+        const GarageClass& carClass = garageClasses()[i];
+        ClassTile& tile = tiles_[i];
+        float x = tileX(i);
+        tile.tile = button("images/carbg.png", 100, 150, x, kPanelY, [this, index = carClass.index] { chooseClass(index); });
+        tile.plate = picture(carClass.picture, 92, 24, x, kPanelY - 56);
+    }
+    // Every car picture starts on its class's tile; only the tile's sample car shows.
+    for (size_t i = 0; i < tiles_.size(); ++i) {
+        const GarageClass& carClass = garageClasses()[i];
+        for (int id = 1; id <= 12; ++id) {
+            auto car = picture(carPicture(carClass, id), kCarSize, kCarSize, tileX(i), kPanelY + 14);
+            car->setScale(kTileCarScale);
+            car->alpha = id == carClass.sampleCar ? 1.0f : 0.0f;
+            tiles_[i].cars.push_back(car);
+        }
+    }
+}
+
+void GarageScene::buildCarView() {
+    carView_ = view_->make<engine::Group>();
+    carView_->alpha = 0;
+    picture("images/carbg2.png", 300, 170, 240, kPanelY, carView_.get());
+    picture("images/speedtext.png", 70, 44, 288, kPanelY - 12, carView_.get());
+    for (float y : {kPanelY - 23, kPanelY - 1}) {
+        auto field = carView_->make<engine::Rect>(52, 10, engine::Color{1, 1, 1, 1});
+        field->anchorX = 0;
+        field->x = kBarX;
+        field->y = y;
+        field->stroke = {0, 0, 0, 1};
+        field->strokeWidth = 1;
+        auto bar = carView_->make<engine::Rect>(0, 8, engine::Color{0.85f, 0.12f, 0.10f, 1});
+        bar->anchorX = 0;
+        bar->x = kBarX + 1;
+        bar->y = y;
+        (y < kPanelY - 12 ? speedBar_ : handlingBar_) = bar;
+    }
+    statusCoin_ = picture("images/coin.png", 14, 14, kCarX, kStatusY, carView_.get());
+    status_ = carView_->make<engine::Text>("", 14, kGreen, true);
+    status_->anchorX = 0;
+    status_->y = kStatusY;
+
+    // The car pictures of every class lie between the panel and the padlock.
+    for (auto& tile : tiles_)
+        for (auto& car : tile.cars) view_->toFront(car.get());
+    padlock_ = picture("images/padlock.png", 44, 56, kCarX, kCarY, view_.get());
+    padlock_->alpha = 0;
+    left_ = button("images/butleft.png", 40, 56, 48, kPanelY, [this] { showCar(-1); });
+    right_ = button("images/butright.png", 40, 56, 432, kPanelY, [this] { showCar(+1); });
+    continue_ = button("images/butcontinue.png", 120, 40, 410, kBottomY, [this] { confirm(); });
+    unlock_ = button("images/butunlock.png", 120, 40, 410, kBottomY, [this] { unlock(); });
+    for (auto& control : {left_, right_, continue_, unlock_}) control->alpha = 0;
+}
+
+bool GarageScene::owned(int carId) const { return ownsCar(game_.scores, chosen().index, carId); }
+
+void GarageScene::fadeTo(const std::shared_ptr<engine::DisplayObject>& object, float alpha) {
+    game_.rt.tweens.cancelFor(object.get());
+    ease(object, toAlpha(alpha));
+}
+
+void GarageScene::chooseClass(int index) {
+    if (chosen_) return;
+    chosen_ = index;
+    game_.g.CarTyper = chosen().code;
+    int current = static_cast<int>(game_.scores.number("CurrentCar" + std::to_string(index)).value_or(1));
+    shownCar_ = std::clamp(current, 1, 12);
+
+    for (size_t i = 0; i < tiles_.size(); ++i) {
+        ClassTile& tile = tiles_[i];
+        fadeTo(tile.tile, 0);
+        fadeTo(tile.plate, 0);
+        bool mine = static_cast<int>(i) + 1 == index;
+        for (size_t car = 0; car < tile.cars.size(); ++car) {
+            float alpha = mine && static_cast<int>(car) + 1 == shownCar_ ? 1.0f : 0.0f;
+            if (!mine) {
+                fadeTo(tile.cars[car], alpha);
+                continue;
+            }
+            engine::TweenTo move = toAlpha(alpha);
+            move.x = kCarX;
+            move.y = kCarY;
+            move.xScale = move.yScale = 1.0f;
+            ease(tile.cars[car], std::move(move));
+        }
+    }
+    fadeTo(carView_, 1);
+    showRatings();
+    showStatus(true);
+    dimArrows();
+}
+
+void GarageScene::showCar(int step) {
+    if (!chosen_ || !ready_) return;
+    int next = shownCar_ + step;
+    if (next < 1 || next > 12) return;
+    shownCar_ = next;
+    ready_ = false;
+    showRatings();
+    dimArrows();
+    auto& cars = tiles_[static_cast<size_t>(*chosen_ - 1)].cars;
+    for (size_t car = 0; car < cars.size(); ++car) {
+        game_.rt.tweens.cancelFor(cars[car].get());
+        engine::TweenTo fade = toAlpha(static_cast<int>(car) + 1 == shownCar_ ? 1.0f : 0.0f);
+        if (static_cast<int>(car) + 1 == shownCar_) fade.onComplete = [this] { ready_ = true; };
+        ease(cars[car], std::move(fade));
+    }
+    showStatus(true);
+}
+
+void GarageScene::showRatings() {
+    race::Ratings ratings = race::carRatings(shownCar_);
+    speedBar_->w = static_cast<float>(ratings.speed) / 2;
+    handlingBar_->w = static_cast<float>(ratings.handling) / 2;
+}
+
+void GarageScene::dimArrows() {
+    fadeTo(left_, shownCar_ == 1 ? kDimmed : 1.0f);
+    fadeTo(right_, shownCar_ == 12 ? kDimmed : 1.0f);
+}
+
+// The status line, padlock and the one button of the shown car; `fade` eases them, else at once.
+void GarageScene::showStatus(bool fade) {
+    bool isOwned = owned(shownCar_);
+    auto set = [&](const std::shared_ptr<engine::DisplayObject>& object, bool shown) {
+        if (fade) fadeTo(object, shown ? 1.0f : 0.0f);
+        else {
+            game_.rt.tweens.cancelFor(object.get());
+            object->alpha = shown ? 1.0f : 0.0f;
+        }
+    };
+    set(padlock_, !isOwned);
+    set(continue_, isOwned && !shopping());
+    set(unlock_, !isOwned);
+    statusCoin_->isVisible = !isOwned;
+    if (isOwned) {
+        status_->setText(shopping() ? "Unlocked" : "Ready to race!");
+        status_->setColor(kGreen);
+        status_->x = kCarX - status_->width() / 2;
+    } else {
+        status_->setText(app::comma_value(carPrice(chosen().index, shownCar_)));
+        status_->setColor(kRed);
+        float left = kCarX - (status_->width() + 18) / 2;
+        statusCoin_->x = left + 7;
+        status_->x = left + 18;
+    }
+}
+
+void GarageScene::unlock() {
+    if (!chosen_ || owned(shownCar_)) return;
+    int classIndex = chosen().index;
+    switch (buyCar(game_.scores, classIndex, shownCar_)) {
+    case Purchase::Bought:
+        game_.rt.trace("purchase car " + std::to_string(classIndex) + " " + std::to_string(shownCar_));
+        playMoneySound(kMoneyChannel);
+        coinHeader_->setCoins(game_.coins());
+        showStatus(false);
+        break;
+    case Purchase::NotEnoughCoins:
+        engine::showAlert(game_.rt, "OOPS! Not Enough Coins",
+                          "OOPS! You do not have enough coins to purchase this car. Win some races to earn more coins",
+                          {"OK"});
+        break;
+    case Purchase::NotSaved:
+        purchaseNotSaved();
+        break;
+    case Purchase::AlreadyOwned:
+    case Purchase::NotForSale:
+        break;
+    }
+}
+
+void GarageScene::confirm() {
+    if (!chosen_ || shopping() || !owned(shownCar_)) return;
+    const GarageClass& carClass = chosen();
+    int car = shownCar_;
+    auto& scores = game_.scores;
+    if (mode_ == "multi") {
+        leaveTo("multi", [&] {
+            game_.g.CarTyper = carClass.code;
+            scores.store("MultiCar", car);
+            scores.store("MultiCarType", carClass.index);
+            scores.save();
+        });
+    } else if (mode_ == "Champ") {
+        leaveTo("champsettings", [&] {
+            game_.g.CarTyper = carClass.code;
+            setUpChampionship(scores, carClass.code, car, game_.rt.random);
+        });
+    } else {
+        leaveTo("selecttrack", [&] {
+            game_.g.CarTyper = carClass.code;
+            scores.store("CurrentCar" + std::to_string(carClass.index), car);
+            scores.save();
+        });
+    }
+}
+
+void GarageScene::goBack() { leaveTo(mode_ == "multi" ? "multi" : "menu"); }
+
+}  // namespace menus

@@ -1,0 +1,146 @@
+#include "menus/main_menu_scene.h"
+
+#include "engine/alert.h"
+
+namespace menus {
+
+namespace {
+
+constexpr float kOptionsAway = -800;  // where the options panel waits, left of its place
+constexpr int kMusicChannel = 2;
+// The game's own page in the app store, where players rate it.
+constexpr const char* kStorePage = "https://cindertrack.example/store/cindertrack2";
+
+std::string levelPicture(const char* stem, int level) { return "images/" + std::string(stem) + std::to_string(level) + ".png"; }
+
+int storedLevel(const engine::StorageBox& scores, const std::string& key, int fallback) {
+    int level = static_cast<int>(scores.number(key).value_or(fallback));
+    return level >= 1 && level <= 3 ? level : fallback;
+}
+
+}  // namespace
+
+MainMenuScene::MainMenuScene(app::Game& game)
+    : MenuScreen(game),
+      soundOn_(game.soundOn()),
+      vibeOn_(game.scores.boolean("VibeOn").value_or(true)),
+      difficultyLevel_(storedLevel(game.scores, "Difficulty", 2)),
+      cameraLevel_(storedLevel(game.scores, "Camera", 2)) {
+    auto& audio = game_.rt.audio();
+    // Coming back from another menu screen the music is still playing: let it run on.
+    if (soundOn_ && !audio.isPlaying(kMusicChannel)) audio.play(game_.sounds.MenuMusic, kMusicChannel, true);
+
+    background();
+    picture("images/menubg.png", 480, 320, 240, 160);
+    picture("images/title.png", 280, 64, 190, 78);
+    app::CoinHeader(*view_, game_.coins());
+    buildModes();
+    buildSideButtons();
+    buildOptions();
+    setBack([this] { confirmExit(); });
+}
+
+void MainMenuScene::buildModes() {
+    modes_ = view_->make<engine::Group>();
+    auto* modes = modes_.get();
+    button("images/butchampionship.png", 170, 40, 110, 132, [this] {
+        leaveTo("startchamp", [this] { game_.g.GameType = "Champ"; });
+    }, modes);
+    button("images/butsinglerace.png", 170, 40, 110, 178, [this] {
+        leaveTo("selectcar", [this] { game_.g.GameType = "Single"; });
+    }, modes);
+    // The online mode leaves `GameType` as it is: the lobby sets it itself.
+    button("images/butmulti.png", 170, 40, 110, 224, [this] {
+        leaveTo(game_.scores.number("UserID").value_or(0) == 0 ? "signup" : "multi");
+    }, modes);
+    button("images/butshop.png", 82, 34, 66, 268, [this] {
+        leaveTo("selectcar", [this] { game_.g.GameType = "Shop"; });
+    }, modes);
+    button("images/butsettings.png", 82, 34, 154, 268, [this] { openOptions(); }, modes);
+}
+
+void MainMenuScene::buildSideButtons() {
+    button("images/butmore.png", 48, 48, 446, 134, [this] { leaveTo("more"); });
+    button("images/butrate.png", 48, 48, 446, 190, [this] { game_.rt.openURL(kStorePage); });
+    button("images/butinfo.png", 48, 48, 446, 246, [this] { leaveTo("info"); });
+}
+
+void MainMenuScene::buildOptions() {
+    options_ = view_->make<engine::Group>();
+    options_->x = kOptionsAway;
+    auto* panel = options_.get();
+    // Pictures of 180 x 60, shown at three quarters in two columns.
+    constexpr float kW = 135, kH = 45, kLeft = 92, kRight = 240;
+    button("images/butsoundon.png", kW, kH, kLeft, 134, [this] { toggleSound(); }, panel);
+    soundOff_ = picture("images/butsoundoff.png", kW, kH, kLeft, 134, panel);
+    button("images/butvibeon.png", kW, kH, kRight, 134, [this] { toggleVibration(); }, panel);
+    vibeOff_ = picture("images/butvibeoff.png", kW, kH, kRight, 134, panel);
+    difficulty_ = button(levelPicture("butdif", difficultyLevel_), kW, kH, kLeft, 184, [this] { cycleDifficulty(); }, panel);
+    camera_ = button(levelPicture("camera", cameraLevel_), kW, kH, kRight, 184, [this] { cycleCamera(); }, panel);
+    button("images/butcarnumber2.png", kW, kH, kLeft, 234, [this] { leaveTo("carnumber"); }, panel);
+    button("images/butconfig.png", kW, kH, kRight, 234, [this] { leaveTo("butconfig"); }, panel);
+    button("images/butback.png", 90, 34, 58, kBottomY, [this] { closeOptions(); }, panel);
+    showSettings();
+}
+
+// The off pictures lie over the on pictures and let taps through to them.
+void MainMenuScene::showSettings() {
+    soundOff_->isVisible = !soundOn_;
+    vibeOff_->isVisible = !vibeOn_;
+    difficulty_->path = levelPicture("butdif", difficultyLevel_);
+    camera_->path = levelPicture("camera", cameraLevel_);
+}
+
+void MainMenuScene::openOptions() {
+    game_.rt.tweens.cancelFor(modes_.get());
+    game_.rt.tweens.cancelFor(options_.get());
+    ease(modes_, toX(kOptionsAway));
+    ease(options_, toX(0, 300));
+}
+
+void MainMenuScene::closeOptions() {
+    game_.rt.tweens.cancelFor(modes_.get());
+    game_.rt.tweens.cancelFor(options_.get());
+    ease(options_, toX(kOptionsAway));
+    ease(modes_, toX(0, 300));
+}
+
+void MainMenuScene::toggleSound() {
+    soundOn_ = !soundOn_;
+    game_.scores.store("SoundOn", soundOn_);
+    game_.scores.save();
+    if (soundOn_) game_.rt.audio().play(game_.sounds.MenuMusic, kMusicChannel, true);
+    else game_.rt.audio().stop(0);
+    showSettings();
+}
+
+void MainMenuScene::toggleVibration() {
+    vibeOn_ = !vibeOn_;
+    game_.scores.store("VibeOn", vibeOn_);
+    game_.scores.save();
+    if (vibeOn_) game_.rt.vibrate();
+    showSettings();
+}
+
+void MainMenuScene::cycleDifficulty() {
+    difficultyLevel_ = difficultyLevel_ % 3 + 1;
+    game_.scores.store("Difficulty", difficultyLevel_);
+    game_.scores.save();
+    showSettings();
+}
+
+void MainMenuScene::cycleCamera() {
+    cameraLevel_ = cameraLevel_ % 3 + 1;
+    game_.scores.store("Camera", cameraLevel_);
+    game_.scores.save();
+    showSettings();
+}
+
+void MainMenuScene::confirmExit() {
+    engine::showAlert(game_.rt, "Exit Game?", "Are you sure you would like to exit this game?", {"OK", "Cancel"},
+                      [this](int choice) {
+                          if (choice == 1) game_.rt.requestQuit(0);
+                      });
+}
+
+}  // namespace menus

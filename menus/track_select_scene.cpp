@@ -1,0 +1,71 @@
+#include "menus/track_select_scene.h"
+
+#include <algorithm>
+
+#include "app/coin_header.h"
+#include "race/sim/track_shape.h"
+
+namespace menus {
+
+namespace {
+
+constexpr float kPanelX = 240;
+constexpr float kSpacing = 250;  // between neighbouring track pictures
+
+std::string trackPicture(int track) { return "images/track" + std::to_string(track) + "/track.png"; }
+
+}  // namespace
+
+TrackSelectScene::TrackSelectScene(app::Game& game)
+    : MenuScreen(game),
+      shownTrack_(std::clamp(static_cast<int>(game.scores.number("TrackID").value_or(1)), 1, race::kTrackCount)) {
+    background();
+    title("images/titlespeedway.png");
+    app::CoinHeader(*view_, game_.coins());
+    picture("images/carbg2.png", 300, 170, kPanelX, kPanelY);
+    for (int track = 1; track <= race::kTrackCount; ++track) {
+        auto image = picture(trackPicture(track), 240, 140, placeOf(track), kPanelY);
+        image->alpha = track == shownTrack_ ? 1.0f : 0.0f;
+        tracks_.push_back(image);
+    }
+    left_ = button("images/butleft.png", 40, 56, 48, kPanelY, [this] { showTrack(-1); });
+    right_ = button("images/butright.png", 40, 56, 432, kPanelY, [this] { showTrack(+1); });
+    dimArrows();
+    auto back = [this] { leaveTo(online() ? "multi" : "selectcar"); };
+    backButton(back);
+    button("images/butcontinue.png", 120, 40, 410, kBottomY, [this] {
+        leaveTo(online() ? "multiracesettings" : "racesettings", [this] {
+            game_.scores.store("TrackID", shownTrack_);
+            game_.scores.save();
+        });
+    });
+    setBack(back);
+}
+
+bool TrackSelectScene::online() const { return game_.g.GameType == "multi"; }
+
+// Where a track's picture lies while `shownTrack_` sits on the panel.
+float TrackSelectScene::placeOf(int track) const { return kPanelX + kSpacing * static_cast<float>(track - shownTrack_); }
+
+void TrackSelectScene::dimArrows() {
+    left_->alpha = shownTrack_ == 1 ? kDimmed : 1.0f;
+    right_->alpha = shownTrack_ == race::kTrackCount ? kDimmed : 1.0f;
+}
+
+void TrackSelectScene::showTrack(int step) {
+    int next = shownTrack_ + step;
+    if (!ready_ || next < 1 || next > race::kTrackCount) return;
+    shownTrack_ = next;
+    ready_ = false;
+    dimArrows();
+    for (int track = 1; track <= race::kTrackCount; ++track) {
+        auto& image = tracks_[static_cast<size_t>(track - 1)];
+        game_.rt.tweens.cancelFor(image.get());
+        engine::TweenTo to = toAlpha(track == shownTrack_ ? 1.0f : 0.0f);
+        to.x = placeOf(track);
+        if (track == shownTrack_) to.onComplete = [this] { ready_ = true; };
+        ease(image, std::move(to));
+    }
+}
+
+}  // namespace menus

@@ -1,0 +1,27 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "menus/menu_screen.h"
+
+namespace menus {
+
+// `selecttrack`: one of the ten tracks for a single race or a new online race, stored as
+// `TrackID` on Continue.
+class TrackSelectScene : public MenuScreen {
+public:
+    explicit TrackSelectScene(app::Game& game);
+
+private:
+    void showTrack(int step);
+    void dimArrows();
+    float placeOf(int track) const;
+    bool online() const;
+
+    int shownTrack_;
+    bool ready_ = true;
+    std::vector<std::shared_ptr<engine::Image>> tracks_;  // tracks 1..10
+    std::shared_ptr<engine::Image> left_, right_;
+};
+
+}  // namespace menus

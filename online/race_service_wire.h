@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace online {
+
+// What the race service's six endpoints are sent and what their answers mean, without the HTTP.
+
+constexpr int kPublishedLaps = 10;
+constexpr int kAllClasses = 5;
+
+struct SignupResult {
+    int64_t userId = 0;
+    std::string name;
+    std::string token;  // proves later requests come from this account; kept as `AccountToken`
+};
+
+// Everything create.php is told about a finished race.
+struct PublishRequest {
+    std::string recording;  // all bytes of the race recording file "data.txt"
+    int64_t userId = 0;     // `UserID`
+    std::string token;      // `AccountToken`
+    int track = 0;          // `TrackID`
+    int kart = 0;           // `MultiCar`
+    double finalTime = 0;   // `FinalTime`, seconds
+    int sideId = 0;         // `SideID`: the grid spot the published run started from
+    int carType = 0;        // `MultiCarType`
+    int carNumber = 0;      // `CarNumber`
+};
+
+enum class SearchForm { NewSearch, Paging };
+
+// Request bodies, field by field in the order the service expects.
+std::string signupBody(int64_t userId);
+std::string updateNameBody(int64_t userId, const std::string& cleanName);
+std::string getRacesBody(int carType, int track, int64_t page);
+std::string searchRacesBody(const std::string& cleanName, int64_t page, SearchForm form);
+std::string createBody(const PublishRequest& race);
+
+// The race time in its shortest decimal form: 95.07, or 95 for a whole number.
+std::string raceTimeText(double seconds);
+// The grid spot a challenger of the published race takes: the other one than the run's own.
+int startSideFor(int sideId);
+
+// "id,name" with a whole id other than 0, and a token from the answer's header.
+std::optional<SignupResult> parseSignup(const std::string& body, const std::string& token);
+// The id of the published race, which our service answers with.
+std::optional<int64_t> parsePublished(const std::string& body);
+
+}  // namespace online

@@ -1,0 +1,27 @@
+#include "promo/ad_break_scene.h"
+
+#include "promo/ad_service.h"
+
+namespace promo {
+
+AdBreakScene::AdBreakScene(app::Game& game) : GameScene(game) {
+    auto bg = view_->make<engine::Image>("images/bg.png", 600, 400);
+    bg->x = 240;
+    bg->y = 160;
+    auto card = view_->make<engine::Image>("images/load.png", 240, 100);
+    card->x = 240;
+    card->y = 160;
+    setBack([] {});
+
+    bool showAds = game.scores.boolean("ShowAds").value_or(true);
+    if (showAds && game.g.ShowInter && game.rt.random.between(1, 2) == 1 && game.showAd) game.showAd(kInterstitial);
+
+    after(kBreakMs, [this, showAds] {
+        const std::string next = game_.g.SceneToGo;
+        if (game_.HideAds) game_.HideAds();
+        if (showAds && next != "game" && next != "game2" && game_.showAd) game_.showAd(kBanner);
+        gotoScene(next);
+    });
+}
+
+}  // namespace promo

@@ -1,0 +1,48 @@
+#include "promo/ad_config.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string_view>
+
+namespace promo {
+
+namespace {
+
+void warn(const std::filesystem::path& file, const std::string& why) {
+    std::fprintf(stderr, "cindertrack: %s: %s; ignored\n", file.string().c_str(),
+                 why.c_str());
+}
+
+void readFile(const std::filesystem::path& file, app::AdConfig& ads) {
+    std::ifstream in(file);
+    if (!in) return warn(file, "cannot be read");
+    auto json = nlohmann::json::parse(in, nullptr, false);
+    if (!json.is_object()) return warn(file, "is not a JSON object");
+    const std::pair<const char*, std::string*> texts[] = {{"appId", &ads.appId},
+                                                          {"banner", &ads.bannerUnit},
+                                                          {"interstitial", &ads.interstitialUnit},
+                                                          {"rewardedVideo", &ads.rewardedVideoUnit}};
+    for (const auto& [key, target] : texts) {
+        if (!json.contains(key)) continue;
+        if (json[key].is_string()) *target = json[key].get<std::string>();
+        else warn(file, std::string("\"") + key + "\" is not a text");
+    }
+    if (json.contains("failLoads")) {
+        if (json["failLoads"].is_boolean()) ads.failLoads = json["failLoads"].get<bool>();
+        else warn(file, "\"failLoads\" is not true or false");
+    }
+}
+
+}  // namespace
+
+void readAdConfig(app::Config& config) {
+    std::filesystem::path file = config.dataDir / "ads.json";
+    std::error_code error;
+    if (std::filesystem::exists(file, error)) readFile(file, config.ads);
+    if (const char* mode = std::getenv("CT2_ADS"); mode && std::string_view(mode) == "fail") config.ads.failLoads = true;
+}
+
+}  // namespace promo

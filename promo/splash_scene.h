@@ -1,0 +1,22 @@
+#pragma once
+#include <memory>
+
+#include "menus/menu_screen.h"
+
+namespace promo {
+
+// `loader`: the launch picture for four seconds, then the main menu. A player in the EU who has
+// not accepted the consent notice gets the notice instead and goes on only by accepting it.
+class SplashScene : public menus::MenuScreen {
+public:
+    explicit SplashScene(app::Game& game);
+
+private:
+    void buildConsent();
+    void showConsent();
+    void accept();
+
+    std::shared_ptr<engine::Group> consent_;
+};
+
+}  // namespace promo

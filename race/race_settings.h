@@ -1,0 +1,27 @@
+#pragma once
+#include "app/game.h"
+#include "race/sim/race_setup.h"
+
+namespace race {
+
+// How the race scene is shown and heard, read from the box with the race.
+struct RaceDisplaySettings {
+    int camera = 2;     // 1 full size, 2 three quarters, 3 half
+    int butConfig = 1;  // control layout 1..3
+    bool soundOn = true;
+    bool vibeOn = true;
+    bool showAds = true;
+};
+
+struct RaceSettings {
+    RaceSetup setup;
+    RaceDisplaySettings display;
+    std::string sceneAfter;  // the scene the ad break opens: results, champheat or champresults
+};
+
+// Reads everything a race needs from the box and the session globals. A value that is missing,
+// of the wrong type or out of range reads as its first-run default, so a damaged box can never
+// build an impossible race.
+RaceSettings readRaceSettings(const app::Game& game);
+
+}  // namespace race

@@ -1,0 +1,60 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/display.h"
+#include "engine/random.h"
+#include "engine/runtime.h"
+#include "race/sim/race.h"
+
+namespace race {
+
+// The zoom of the camera group and its offset, by the stored `Camera` (1, 2 or 3).
+struct CameraZoom {
+    float zoom;
+    float offsetX, offsetY;
+};
+CameraZoom cameraZoom(int camera);
+
+// What the race draws in the world: the camera group carrying the zoom, and inside it the world
+// group (grass, track tiles, start/finish line, dirt, cars with their race numbers), which
+// moves so that the player's car stays in the middle of the screen.
+class TrackView {
+public:
+    TrackView(engine::Group& parent, const Race& race, int camera, engine::Random& random);
+
+    void setCamera(int camera);
+    // Moves the world under the player's car and puts every car where the race has it.
+    void update(const Race& race);
+    void throwDirt(engine::Runtime& rt, engine::Owner owner, Vec2 at, double rotation);
+    void fadeOutComputerCar(engine::Runtime& rt, engine::Owner owner, int index);  // index 0..N-1
+
+    engine::Group& world() { return *world_; }
+
+private:
+    struct CarPicture {
+        std::shared_ptr<engine::Sprite> body;
+        std::shared_ptr<engine::Image> number;
+    };
+    CarPicture addCar(CarClass carClass, int carId, int raceNumber);
+    static void place(CarPicture& car, Vec2 at, double rotation);
+
+    std::shared_ptr<engine::Group> camera_, world_;
+    std::vector<std::shared_ptr<engine::Rect>> dirt_;
+    size_t nextDirt_ = 0;
+    CarPicture player_;
+    std::vector<CarPicture> computers_;
+};
+
+// The 1:20 track map in the top-left corner with one dot per car.
+class TrackMap {
+public:
+    TrackMap(engine::Group& parent, const Race& race);
+    void update(const Race& race);
+
+private:
+    std::shared_ptr<engine::Image> playerDot_;
+    std::vector<std::shared_ptr<engine::Image>> computerDots_;
+};
+
+}  // namespace race

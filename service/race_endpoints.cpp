@@ -1,0 +1,175 @@
+#include "service/race_endpoints.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "service/account_token.h"
+#include "service/bad_request.h"
+#include "service/base64.h"
+#include "service/player_name.h"
+#include "service/request_fields.h"
+
+namespace service {
+
+namespace {
+
+constexpr int64_t kMaxAccountId = 999'999'999'999;
+constexpr int64_t kMaxPage = 1'000'000;
+constexpr int kTracks = 10;
+constexpr int kCarsPerClass = 12;
+constexpr int kClasses = 4;
+constexpr int kMaxLaps = 99;
+constexpr int kMaxRaceNumber = 99;
+constexpr double kLongestRaceSeconds = 300;
+
+RequestFields fieldsOf(std::string_view body) { return RequestFields(parseForm(body)); }
+
+Reply refused(int status, std::string reason) { return Reply{status, std::move(reason), {}}; }
+
+// Every endpoint runs through here: validation failures become their 4xx answer, a storage failure
+// a 500 (with the details on stderr only).
+template <class Handler>
+Reply answer(const char* endpoint, Handler handler) {
+    try {
+        return handler();
+    } catch (const BadRequest& bad) {
+        return refused(bad.status, bad.what());
+    } catch (const StoreError& failure) {
+        std::cerr << endpoint << ": storage failure: " << failure.what() << '\n';
+        return refused(500, "storage failure");
+    }
+}
+
+// The account named by `userid`, when the request carries that account's token; otherwise 403.
+int64_t authorizedAccount(RaceStore& store, const RequestFields& fields, std::string_view token) {
+    int64_t accountId = 0;
+    if (!parseWhole(fields.text("userid"), 1, kMaxAccountId, accountId)) throw BadRequest(400, "bad userid");
+    if (!looksLikeAccountToken(token)) throw BadRequest(403, "account token missing");
+    const auto stored = store.tokenHash(accountId);
+    if (!stored || !sameHash(*stored, accountTokenHash(token))) throw BadRequest(403, "account token wrong");
+    return accountId;
+}
+
+// The race time as published: decimal digits with an optional fraction, above 0 and at most 300.
+std::string checkedRaceTime(const std::string& text) {
+    const size_t point = text.find('.');
+    const std::string_view whole = std::string_view(text).substr(0, point);
+    const std::string_view fraction = point == std::string::npos ? std::string_view() : std::string_view(text).substr(point + 1);
+    auto digits = [](std::string_view part) {
+        return part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    const bool wellFormed = !whole.empty() && whole.size() <= 3 && digits(whole) &&
+                            (point == std::string::npos || (!fraction.empty() && fraction.size() <= 17 && digits(fraction)));
+    if (!wellFormed) throw BadRequest(400, "timer must be a decimal number");
+    const double seconds = std::strtod(text.c_str(), nullptr);
+    if (!(seconds > 0 && seconds <= kLongestRaceSeconds)) throw BadRequest(400, "timer out of range");
+    return text;
+}
+
+// The recording: Base64 of a race recording file, which holds only numbers, commas and the end
+// marker "/". Anything else could not be replayed by another player.
+std::string checkedRecording(const std::string& base64) {
+    if (base64.size() > (kMaxRecordingBytes + 2) / 3 * 4) throw BadRequest(413, "recording too large");
+    auto bytes = decodeBase64(base64);
+    if (!bytes) throw BadRequest(400, "image_file is not Base64");
+    if (bytes->size() > kMaxRecordingBytes) throw BadRequest(413, "recording too large");
+    if (bytes->empty() || bytes->back() != '/') throw BadRequest(400, "recording does not end with /");
+    if (bytes->find_first_not_of("0123456789.,-/") != std::string::npos)
+        throw BadRequest(400, "recording holds characters other than numbers, commas and /");
+    return std::move(*bytes);
+}
+
+int64_t pageOf(const RequestFields& fields) { return fields.whole("Page", 1, kMaxPage); }
+
+}  // namespace
+
+std::string raceListBody(const RacePage& page) {
+    if (page.rows.empty()) return "NAN";
+    std::string body;
+    for (const auto& row : page.rows) {
+        if (!body.empty()) body += '/';
+        body += std::to_string(row.id) + ',' + std::to_string(row.track) + ',' + row.timer + ',' +
+                std::to_string(row.numLaps) + ',' + std::to_string(row.kart) + ",race" + std::to_string(row.id) + ',' +
+                std::to_string(row.startSide) + ',' + row.playerName + ',' + std::to_string(page.total) + ',' +
+                std::to_string(row.carType) + ',' + std::to_string(row.carNumber);
+    }
+    return body;
+}
+
+Reply RaceEndpoints::signup(std::string_view body) {
+    return answer("signup", [&] {
+        const auto fields = fieldsOf(body);
+        fields.whole("userid", 0, kMaxAccountId);
+        fields.expect("game", "User");
+        const std::string token = newAccountToken();
+        const NewAccount account = store_.createAccount(accountTokenHash(token));
+        return Reply{200, std::to_string(account.id) + ',' + account.name, {{kAccountTokenHeader, token}}};
+    });
+}
+
+Reply RaceEndpoints::updateName(std::string_view body, std::string_view token) {
+    return answer("updatename", [&] {
+        const auto fields = fieldsOf(body);
+        fields.expect("game", "User");
+        std::string name = fields.text("username");
+        checkPlayerName(name);
+        const int64_t accountId = authorizedAccount(store_, fields, token);
+        if (name.empty()) name = defaultPlayerName(accountId);
+        const std::string key = playerNameKey(name);
+        const bool renamed = !reservedForAnotherAccount(key, accountId) && store_.rename(accountId, name, key);
+        return Reply{200, renamed ? "0" : "1", {}};
+    });
+}
+
+Reply RaceEndpoints::getRaces(std::string_view body) {
+    return answer("getraces", [&] {
+        const auto fields = fieldsOf(body);
+        const auto carType = static_cast<int>(fields.whole("CarType", 1, kAllClasses));
+        const auto track = static_cast<int>(fields.whole("CurrentTrack", 1, kTracks));
+        const auto laps = static_cast<int>(fields.whole("NumLaps", 1, kMaxLaps));
+        return Reply{200, raceListBody(store_.racesOfTrack(track, laps, carType, pageOf(fields))), {}};
+    });
+}
+
+Reply RaceEndpoints::searchRaces(std::string_view body) {
+    return answer("searchraces", [&] {
+        const auto fields = fieldsOf(body);
+        const std::string& name = fields.text("UserName");
+        checkPlayerName(name);
+        const auto laps = fields.has("NumLaps") ? static_cast<int>(fields.whole("NumLaps", 1, kMaxLaps)) : 0;
+        const int64_t page = pageOf(fields);
+        if (fields.has("refresh")) fields.expect("refresh", "true");
+        if (name.empty()) return Reply{200, "NAN", {}};
+        return Reply{200, raceListBody(store_.racesOfPlayer(playerNameKey(name), laps, page)), {}};
+    });
+}
+
+Reply RaceEndpoints::download(std::string_view query) {
+    return answer("download", [&] {
+        const auto fields = fieldsOf(query);
+        const auto recording = store_.recording(fields.whole("RaceID", 1, INT64_MAX / 10));
+        if (!recording) return refused(404, "no such race");
+        return Reply{200, *recording, {}};
+    });
+}
+
+Reply RaceEndpoints::create(std::string_view body, std::string_view token) {
+    return answer("create", [&] {
+        const auto fields = fieldsOf(body);
+        NewRace race;
+        race.recording = checkedRecording(fields.text("image_file"));
+        fields.expect("image_filename", "data.txt");
+        fields.expect("game", "Race");
+        race.track = static_cast<int>(fields.whole("track", 1, kTracks));
+        race.numLaps = static_cast<int>(fields.whole("numlaps", 1, kMaxLaps));
+        race.kart = static_cast<int>(fields.whole("kart", 1, kCarsPerClass));
+        race.timer = checkedRaceTime(fields.text("timer"));
+        race.startSide = static_cast<int>(fields.whole("startside", 1, 2));
+        race.carType = static_cast<int>(fields.whole("cartype", 1, kClasses));
+        race.carNumber = static_cast<int>(fields.whole("carnumber", 1, kMaxRaceNumber));
+        race.accountId = authorizedAccount(store_, fields, token);
+        return Reply{200, std::to_string(store_.publish(race)), {}};
+    });
+}
+
+}  // namespace service

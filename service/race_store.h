@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace service {
+
+// The storage could not do what was asked (connection lost, disk full, ...).
+struct StoreError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct NewAccount {
+    int64_t id = 0;
+    std::string name;
+};
+
+// A published race as the lists show it.
+struct RaceRow {
+    int64_t id = 0;
+    int track = 0;
+    std::string timer;  // as it was published
+    int numLaps = 0;
+    int kart = 0;
+    int startSide = 0;
+    std::string playerName;  // the publishing account's name now
+    int carType = 0;
+    int carNumber = 0;
+};
+
+// One page of a list, newest race first, with the number of races matching the query.
+struct RacePage {
+    std::vector<RaceRow> rows;
+    int64_t total = 0;
+};
+
+struct NewRace {
+    int64_t accountId = 0;
+    int track = 0;
+    int numLaps = 0;
+    int kart = 0;
+    std::string timer;
+    int startSide = 0;
+    int carType = 0;
+    int carNumber = 0;
+    std::string recording;  // the bytes of the race recording file
+};
+
+constexpr int kRacesPerPage = 5;
+constexpr int kAllClasses = 5;
+
+// Accounts, published races and their recordings. Safe to use from many threads at once; every
+// method either completes or throws StoreError and changes nothing.
+class RaceStore {
+public:
+    virtual ~RaceStore() = default;
+
+    // A new account named defaultPlayerName(id), keeping only the hash of its token.
+    virtual NewAccount createAccount(const std::string& tokenHash) = 0;
+    virtual std::optional<std::string> tokenHash(int64_t accountId) = 0;
+    // False when another account already has a name with this key.
+    virtual bool rename(int64_t accountId, const std::string& name, const std::string& nameKey) = 0;
+    // carType kAllClasses means every class.
+    virtual RacePage racesOfTrack(int track, int numLaps, int carType, int64_t page) = 0;
+    // numLaps 0 means any number of laps.
+    virtual RacePage racesOfPlayer(const std::string& nameKey, int numLaps, int64_t page) = 0;
+    virtual std::optional<std::string> recording(int64_t raceId) = 0;
+    virtual int64_t publish(const NewRace& race) = 0;  // the new race's id
+};
+
+// "sqlite:PATH" or a PostgreSQL connection address ("postgresql://..." or "postgres://...").
+// Creates the tables when they are missing. Throws StoreError when it cannot open the storage.
+std::unique_ptr<RaceStore> openRaceStore(const std::string& address, int connections);
+
+}  // namespace service

@@ -1,0 +1,162 @@
+#include "race/race_scene.h"
+
+#include <gtest/gtest.h>
+
+#include "app/text_functions.h"
+
+#include "../app/game_fixture.h"
+
+namespace {
+
+class RaceSceneTest : public GameFixture {
+protected:
+    race::RaceScene& openRace() {
+        scenes->gotoScene("game");
+        return dynamic_cast<race::RaceScene&>(*scenes->current());
+    }
+    // Pictures of the scene by asset path.
+    std::vector<std::shared_ptr<engine::Image>> pictures(const std::string& path) {
+        std::vector<std::shared_ptr<engine::Image>> found;
+        collect(*scenes->current()->view(), path, found);
+        return found;
+    }
+    static void collect(const engine::Group& group, const std::string& path, std::vector<std::shared_ptr<engine::Image>>& out) {
+        for (auto& child : group.children()) {
+            if (auto sub = std::dynamic_pointer_cast<engine::Group>(child)) collect(*sub, path, out);
+            if (auto image = std::dynamic_pointer_cast<engine::Image>(child); image && image->path == path) out.push_back(image);
+        }
+    }
+    // Runs until the race has started (the rolling start takes a few seconds).
+    void runUntilStarted(const race::RaceScene& scene) {
+        for (int i = 0; i < 30 * 60 && !scene.race().started(); ++i) rt->step();
+        ASSERT_TRUE(scene.race().started());
+    }
+};
+
+}  // namespace
+
+TEST_F(RaceSceneTest, BadStoredValuesFallBackToTheFirstRunDefaults) {
+    struct Case {
+        const char* key;
+        engine::BoxValue value;
+    };
+    for (const Case& c : {Case{"TrackID", 11.0}, {"TrackID", 0.0}, {"TrackID", 2.5}, {"TrackID", std::string("3")},
+                          {"CurrentCar3", 13.0}, {"CurrentCar3", true}, {"NoLapsSingle", 99.0}, {"NoOppSingle", -1.0},
+                          {"Difficulty", 7.0}, {"CarNumber", 100.0}, {"Camera", std::string("far")},
+                          {"EngineUpgrade", 5.0}, {"BestLap1", -3.0}}) {
+        auto original = scores->retrieve(c.key);
+        scores->store(c.key, c.value);
+        race::RaceSettings s = race::readRaceSettings(*game);
+        EXPECT_EQ(s.setup.track, 1) << c.key;
+        EXPECT_EQ(s.setup.carId, 1) << c.key;
+        EXPECT_EQ(s.setup.laps, 10) << c.key;
+        EXPECT_EQ(s.setup.opponents, 7) << c.key;
+        EXPECT_EQ(s.setup.difficulty, 2) << c.key;
+        EXPECT_EQ(s.setup.carNumber, 1) << c.key;
+        EXPECT_EQ(s.setup.engineUpgrade, 0) << c.key;
+        EXPECT_EQ(s.setup.storedBestLap, 10000) << c.key;
+        EXPECT_EQ(s.display.camera, 2) << c.key;
+        scores->store(c.key, original.value_or(engine::BoxValue(0.0)));
+    }
+    game->g.CarTyper = "x";
+    EXPECT_EQ(race::readRaceSettings(*game).setup.classCode, "b");
+}
+
+TEST_F(RaceSceneTest, ABrokenBoxStillBuildsARace) {
+    scores->store("TrackID", std::string("track seven"));
+    scores->store("ButConfig", 42.0);
+    scores->store("CurrentCar3", -5.0);
+    auto& scene = openRace();
+    EXPECT_EQ(scene.race().track(), 1);
+    EXPECT_EQ(pictures("images/butturnl.png").size(), 1u);  // any layout number but 1 or 2 is layout 3
+    run(60);
+}
+
+TEST_F(RaceSceneTest, ControlLayoutsPlaceTheirButtons) {
+    struct Case {
+        double layout;
+        float left, right, go, brake;
+    };
+    for (const Case& c : {Case{2, 310, 400, 170, 80}, {3, 80, 170, 400, 310}}) {
+        scores->store("ButConfig", c.layout);
+        openRace();
+        const std::pair<const char*, float> expected[] = {{"images/butturnl.png", c.left},
+                                                          {"images/butturnr.png", c.right},
+                                                          {"images/butgo.png", c.go},
+                                                          {"images/butbrake.png", c.brake}};
+        for (auto [path, x] : expected) {
+            auto found = pictures(path);
+            ASSERT_EQ(found.size(), 1u) << path;
+            EXPECT_FLOAT_EQ(found[0]->x, x) << path << " layout " << c.layout;
+            EXPECT_FLOAT_EQ(found[0]->y, 260) << path;
+            EXPECT_FLOAT_EQ(found[0]->alpha, 0.6f) << path;
+        }
+        run(20);
+    }
+    scores->store("ButConfig", 1.0);
+    openRace();
+    EXPECT_TRUE(pictures("images/butturnl.png").empty());
+}
+
+TEST_F(RaceSceneTest, LayoutOneSteersByTouchingEitherHalfOfTheScreen) {
+    auto& scene = openRace();
+    runUntilStarted(scene);
+    run(20);
+    rt->touch({7, engine::TouchPhase::Began, 400, 200});
+    EXPECT_EQ(scene.race().player().steer(), 1);
+    rt->touch({7, engine::TouchPhase::Ended, 400, 200});
+    EXPECT_EQ(scene.race().player().steer(), 0);
+    rt->touch({8, engine::TouchPhase::Began, 80, 200});
+    EXPECT_EQ(scene.race().player().steer(), -1);
+    rt->touch({8, engine::TouchPhase::Ended, 80, 200});
+    EXPECT_EQ(scene.race().player().throttle(), 1);  // layout 1 accelerates by itself
+}
+
+TEST_F(RaceSceneTest, KeyboardSteersAndBrakesIgnoringKeyRepeats) {
+    auto& scene = openRace();
+    runUntilStarted(scene);
+    rt->key({"right", true});
+    rt->step();
+    rt->key({"right", true});  // a held key repeats: the turn rate must keep building
+    rt->step();
+    EXPECT_EQ(scene.race().player().steer(), 1);
+    EXPECT_GT(scene.race().player().rightTurnRate(), 3);
+    rt->key({"right", false});
+    EXPECT_EQ(scene.race().player().steer(), 0);
+    rt->key({"space", true});
+    EXPECT_EQ(scene.race().player().throttle(), -1);
+    rt->key({"space", false});
+    EXPECT_EQ(scene.race().player().throttle(), 1);
+}
+
+TEST_F(RaceSceneTest, TheBackKeyPausesOnlyWhileTheClockRuns) {
+    game->config.autopilot = true;
+    auto& scene = openRace();
+    rt->key({"back", true});
+    EXPECT_FALSE(scene.race().paused());
+    for (int i = 0; i < 30 * 60 && !scene.race().clockRunning(); ++i) rt->step();
+    rt->key({"back", true});
+    EXPECT_TRUE(scene.race().paused());
+    EXPECT_FALSE(rt->audio().isPlaying(1));
+    rt->key({"back", true});
+    EXPECT_FALSE(scene.race().paused());
+}
+
+TEST_F(RaceSceneTest, AWholeRaceStoresItsRecordAndBestLapThenGoesToTheAdBreak) {
+    game->config.autopilot = true;
+    scores->store("NoLapsSingle", 3.0);
+    scores->store("NoOppSingle", 4.0);
+    scores->store("TrackID", 2.0);
+    auto& scene = openRace();
+    for (int i = 0; i < 30 * 240 && scenes->currentName() == "game"; ++i) rt->step();
+    ASSERT_EQ(scenes->currentName(), "ad");
+    auto record = scores->text("singleresult");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(app::splitit(*record, ',').size(), 5u);
+    EXPECT_EQ(game->g.SceneToGo, "results");
+    EXPECT_EQ(game->g.NewBestLap, true);
+    double best = scores->number("BestLap2").value_or(0);
+    EXPECT_GT(best, 3);
+    EXPECT_LT(best, 100);
+    (void)scene;
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <httplib.h>
+#include <signal.h>
+
+#include <string>
+
+// Raw requests to a running race service, as any HTTP client could send them.
+struct WireAnswer {
+    int status = 0;  // 0: no answer
+    std::string body;
+    std::string token;  // the X-Account-Token header
+};
+
+class Wire {
+public:
+    explicit Wire(int port) : http_("127.0.0.1", port) {
+        // A service that refuses a long body may close before all of it is sent.
+        signal(SIGPIPE, SIG_IGN);
+        http_.set_read_timeout(10, 0);
+    }
+
+    WireAnswer post(const std::string& endpoint, const std::string& body, const std::string& token = "") {
+        httplib::Headers headers;
+        if (!token.empty()) headers.emplace("X-Account-Token", token);
+        return answerOf(http_.Post(("/cindertrack2/" + endpoint).c_str(), headers, body, "application/x-www-form-urlencoded"));
+    }
+    WireAnswer get(const std::string& path) { return answerOf(http_.Get(path.c_str())); }
+
+private:
+    static WireAnswer answerOf(const httplib::Result& result) {
+        if (!result) return {};
+        return {result->status, result->body, result->get_header_value("X-Account-Token")};
+    }
+    httplib::Client http_;
+};

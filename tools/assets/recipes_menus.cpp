@@ -1,0 +1,777 @@
+// Assets of the menus and the splash: the main menu with its options, the garage, the track
+// selection, the race settings, the race-number and control-layout screens, the launch picture
+// and the consent notice.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "asset_recipe.h"
+#include "painter.h"
+#include "race/sim/geometry.h"
+#include "race/sim/track_shape.h"
+#include "seeded_random.h"
+
+namespace ct2assets {
+namespace {
+
+constexpr Color kWhite = rgb(0xffffff);
+constexpr Color kInk = rgb(0x1b1f27);      // dark text on the light panels
+constexpr Color kInkSoft = rgb(0x4a5263);
+constexpr Color kAccent = rgb(0xf05a28);   // the game's orange-red racing accent
+constexpr Color kSlate = rgb(0x2e3747);
+constexpr Color kGold = rgb(0xe0a21a);
+constexpr Color kGreen = rgb(0x2f9e4a);
+constexpr Color kBlue = rgb(0x2f78d0);
+constexpr Color kShadow = rgb(0, 0.55f);
+constexpr float kPi = std::numbers::pi_v<float>;
+
+// ---------------------------------------------------------------------------------------
+// Shapes and icons
+
+using Points = std::vector<Vec2>;
+
+Points regularStar(Vec2 centre, float outer, float inner) {
+    Points points;
+    for (int i = 0; i < 10; ++i) {
+        const float angle = -kPi / 2 + i * kPi / 5;
+        const float r = i % 2 == 0 ? outer : inner;
+        points.push_back({centre.x + r * std::cos(angle), centre.y + r * std::sin(angle)});
+    }
+    return points;
+}
+
+enum class Pointing { Left, Right, Up, Down };
+
+Points triangle(Vec2 c, float size, Pointing direction) {
+    const float h = size / 2;
+    switch (direction) {
+    case Pointing::Left: return {{c.x - h, c.y}, {c.x + h * 0.8f, c.y - h}, {c.x + h * 0.8f, c.y + h}};
+    case Pointing::Right: return {{c.x + h, c.y}, {c.x - h * 0.8f, c.y + h}, {c.x - h * 0.8f, c.y - h}};
+    case Pointing::Up: return {{c.x, c.y - h}, {c.x + h, c.y + h * 0.8f}, {c.x - h, c.y + h * 0.8f}};
+    case Pointing::Down: break;
+    }
+    return {{c.x, c.y + h}, {c.x - h, c.y - h * 0.8f}, {c.x + h, c.y - h * 0.8f}};
+}
+
+// A thick chevron ("<" or ">") as one polygon.
+Points chevron(Vec2 c, float size, bool right, float thickness) {
+    const float s = right ? 1.0f : -1.0f, h = size / 2, w = size * 0.32f;
+    return {{c.x - s * w, c.y - h},
+            {c.x - s * w + s * thickness, c.y - h},
+            {c.x + s * w + s * thickness * 0.5f, c.y},
+            {c.x - s * w + s * thickness, c.y + h},
+            {c.x - s * w, c.y + h},
+            {c.x + s * w - s * thickness * 0.5f, c.y}};
+}
+
+// A line of the given width from a to b, as a quadrilateral.
+Points bar(Vec2 a, Vec2 b, float width) {
+    const float dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+    const float nx = -dy / len * width / 2, ny = dx / len * width / 2;
+    return {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
+}
+
+void drawCoin(Canvas& c, Vec2 centre, float radius) {
+    c.fillCircle(centre, radius, rgb(0x6b4606));
+    c.fillCircle(centre, radius * 0.92f,
+                 Paint::linear({centre.x - radius, centre.y - radius}, {centre.x + radius, centre.y + radius},
+                               {{0, rgb(0xfff0a6)}, {1, rgb(0xb27a10)}}));
+    c.fillCircle(centre, radius * 0.7f,
+                 Paint::linear({centre.x - radius, centre.y - radius}, {centre.x + radius, centre.y + radius},
+                               {{0, rgb(0xd19b22)}, {1, rgb(0xffe07a)}}));
+    c.fillPolygon(regularStar(centre, radius * 0.45f, radius * 0.2f), rgb(0xa86f0c, 0.85f));
+}
+
+void drawPadlock(Canvas& c, Vec2 centre, float height, Color body) {
+    const float w = height * 0.78f, bodyH = height * 0.55f;
+    const Rect box{centre.x - w / 2, centre.y + height / 2 - bodyH, w, bodyH};
+    const float shackleR = w * 0.32f;
+    const Vec2 top{centre.x, box.y};
+    c.strokeCircle(top, shackleR, w * 0.14f, mix(body, rgb(0x6d6d6d), 0.35f));
+    c.fillRect({top.x - shackleR - 0.5f, top.y - 1, shackleR * 2 + 1, w * 0.12f}, rgb(0, 0));
+    c.fillRect({top.x - shackleR - w * 0.07f, top.y - 0.5f, w * 0.14f, bodyH * 0.25f}, mix(body, rgb(0x6d6d6d), 0.35f));
+    c.fillRect({top.x + shackleR - w * 0.07f, top.y - 0.5f, w * 0.14f, bodyH * 0.25f}, mix(body, rgb(0x6d6d6d), 0.35f));
+    c.shadowRoundedRect(box.moved(0, 1), w * 0.12f, 1.5f, kShadow);
+    c.fillRoundedRect(box, w * 0.12f,
+                      Paint::vertical(box.y, box.y + box.h, mix(body, kWhite, 0.35f), mix(body, rgb(0), 0.3f)));
+    c.strokeRoundedRect(box, w * 0.12f, 0.8f, withAlpha(kWhite, 0.5f));
+    const Vec2 hole{centre.x, box.y + bodyH * 0.42f};
+    c.fillCircle(hole, w * 0.09f, rgb(0x2a1c05));
+    c.fillPolygon(Points{{hole.x - w * 0.045f, hole.y}, {hole.x + w * 0.045f, hole.y},
+                         {hole.x + w * 0.07f, hole.y + bodyH * 0.32f}, {hole.x - w * 0.07f, hole.y + bodyH * 0.32f}},
+                  rgb(0x2a1c05));
+}
+
+void drawFlag(Canvas& c, Vec2 topLeft, float w, float h) {
+    c.fillRect({topLeft.x - 1.2f, topLeft.y - 1, 1.4f, h * 1.7f}, kWhite);
+    const int cols = 5, rows = 3;
+    for (int i = 0; i < cols; ++i)
+        for (int j = 0; j < rows; ++j)
+            c.fillRect({topLeft.x + i * w / cols, topLeft.y + j * h / rows, w / cols + 0.05f, h / rows + 0.05f},
+                       (i + j) % 2 == 0 ? kWhite : rgb(0x111111));
+}
+
+void drawTrophy(Canvas& c, Vec2 centre, float size, Color color) {
+    const float s = size / 2;
+    c.fillPolygon(Points{{centre.x - s * 0.7f, centre.y - s}, {centre.x + s * 0.7f, centre.y - s},
+                         {centre.x + s * 0.5f, centre.y + s * 0.05f}, {centre.x - s * 0.5f, centre.y + s * 0.05f}},
+                  color);
+    c.fillCircle({centre.x, centre.y - s * 0.05f}, s * 0.5f, color);
+    c.strokeCircle({centre.x - s * 0.72f, centre.y - s * 0.55f}, s * 0.3f, s * 0.14f, color);
+    c.strokeCircle({centre.x + s * 0.72f, centre.y - s * 0.55f}, s * 0.3f, s * 0.14f, color);
+    c.fillRect({centre.x - s * 0.12f, centre.y + s * 0.3f, s * 0.24f, s * 0.4f}, color);
+    c.fillRoundedRect({centre.x - s * 0.5f, centre.y + s * 0.68f, s, s * 0.32f}, s * 0.08f, color);
+}
+
+void drawGlobe(Canvas& c, Vec2 centre, float radius, Color color) {
+    c.strokeCircle(centre, radius, radius * 0.16f, color);
+    c.fillRect({centre.x - radius, centre.y - radius * 0.07f, radius * 2, radius * 0.14f}, color);
+    c.fillRect({centre.x - radius * 0.07f, centre.y - radius, radius * 0.14f, radius * 2}, color);
+    for (float side : {-1.0f, 1.0f}) {
+        Points arc;
+        for (int i = -8; i <= 8; ++i) {
+            const float a = i * kPi / 18;
+            arc.push_back({centre.x + side * radius * 0.55f * std::cos(a), centre.y + radius * std::sin(a)});
+        }
+        for (int i = 8; i >= -8; --i) {
+            const float a = i * kPi / 18;
+            arc.push_back({centre.x + side * radius * 0.4f * std::cos(a), centre.y + radius * 0.98f * std::sin(a)});
+        }
+        c.fillPolygon(arc, color);
+    }
+}
+
+void drawGrid(Canvas& c, Vec2 centre, float size, Color color) {
+    const float cell = size * 0.42f, gap = size * 0.16f;
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j)
+            c.fillRoundedRect({centre.x - size / 2 + i * (cell + gap), centre.y - size / 2 + j * (cell + gap), cell, cell},
+                              cell * 0.25f, color);
+}
+
+void drawInfo(Canvas& c, Vec2 centre, float size, Color color) {
+    c.strokeCircle(centre, size / 2, size * 0.09f, color);
+    c.fillCircle({centre.x, centre.y - size * 0.22f}, size * 0.075f, color);
+    c.fillRoundedRect({centre.x - size * 0.065f, centre.y - size * 0.08f, size * 0.13f, size * 0.36f}, size * 0.04f,
+                      color);
+}
+
+void drawEngine(Canvas& c, Vec2 centre, float size, Color color) {
+    const float s = size / 2;
+    c.fillRoundedRect({centre.x - s * 0.6f, centre.y - s * 0.45f, s * 1.25f, s * 1.0f}, s * 0.1f, color);
+    c.fillRect({centre.x - s * 0.35f, centre.y - s * 0.75f, s * 0.7f, s * 0.3f}, color);
+    c.fillRect({centre.x - s * 0.55f, centre.y - s * 0.9f, s * 1.1f, s * 0.17f}, color);
+    c.fillRect({centre.x - s * 0.95f, centre.y - s * 0.2f, s * 0.35f, s * 0.45f}, color);
+    c.fillRect({centre.x + s * 0.65f, centre.y - s * 0.3f, s * 0.3f, s * 0.6f}, color);
+    for (int i = 0; i < 3; ++i)
+        c.fillRect({centre.x - s * 0.4f + i * s * 0.33f, centre.y - s * 0.28f, s * 0.14f, s * 0.66f}, rgb(0x222a38));
+}
+
+void drawTyre(Canvas& c, Vec2 centre, float radius, Color color) {
+    c.fillCircle(centre, radius, rgb(0x15171c));
+    for (int i = 0; i < 16; ++i) {
+        const float a = i * kPi / 8;
+        c.fillPolygon(bar({centre.x + radius * 0.78f * std::cos(a), centre.y + radius * 0.78f * std::sin(a)},
+                          {centre.x + radius * 0.98f * std::cos(a + 0.12f), centre.y + radius * 0.98f * std::sin(a + 0.12f)},
+                          radius * 0.12f),
+                      rgb(0x3a3f4a));
+    }
+    c.fillCircle(centre, radius * 0.55f, color);
+    c.fillCircle(centre, radius * 0.2f, rgb(0x222a38));
+}
+
+// ---------------------------------------------------------------------------------------
+// Text
+
+// Shrinks the style's size until the text fits the width.
+TextStyle fitted(const Canvas& c, std::string_view text, TextStyle style, float maxWidth) {
+    while (style.size > 5 && c.textWidth(text, style) > maxWidth) style.size -= 0.25f;
+    return style;
+}
+
+// Splits text into lines no wider than `width`, word by word.
+std::vector<std::string> wrapped(const Canvas& c, std::string_view text, const TextStyle& style, float width) {
+    std::vector<std::string> lines;
+    std::string line, word;
+    auto flushWord = [&] {
+        if (word.empty()) return;
+        std::string tryLine = line.empty() ? word : line + " " + word;
+        if (!line.empty() && c.textWidth(tryLine, style) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = tryLine;
+        }
+        word.clear();
+    };
+    for (char ch : text) {
+        if (ch == ' ') flushWord();
+        else word += ch;
+    }
+    flushWord();
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// ---------------------------------------------------------------------------------------
+// Buttons
+
+using Icon = std::function<void(Canvas&, Vec2 centre, float size)>;
+
+struct Look {
+    Color base;
+    Color label = kWhite;
+};
+
+constexpr Look kAccentLook{kAccent};
+constexpr Look kDarkLook{kSlate};
+constexpr Look kGoldLook{kGold};
+constexpr Look kGreenLook{kGreen};
+constexpr Look kBlueLook{kBlue};
+
+// The body shared by every button: a soft shadow, a glossy gradient face and a light rim.
+Rect drawButtonBody(Canvas& c, Look look, float radius) {
+    const Rect face{1.5f, 1, c.width() - 3, c.height() - 3.5f};
+    c.shadowRoundedRect(face.moved(0, 1.5f), radius, 1.5f, kShadow);
+    c.fillRoundedRect(face, radius,
+                      Paint::vertical(face.y, face.y + face.h, mix(look.base, kWhite, 0.22f), mix(look.base, rgb(0), 0.28f)));
+    c.clipTo(face, radius);
+    c.fillRect({face.x, face.y, face.w, face.h * 0.45f},
+               Paint::vertical(face.y, face.y + face.h * 0.45f, withAlpha(kWhite, 0.16f), withAlpha(kWhite, 0.02f)));
+    c.clearClip();
+    c.strokeRoundedRect(face, radius, 1, withAlpha(kWhite, 0.45f));
+    return face;
+}
+
+// A button with a label and an optional icon left of it; the pair is centred together.
+Canvas labelButton(float w, float h, std::string_view label, Look look, Icon icon = {}, float textSize = 0) {
+    Canvas c(static_cast<int>(w), static_cast<int>(h));
+    const Rect face = drawButtonBody(c, look, std::min(h * 0.3f, 10.0f));
+    const float iconSize = icon ? face.h * 0.55f : 0, gap = icon ? 6 : 0;
+    TextStyle style{textSize > 0 ? textSize : std::min(face.h * 0.42f, 15.0f), look.label, true, Align::Left, kShadow};
+    style = fitted(c, label, style, face.w - 14 - iconSize - gap);
+    const float total = iconSize + gap + c.textWidth(label, style);
+    const float left = face.centre().x - total / 2;
+    if (icon) icon(c, {left + iconSize / 2, face.centre().y}, iconSize);
+    c.text(label, {left + iconSize + gap, face.centre().y}, style);
+    return c;
+}
+
+// A square button with an icon over a small caption.
+Canvas iconTile(float w, float h, std::string_view caption, Look look, const Icon& icon, float iconShare = 0.48f) {
+    Canvas c(static_cast<int>(w), static_cast<int>(h));
+    const Rect face = drawButtonBody(c, look, 9);
+    const float iconSize = face.h * iconShare;
+    icon(c, {face.centre().x, face.y + face.h * 0.42f}, iconSize);
+    const TextStyle style = fitted(c, caption, {8, withAlpha(kWhite, 0.9f), true, Align::Centre, kShadow}, face.w - 6);
+    c.text(caption, {face.centre().x, face.y + face.h - 8}, style);
+    return c;
+}
+
+Canvas arrowButton(bool right) {
+    Canvas c(40, 56);
+    const Rect face = drawButtonBody(c, kDarkLook, 9);
+    c.fillPolygon(chevron({face.centre().x + (right ? 1.0f : -1.0f), face.centre().y}, 22, right, 5.5f), kWhite);
+    return c;
+}
+
+// The options panel's own buttons, in the look of the race's pause-panel buttons that share
+// the panel with them: 180 x 60, a slate face and a centred label.
+Canvas optionButton(std::string_view label) {
+    Canvas c(180, 60);
+    const Rect face{2, 2, 176, 55};
+    const Color tint = rgb(0x334155);
+    c.shadowRoundedRect(face.moved(0, 2), 10, 3, rgb(0, 0.5f));
+    c.fillRoundedRect(face, 10, Paint::vertical(face.y, face.y + face.h, mix(tint, kWhite, 0.25f), mix(tint, rgb(0), 0.35f)));
+    c.strokeRoundedRect(face, 10, 1.5f, withAlpha(kWhite, 0.55f));
+    c.text(label, {90, 30}, fitted(c, label, {15, kWhite, true, Align::Centre, rgb(0, 0.6f)}, 164));
+    return c;
+}
+
+// ---------------------------------------------------------------------------------------
+// Titles and panels
+
+Canvas titlePicture(std::string_view text) {
+    Canvas c(240, 48);
+    const TextStyle style = fitted(c, text, {24, kWhite, true, Align::Centre, rgb(0, 0.6f)}, 226);
+    c.text(text, {120, 21}, style);
+    const float w = c.textWidth(text, style);
+    c.fillRect({120 - w / 2, 38, w, 2.5f},
+               Paint::linear({120 - w / 2, 0}, {120 + w / 2, 0},
+                             {{0, withAlpha(kAccent, 0)}, {0.2f, kAccent}, {0.8f, kAccent}, {1, withAlpha(kAccent, 0)}}));
+    return c;
+}
+
+// A light card for dark text: the garage tiles, the counters and the race number.
+Canvas lightPanel(int w, int h, float radius) {
+    Canvas c(w, h);
+    const Rect card{3, 2, w - 6.0f, h - 6.0f};
+    c.shadowRoundedRect(card.moved(0, 2), radius, 3, rgb(0, 0.5f));
+    c.fillRoundedRect(card, radius, Paint::vertical(card.y, card.y + card.h, rgb(0xf6f7f9), rgb(0xd3d8e0)));
+    c.clipTo(card, radius);
+    for (int i = -4; i < w / 14 + 4; ++i) {
+        const float x = i * 14.0f;
+        c.fillPolygon(Points{{x, card.y + card.h}, {x + 5, card.y + card.h}, {x + 5 + card.h * 0.6f, card.y},
+                             {x + card.h * 0.6f, card.y}},
+                      withAlpha(kWhite, 0.18f));
+    }
+    c.fillRect({card.x, card.y, card.w, 3}, withAlpha(kAccent, 0.9f));
+    c.clearClip();
+    c.strokeRoundedRect(card, radius, 1, rgb(0x8d96a6));
+    return c;
+}
+
+Canvas classPlate(std::string_view name) {
+    Canvas c(92, 24);
+    const Rect plate{1, 1, 90, 21};
+    c.fillRoundedRect(plate, 5, Paint::vertical(1, 22, mix(kSlate, kWhite, 0.1f), mix(kSlate, rgb(0), 0.3f)));
+    c.fillRect({plate.x + 5, plate.y + plate.h - 2.5f, plate.w - 10, 1.5f}, kAccent);
+    c.text(name, {46, 11}, fitted(c, name, {10, kWhite, true, Align::Centre, kShadow}, 82));
+    return c;
+}
+
+Canvas darkLabel(int w, int h, std::string_view text, float size, Align align = Align::Centre) {
+    Canvas c(w, h);
+    const float x = align == Align::Centre ? w / 2.0f : align == Align::Left ? 2.0f : w - 2.0f;
+    c.text(text, {x, h / 2.0f}, fitted(c, text, {size, kInk, true, align, std::nullopt}, w - 4.0f));
+    return c;
+}
+
+// The two rating names, each in line with its bar to the right of the picture.
+Canvas ratingNames() {
+    Canvas c(70, 44);
+    const TextStyle style{9, kInk, true, Align::Right, std::nullopt};
+    c.text("SPEED", {68, 11}, style);
+    c.text("HANDLING", {68, 33}, fitted(c, "HANDLING", style, 66));
+    return c;
+}
+
+Canvas padlockPicture() {
+    Canvas c(44, 56);
+    drawPadlock(c, {22, 30}, 50, kGold);
+    return c;
+}
+
+// An upgrade offer: icon, name, what it does and its price; the right end is left for the buy button.
+Canvas upgradeCard(std::string_view name, std::string_view effect, const Icon& icon) {
+    Canvas c(220, 62);
+    const Rect card{2, 2, 216, 57};
+    c.shadowRoundedRect(card.moved(0, 1.5f), 10, 2.5f, kShadow);
+    c.fillRoundedRect(card, 10, Paint::vertical(card.y, card.y + card.h, rgb(0x343e51), rgb(0x161b25)));
+    c.strokeRoundedRect(card, 10, 1, withAlpha(kWhite, 0.3f));
+    c.fillCircle({30, 31}, 21, rgb(0x0e1218, 0.7f));
+    c.strokeCircle({30, 31}, 21, 1.2f, withAlpha(kAccent, 0.8f));
+    icon(c, {30, 31}, 28);
+    c.text(name, {60, 15}, fitted(c, name, {11.5f, kWhite, true, Align::Left, kShadow}, 150));
+    c.text(effect, {60, 31}, fitted(c, effect, {8, rgb(0xc9d1e0), false, Align::Left, std::nullopt}, 80));
+    drawCoin(c, {65, 46}, 5);
+    c.text("5,000", {73, 46}, {9.5f, rgb(0xffd35a), true, Align::Left, std::nullopt});
+    return c;
+}
+
+// ---------------------------------------------------------------------------------------
+// The main menu's own pictures
+
+// The game's name with its "2" badge, centred on x, the word's middle at y; `tagline` adds a
+// line under it.
+void drawLogo(Canvas& c, float x, float y, float size, bool tagline) {
+    const TextStyle word{size, kWhite, true, Align::Left, std::nullopt};
+    const float wordW = c.textWidth("CINDERTRACK", word);
+    const float badge = size * 1.05f;
+    const float left = x - (wordW + badge + 6) / 2;
+    c.text("CINDERTRACK", {left + 1.5f, y + 2}, {size, rgb(0, 0.6f), true, Align::Left, std::nullopt});
+    c.text("CINDERTRACK", {left, y}, word);
+    const Vec2 centre{left + wordW + 6 + badge / 2, y};
+    c.shadowCircle({centre.x, centre.y + 1.5f}, badge / 2, 2, kShadow);
+    c.fillCircle(centre, badge / 2, Paint::vertical(centre.y - badge / 2, centre.y + badge / 2,
+                                                    mix(kAccent, kWhite, 0.2f), mix(kAccent, rgb(0), 0.25f)));
+    c.strokeCircle(centre, badge / 2, 1.2f, withAlpha(kWhite, 0.7f));
+    c.text("2", {centre.x, centre.y}, {size * 0.75f, kWhite, true, Align::Centre, kShadow});
+    const float lineY = y + size * 0.75f;
+    c.fillRect({left, lineY, wordW, 2},
+               Paint::linear({left, 0}, {left + wordW, 0}, {{0, kAccent}, {1, withAlpha(kAccent, 0)}}));
+    if (tagline)
+        c.text("SHORT TRACK OVAL RACING", {left, lineY + size * 0.45f},
+               fitted(c, "SHORT TRACK OVAL RACING", {size * 0.32f, rgb(0xc9d1e0), true, Align::Left, std::nullopt},
+                      wordW));
+}
+
+Canvas gameLogo() {
+    Canvas c(280, 64);
+    drawLogo(c, 140, 24, 27, true);
+    return c;
+}
+
+// Behind the menu: a darker lane for the mode buttons, a faint oval and rising embers.
+Canvas menuBackdrop() {
+    Canvas c(480, 320);
+    c.fillRect({0, 0, 240, 320}, Paint::linear({0, 0}, {240, 0}, {{0, rgb(0, 0.35f)}, {1, rgb(0, 0)}}));
+    const Vec2 centre{300, 212};
+    for (int ring = 0; ring < 2; ++ring) {
+        const float rx = 200 - ring * 58.0f, ry = 74 - ring * 26.0f;
+        Points outline;
+        for (int i = 0; i < 96; ++i) {
+            const float a = i * 2 * kPi / 96;
+            outline.push_back({centre.x + rx * std::cos(a), centre.y + ry * std::sin(a)});
+        }
+        c.fillPolygon(outline, ring == 0 ? rgb(0x5a3a26, 0.22f) : rgb(0x1a2230, 0.9f));
+    }
+    for (int i = 0; i < 24; ++i) {
+        const float a = i * 2 * kPi / 24;
+        if (i % 2 == 0) c.fillCircle({centre.x + 171 * std::cos(a), centre.y + 61 * std::sin(a)}, 1.1f, withAlpha(kWhite, 0.15f));
+    }
+    SeededRandom random(61);
+    for (int i = 0; i < 46; ++i) {
+        const Vec2 p{230 + random.unit() * 250, 20 + random.unit() * 290};
+        const float r = 0.6f + random.unit() * 1.6f;
+        const float glow = 0.25f + random.unit() * 0.5f;
+        c.fillCircle(p, r * 3.5f, Paint::radial(p, r * 3.5f, {{0, rgb(0xff7a2a, 0.3f * glow)}, {1, rgb(0xff7a2a, 0)}}));
+        c.fillCircle(p, r, rgb(0xffb36b, glow));
+    }
+    return c;
+}
+
+// ---------------------------------------------------------------------------------------
+// Track pictures, drawn from the race's own outlines
+
+// Maps world points onto the card so that the track's outer boundary fills `area`, keeping
+// the world's proportions.
+struct CardMapping {
+    float scale, dx, dy;
+    Vec2 operator()(race::Vec2 p) const { return {dx + static_cast<float>(p.x) * scale, dy + static_cast<float>(p.y) * scale}; }
+};
+
+CardMapping fitOnCard(const race::Polygon& outer, Rect area) {
+    double left = outer[0].x, right = left, top = outer[0].y, bottom = top;
+    for (const race::Vec2& p : outer) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    const float scale = std::min(area.w / static_cast<float>(right - left), area.h / static_cast<float>(bottom - top));
+    const float cx = static_cast<float>(left + right) / 2, cy = static_cast<float>(top + bottom) / 2;
+    return {scale, area.centre().x - cx * scale, area.centre().y - cy * scale};
+}
+
+Points onCard(const race::Polygon& polygon, const CardMapping& map) {
+    Points points;
+    for (const race::Vec2& p : polygon) points.push_back(map(p));
+    return points;
+}
+
+// The outline pushed out by `by` points (in); every outline here is convex.
+Points grown(const Points& outline, float by) {
+    Vec2 centre{};
+    for (const Vec2& p : outline) centre = {centre.x + p.x, centre.y + p.y};
+    centre = {centre.x / outline.size(), centre.y / outline.size()};
+    Points out;
+    for (const Vec2& p : outline) {
+        const float dx = p.x - centre.x, dy = p.y - centre.y, len = std::hypot(dx, dy);
+        out.push_back({p.x + dx / len * by, p.y + dy / len * by});
+    }
+    return out;
+}
+
+Canvas trackPicture(int track) {
+    Canvas c(240, 140);
+    const Rect card{2, 2, 236, 136};
+    c.fillRoundedRect(card, 10, Paint::vertical(card.y, card.y + card.h, rgb(0x3c7a35), rgb(0x27561f)));
+    c.clipTo(card, 10);
+    for (int i = 0; i < 12; ++i)
+        c.fillRect({card.x + i * 20.0f, card.y, 10, card.h}, rgb(0xffffff, 0.035f));
+    const race::TrackShape& shape = race::trackShape(track);
+    const CardMapping map = fitOnCard(shape.outer, {14, 12, 212, 112});
+    const Points outer = onCard(shape.outer, map);
+    c.fillPolygon(grown(outer, 3.5f), rgb(0xe8e8e8));
+    c.fillPolygon(grown(outer, 1.5f), rgb(0xc7352b));
+    c.fillPolygon(outer, Paint::vertical(12, 124, rgb(0x9b6b45), rgb(0x7c5232)));
+    for (const race::Polygon& infield : shape.infields) {
+        const Points island = onCard(infield, map);
+        c.fillPolygon(grown(island, 1.5f), rgb(0xe8e8e8));
+        c.fillPolygon(island, Paint::vertical(12, 124, rgb(0x4c8d41), rgb(0x326a29)));
+    }
+    // The start and finish line crosses the top straight in the middle of the world.
+    const race::Vec2 from{race::kWorldWidth / 2, shape.hub.y}, up{0, -1};
+    const auto toWall = race::rayExit(shape.outer, from, up);
+    const auto toInfield = race::rayExit(shape.infields.front(), from, up);
+    if (toWall && toInfield && *toWall > *toInfield) {
+        const Vec2 top = map({from.x, from.y - *toWall}), bottom = map({from.x, from.y - *toInfield});
+        constexpr float kSquare = 2.5f;
+        for (int row = 0; row * kSquare < bottom.y - top.y; ++row)
+            for (int col = 0; col < 2; ++col)
+                c.fillRect({top.x - kSquare + col * kSquare, top.y + row * kSquare, kSquare,
+                            std::min(kSquare, bottom.y - top.y - row * kSquare)},
+                           (row + col) % 2 == 0 ? kWhite : rgb(0x111111));
+    }
+    c.clearClip();
+    c.strokeRoundedRect(card, 10, 1.5f, rgb(0x1b2a18));
+    const Vec2 badge{card.x + card.w - 20, card.y + card.h - 18};
+    c.shadowCircle({badge.x, badge.y + 1}, 13, 1.5f, kShadow);
+    c.fillCircle(badge, 13, Paint::vertical(badge.y - 13, badge.y + 13, mix(kAccent, kWhite, 0.2f), mix(kAccent, rgb(0), 0.25f)));
+    c.strokeCircle(badge, 13, 1, withAlpha(kWhite, 0.7f));
+    c.text(std::to_string(track), {badge.x, badge.y}, {track < 10 ? 13.0f : 11.0f, kWhite, true, Align::Centre, kShadow});
+    return c;
+}
+
+// ---------------------------------------------------------------------------------------
+// Control layouts
+
+// A miniature race screen with the layout's controls, as the race lays them out.
+Canvas layoutCard(int layout) {
+    Canvas c(300, 170);
+    const Rect card{3, 2, 294, 164};
+    c.shadowRoundedRect(card.moved(0, 2), 14, 3, rgb(0, 0.6f));
+    c.fillRoundedRect(card, 14, Paint::vertical(card.y, card.y + card.h, rgb(0x2a3244), rgb(0x12161e)));
+    c.strokeRoundedRect(card, 14, 1.2f, withAlpha(kWhite, 0.35f));
+    const char* names[] = {"TOUCH STEERING", "BUTTONS, STEERING AT THE RIGHT", "BUTTONS, STEERING AT THE LEFT"};
+    c.text("LAYOUT " + std::to_string(layout), {20, 20}, {10, kAccent, true, Align::Left, std::nullopt});
+    c.text(names[layout - 1], {78, 20}, fitted(c, names[layout - 1], {12, kWhite, true, Align::Left, kShadow}, 200));
+
+    const Rect screen{22, 34, 256, 96};
+    c.fillRoundedRect(screen, 8, Paint::vertical(screen.y, screen.y + screen.h, rgb(0x6e4a30), rgb(0x4f341f)));
+    c.clipTo(screen, 8);
+    c.fillRoundedRect(screen.inset(22), 26, rgb(0x3f7a34, 0.9f));
+    const TextStyle label{7, kWhite, true, Align::Centre, rgb(0, 0.7f)};
+    if (layout == 1) {
+        const float middle = screen.centre().x;
+        c.fillRect({screen.x, screen.y, screen.w / 2, screen.h}, rgb(0x3fa7ff, 0.16f));
+        for (float y = screen.y + 3; y < screen.y + screen.h; y += 7) c.fillRect({middle - 0.6f, y, 1.2f, 4}, withAlpha(kWhite, 0.5f));
+        for (float side : {-1.0f, 1.0f}) {
+            const Vec2 centre{middle + side * screen.w / 4, screen.centre().y - 6};
+            c.fillCircle(centre, 15, rgb(0x0e1218, 0.55f));
+            c.strokeCircle(centre, 15, 1.5f, withAlpha(kWhite, 0.85f));
+            c.fillPolygon(triangle({centre.x + side, centre.y}, 14, side < 0 ? Pointing::Left : Pointing::Right), kWhite);
+            c.text(side < 0 ? "TOUCH TO STEER LEFT" : "TOUCH TO STEER RIGHT", {centre.x, centre.y + 27}, label);
+        }
+    } else {
+        // Positions on the 480-point race screen; layout 3 is the mirror of layout 2.
+        struct Control {
+            float raceX;
+            Color color;
+            std::optional<Pointing> arrow;
+            const char* name;
+        };
+        std::array<Control, 4> controls = {{{80, rgb(0xd8413a), std::nullopt, "BRAKE"},
+                                            {170, rgb(0x2fae4e), Pointing::Up, "GO"},
+                                            {310, rgb(0x3a78d8), Pointing::Left, "LEFT"},
+                                            {400, rgb(0x3a78d8), Pointing::Right, "RIGHT"}}};
+        if (layout == 3) {
+            controls[0].raceX = 310;
+            controls[1].raceX = 400;
+            controls[2].raceX = 80;
+            controls[3].raceX = 170;
+        }
+        for (const Control& control : controls) {
+            const float x = screen.x + control.raceX * screen.w / 480;
+            const Rect shape{x - 19, screen.y + 42, 38, 64};
+            c.shadowRoundedRect(shape.moved(0, 1), 7, 2, rgb(0, 0.5f));
+            c.fillRoundedRect(shape, 7, Paint::vertical(shape.y, shape.y + 54, mix(control.color, kWhite, 0.25f),
+                                                        mix(control.color, rgb(0), 0.25f)));
+            c.strokeRoundedRect(shape, 7, 1, withAlpha(kWhite, 0.6f));
+            const Vec2 icon{x, shape.y + 20};
+            if (control.arrow) c.fillPolygon(triangle(icon, 16, *control.arrow), kWhite);
+            else c.fillRoundedRect({icon.x - 7, icon.y - 7, 14, 14}, 2, kWhite);
+            c.text(control.name, {x, screen.y + 30}, label);
+        }
+    }
+    c.clearClip();
+    c.strokeRoundedRect(screen, 8, 1.2f, rgb(0x6a7590));
+    const char* captions[] = {"Touch the left or right half of the screen to steer. The car accelerates by itself.",
+                              "Brake and go at the left, steering at the right.",
+                              "Steering at the left, brake and go at the right."};
+    const TextStyle caption{8.5f, rgb(0xc9d1e0), false, Align::Centre, std::nullopt};
+    c.text(captions[layout - 1], {150, 148}, fitted(c, captions[layout - 1], caption, 270));
+    return c;
+}
+
+// ---------------------------------------------------------------------------------------
+// Splash and consent
+
+Canvas launchPicture() {
+    Canvas c(256, 160);
+    // Fades into the black of the splash all round, so the picture has no visible edge.
+    c.fill(Paint::radial({128, 80}, 80, {{0, rgb(0x2a3446)}, {0.6f, rgb(0x141a24, 0.7f)}, {1, rgb(0, 0)}}));
+    Points oval;
+    for (int i = 0; i < 96; ++i) {
+        const float a = i * 2 * kPi / 96;
+        oval.push_back({128 + 110 * std::cos(a), 104 + 34 * std::sin(a)});
+    }
+    c.fillPolygon(oval, rgb(0x6b4528, 0.55f));
+    Points infield;
+    for (int i = 0; i < 96; ++i) {
+        const float a = i * 2 * kPi / 96;
+        infield.push_back({128 + 72 * std::cos(a), 104 + 17 * std::sin(a)});
+    }
+    c.fillPolygon(infield, rgb(0x10141b, 0.95f));
+    SeededRandom random(17);
+    for (int i = 0; i < 30; ++i) {
+        const Vec2 p{20 + random.unit() * 216, 20 + random.unit() * 120};
+        const float r = 0.5f + random.unit() * 1.3f;
+        c.fillCircle(p, r * 3, Paint::radial(p, r * 3, {{0, rgb(0xff7a2a, 0.25f)}, {1, rgb(0xff7a2a, 0)}}));
+        c.fillCircle(p, r, rgb(0xffb36b, 0.4f + random.unit() * 0.4f));
+    }
+    drawLogo(c, 128, 58, 25, true);
+    return c;
+}
+
+Canvas consentPanel() {
+    Canvas c(360, 220);
+    const Rect card{3, 2, 354, 214};
+    c.shadowRoundedRect(card.moved(0, 2), 16, 4, rgb(0, 0.7f));
+    c.fillRoundedRect(card, 16, Paint::vertical(card.y, card.y + card.h, rgb(0x2c3548), rgb(0x121720)));
+    c.strokeRoundedRect(card, 16, 1.2f, withAlpha(kWhite, 0.35f));
+    c.text("YOUR PRIVACY", {345, 28}, {15, kWhite, true, Align::Right, kShadow});
+    c.fillRect({220, 42, 125, 2}, Paint::linear({220, 0}, {345, 0}, {{0, withAlpha(kAccent, 0)}, {1, kAccent}}));
+    const std::string message =
+        "Cindertrack 2 is free to play because it shows ads. Our advertising partner may use an identifier of "
+        "this device and information about how you use the game to choose the ads you see and to measure them. "
+        "By tapping Accept you agree to this. Our privacy policy tells you more about the data and your choices.";
+    const TextStyle body{9, rgb(0xd7dde8), false, Align::Left, std::nullopt};
+    float y = 66;
+    for (const std::string& line : wrapped(c, message, body, 320)) {
+        c.text(line, {20, y}, body);
+        y += 13;
+    }
+    return c;
+}
+
+// ---------------------------------------------------------------------------------------
+
+AssetRecipe png(std::string path, std::function<Canvas()> draw) {
+    return {std::move(path), [draw = std::move(draw)](const std::filesystem::path& file) { draw().savePng(file); }};
+}
+
+Icon iconOf(void (*draw)(Canvas&, Vec2, float, Color), Color color = kWhite) {
+    return [draw, color](Canvas& c, Vec2 centre, float size) { draw(c, centre, size, color); };
+}
+
+Icon radiusIcon(void (*draw)(Canvas&, Vec2, float, Color), float share = 0.5f) {
+    return [draw, share](Canvas& c, Vec2 centre, float size) { draw(c, centre, size * share, kWhite); };
+}
+
+Icon chevronIcon(bool right) {
+    return [right](Canvas& c, Vec2 centre, float size) { c.fillPolygon(chevron(centre, size * 0.8f, right, size * 0.2f), kWhite); };
+}
+
+Icon flagIcon() {
+    return [](Canvas& c, Vec2 centre, float size) { drawFlag(c, {centre.x - size * 0.45f, centre.y - size * 0.35f}, size * 0.9f, size * 0.55f); };
+}
+
+Icon starIcon() {
+    return [](Canvas& c, Vec2 centre, float size) { c.fillPolygon(regularStar(centre, size / 2, size / 4.6f), rgb(0xffd35a)); };
+}
+
+Icon padlockIcon() {
+    return [](Canvas& c, Vec2 centre, float size) { drawPadlock(c, centre, size, rgb(0xfff1c4)); };
+}
+
+Icon plusMinus(bool plus) {
+    return [plus](Canvas& c, Vec2 centre, float size) {
+        const float t = size * 0.2f;
+        c.fillRoundedRect({centre.x - size / 2, centre.y - t / 2, size, t}, t / 3, kWhite);
+        if (plus) c.fillRoundedRect({centre.x - t / 2, centre.y - size / 2, t, size}, t / 3, kWhite);
+    };
+}
+
+Canvas roundStepButton(bool plus) {
+    Canvas c(38, 38);
+    const Rect face = drawButtonBody(c, plus ? kGreenLook : Look{rgb(0xc9412f)}, 17);
+    plusMinus(plus)(c, face.centre(), 15);
+    return c;
+}
+
+Canvas numberStepButton(std::string_view label, bool plus) {
+    return labelButton(64, 46, label, plus ? kGreenLook : Look{rgb(0xc9412f)}, {}, 17);
+}
+
+}  // namespace
+
+void addMenusRecipes(std::vector<AssetRecipe>& r) {
+    // Splash and consent notice.
+    r.push_back(png("Launch.png", launchPicture));
+    r.push_back(png("consent/bg.png", consentPanel));
+    r.push_back(png("consent/privacy.png", [] { return labelButton(120, 30, "PRIVACY POLICY", kDarkLook); }));
+    r.push_back(png("consent/accept.png", [] { return labelButton(120, 36, "ACCEPT", kAccentLook); }));
+
+    // Main menu and its options panel.
+    r.push_back(png("images/menubg.png", menuBackdrop));
+    r.push_back(png("images/title.png", gameLogo));
+    r.push_back(png("images/butchampionship.png",
+                    [] { return labelButton(170, 40, "CHAMPIONSHIP", kGoldLook, iconOf(drawTrophy)); }));
+    r.push_back(png("images/butsinglerace.png", [] { return labelButton(170, 40, "SINGLE RACE", kAccentLook, flagIcon()); }));
+    r.push_back(png("images/butmulti.png", [] { return labelButton(170, 40, "ONLINE RACE", kBlueLook, radiusIcon(drawGlobe)); }));
+    r.push_back(png("images/butshop.png", [] { return labelButton(82, 34, "SHOP", kDarkLook, {}, 12.5f); }));
+    r.push_back(png("images/butsettings.png", [] { return labelButton(82, 34, "OPTIONS", kDarkLook, {}, 12.5f); }));
+    r.push_back(png("images/butmore.png", [] { return iconTile(48, 48, "MORE", kDarkLook, iconOf(drawGrid), 0.4f); }));
+    r.push_back(png("images/butrate.png", [] { return iconTile(48, 48, "RATE", kDarkLook, starIcon(), 0.5f); }));
+    r.push_back(png("images/butinfo.png", [] { return iconTile(48, 48, "INFO", kDarkLook, iconOf(drawInfo), 0.45f); }));
+    // The sound, vibration and camera buttons and "images/butcontinue.png" are the race's pause
+    // panel pictures; the other options buttons match them.
+    const std::array<const char*, 3> difficulties = {"DIFFICULTY: EASY", "DIFFICULTY: MEDIUM", "DIFFICULTY: HARD"};
+    for (int level = 1; level <= 3; ++level)
+        r.push_back(png("images/butdif" + std::to_string(level) + ".png",
+                        [=] { return optionButton(difficulties[static_cast<size_t>(level - 1)]); }));
+    r.push_back(png("images/butcarnumber2.png", [] { return optionButton("RACE NUMBER"); }));
+    r.push_back(png("images/butconfig.png", [] { return optionButton("CONTROLS"); }));
+
+    // Titles.
+    const std::array<std::pair<const char*, const char*>, 6> titles = {{
+        {"images/titleselectcar.png", "SELECT CAR"},
+        {"images/titleshop.png", "CAR SHOP"},
+        {"images/titlespeedway.png", "SELECT TRACK"},
+        {"images/titleracesettings.png", "RACE SETTINGS"},
+        {"images/titlenumber.png", "RACE NUMBER"},
+        {"images/titleconfig.png", "CONTROL LAYOUT"},
+    }};
+    for (const auto& [path, text] : titles) r.push_back(png(path, [text = text] { return titlePicture(text); }));
+
+    // Garage. The light panel and the back button serve the results screen as well.
+    r.push_back(png("images/carbg2.png", [] { return lightPanel(300, 170, 12); }));
+    r.push_back(png("images/butback.png", [] { return labelButton(90, 34, "BACK", kDarkLook, chevronIcon(false)); }));
+    r.push_back(png("images/carbg.png", [] { return lightPanel(160, 160, 10); }));
+    const std::array<std::pair<const char*, const char*>, 4> plates = {{
+        {"images/midgets.png", "MIDGETS"},
+        {"images/modifieds.png", "MODIFIEDS"},
+        {"images/latemodels.png", "LATE MODELS"},
+        {"images/sprintcars.png", "SPRINT CARS"},
+    }};
+    for (const auto& [path, name] : plates) r.push_back(png(path, [name = name] { return classPlate(name); }));
+    r.push_back(png("images/speedtext.png", ratingNames));
+    r.push_back(png("images/padlock.png", padlockPicture));
+    r.push_back(png("images/butleft.png", [] { return arrowButton(false); }));
+    r.push_back(png("images/butright.png", [] { return arrowButton(true); }));
+    r.push_back(png("images/butunlock.png", [] { return labelButton(180, 60, "UNLOCK", kGoldLook, padlockIcon(), 18); }));
+
+    // Track selection.
+    for (int track = 1; track <= race::kTrackCount; ++track)
+        r.push_back(png("images/track" + std::to_string(track) + "/track.png", [track] { return trackPicture(track); }));
+
+    // Race settings.
+    r.push_back(png("images/nolaps.png", [] { return darkLabel(170, 22, "NUMBER OF LAPS", 12); }));
+    r.push_back(png("images/noopp.png", [] { return darkLabel(170, 22, "OPPONENTS", 12); }));
+    r.push_back(png("images/butdown.png", [] { return roundStepButton(false); }));
+    r.push_back(png("images/butup.png", [] { return roundStepButton(true); }));
+    r.push_back(png("images/engine.png", [] { return upgradeCard("ENGINE UPGRADE", "+10 speed, one race", iconOf(drawEngine)); }));
+    r.push_back(png("images/tyre.png", [] { return upgradeCard("TYRE UPGRADE", "+10 handling, one race", radiusIcon(drawTyre)); }));
+    r.push_back(png("images/butbuynow.png", [] { return labelButton(66, 30, "BUY NOW", kGreenLook, {}, 10); }));
+    r.push_back(png("images/butstartrace.png", [] { return labelButton(140, 38, "START RACE", kAccentLook, flagIcon()); }));
+
+    // Race number and control layout.
+    r.push_back(png("images/butdown1.png", [] { return numberStepButton("−1", false); }));
+    r.push_back(png("images/butup1.png", [] { return numberStepButton("+1", true); }));
+    r.push_back(png("images/butdown2.png", [] { return numberStepButton("−10", false); }));
+    r.push_back(png("images/butup2.png", [] { return numberStepButton("+10", true); }));
+    for (int layout = 1; layout <= 3; ++layout)
+        r.push_back(png("images/config" + std::to_string(layout) + ".png", [layout] { return layoutCard(layout); }));
+}
+
+}  // namespace ct2assets

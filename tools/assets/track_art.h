@@ -1,0 +1,13 @@
+#pragma once
+// Pictures of the ten tracks, drawn from the same outlines as the race's walls: eight 500 x 500
+// tiles covering the 2000 x 1000 world, the grass that rings them and the 1:20 track map.
+
+#include <filesystem>
+
+namespace ct2assets {
+
+void writeTrackTile(int track, int tile, const std::filesystem::path& file);  // tile 1..8
+void writeGrassTile(int track, const std::filesystem::path& file);
+void writeTrackMap(int track, const std::filesystem::path& file);
+
+}  // namespace ct2assets

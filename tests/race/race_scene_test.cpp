@@ -160,3 +160,25 @@ TEST_F(RaceSceneTest, AWholeRaceStoresItsRecordAndBestLapThenGoesToTheAdBreak) {
     EXPECT_LT(best, 100);
     (void)scene;
 }
+
+TEST_F(RaceSceneTest, LosingTheWindowFocusPausesTheRace) {
+    game->config.autopilot = true;
+    auto& scene = openRace();
+    for (int i = 0; i < 30 * 60 && !scene.race().clockRunning(); ++i) rt->step();
+    rt->focusChanged(false);
+    EXPECT_TRUE(scene.race().paused());
+    rt->focusChanged(true);
+    EXPECT_TRUE(scene.race().paused());  // the player resumes on purpose
+}
+
+TEST_F(RaceSceneTest, AStoredBestLapIsReplacedOnlyByAFasterOne) {
+    game->config.autopilot = true;
+    scores->store("NoLapsSingle", 3.0);
+    scores->store("NoOppSingle", 1.0);
+    scores->store("BestLap1", 1.5);  // faster than any car can lap
+    openRace();
+    for (int i = 0; i < 30 * 240 && scenes->currentName() == "game"; ++i) rt->step();
+    ASSERT_EQ(scenes->currentName(), "ad");
+    EXPECT_EQ(scores->number("BestLap1"), 1.5);
+    EXPECT_EQ(game->g.NewBestLap, false);
+}

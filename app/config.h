@@ -21,6 +21,8 @@ struct Config {
     std::filesystem::path tempDir;       // cached downloads
     std::filesystem::path assetRoot;     // generated pictures and sounds
     std::string serviceUrl = "http://127.0.0.1:8642";  // the race service's base address
+    std::string storePage = "https://cindertrack.example/store/cindertrack2";  // where players rate the game
+    std::string privacyPage = "https://cindertrack.example/privacy";
     std::string country;                 // locale country override; empty = read the environment
     bool autopilot = false;              // the player's car drives itself in every race
     AdConfig ads;

@@ -8,8 +8,6 @@ namespace {
 
 constexpr float kOptionsAway = -800;  // where the options panel waits, left of its place
 constexpr int kMusicChannel = 2;
-// The game's own page in the app store, where players rate it.
-constexpr const char* kStorePage = "https://cindertrack.example/store/cindertrack2";
 
 std::string levelPicture(const char* stem, int level) { return "images/" + std::string(stem) + std::to_string(level) + ".png"; }
 
@@ -61,7 +59,7 @@ void MainMenuScene::buildModes() {
 
 void MainMenuScene::buildSideButtons() {
     button("images/butmore.png", 48, 48, 446, 134, [this] { leaveTo("more"); });
-    button("images/butrate.png", 48, 48, 446, 190, [this] { game_.rt.openURL(kStorePage); });
+    button("images/butrate.png", 48, 48, 446, 190, [this] { game_.rt.openURL(game_.config.storePage); });
     button("images/butinfo.png", 48, 48, 446, 246, [this] { leaveTo("info"); });
 }
 

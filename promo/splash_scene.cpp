@@ -5,8 +5,6 @@ namespace promo {
 namespace {
 
 constexpr int kSplashChannel = 13;
-// The game maker's privacy policy, opened in the browser from the consent notice.
-constexpr const char* kPrivacyPage = "https://cindertrack.example/privacy";
 
 }  // namespace
 
@@ -39,7 +37,7 @@ void SplashScene::buildConsent() {
     shade->onTouch = [](const engine::TouchEvent&) { return true; };
     shade->onTap = [](const engine::TapEvent&) { return true; };
     picture("consent/bg.png", 360, 220, 240, 160, consent_.get());
-    button("consent/privacy.png", 120, 30, 135, 78, [this] { game_.rt.openURL(kPrivacyPage); }, consent_.get());
+    button("consent/privacy.png", 120, 30, 135, 78, [this] { game_.rt.openURL(game_.config.privacyPage); }, consent_.get());
     button("consent/accept.png", 120, 36, 345, 238, [this] { accept(); }, consent_.get());
 }
 

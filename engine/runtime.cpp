@@ -102,10 +102,11 @@ ListenerId Runtime::onFocusChange(std::function<void(bool)> listener, Owner owne
     return nextListener_++;
 }
 
-void Runtime::removeListener(ListenerId id) {
-    auto mark = [id](auto& list) {
+template <class Matches>
+void Runtime::removeListenersWhere(Matches matches) {
+    auto mark = [&](auto& list) {
         for (auto& l : list)
-            if (l.id == id) l.removed = true;
+            if (matches(l.id, l.owner)) l.removed = true;
     };
     mark(frameListeners_);
     mark(keyListeners_);
@@ -115,17 +116,12 @@ void Runtime::removeListener(ListenerId id) {
     mark(wheelListeners_);
 }
 
+void Runtime::removeListener(ListenerId id) {
+    removeListenersWhere([id](ListenerId listener, Owner) { return listener == id; });
+}
+
 void Runtime::releaseOwner(Owner owner) {
-    auto mark = [owner](auto& list) {
-        for (auto& l : list)
-            if (l.owner == owner) l.removed = true;
-    };
-    mark(frameListeners_);
-    mark(keyListeners_);
-    mark(textListeners_);
-    mark(stageTouchListeners_);
-    mark(focusListeners_);
-    mark(wheelListeners_);
+    removeListenersWhere([owner](ListenerId, Owner of) { return of == owner; });
     timers.cancelOwnedBy(owner);
     tweens.cancelOwnedBy(owner);
 }

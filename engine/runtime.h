@@ -115,6 +115,8 @@ private:
     };
     template <class F>
     static void prune(std::vector<Listener<F>>& list);
+    template <class Matches>
+    void removeListenersWhere(Matches matches);
     void dispatchTouch(const TouchEvent& event);
     void render();
 

@@ -21,6 +21,7 @@ struct Config {
     std::filesystem::path tempDir;       // cached downloads
     std::filesystem::path assetRoot;     // generated pictures and sounds
     std::string serviceUrl = "http://127.0.0.1:8642";  // the race service's base address
+    std::string moreGamesUrl;            // the more-games list; empty = serviceUrl + "/moregames/list"
     std::string storePage = "https://cindertrack.example/store/cindertrack2";  // where players rate the game
     std::string privacyPage = "https://cindertrack.example/privacy";
     std::string country;                 // locale country override; empty = read the environment

@@ -36,6 +36,7 @@ public:
 
     void add(const std::string& name, SceneFactory factory);
     bool has(const std::string& name) const { return factories_.count(name) > 0; }
+    void remove(const std::string& name) { factories_.erase(name); }
 
     // Changes to the named scene. A change asked for while a scene is being built happens right
     // after that scene is built. An unknown name changes nothing and is reported to onMissingScene.

@@ -41,6 +41,7 @@ RaceHud::RaceHud(engine::Group& parent, const Race& race) {
         auto label = parent.make<engine::Text>(app::placeLabel(place) + ": ", 13);
         label->x = 30;
         label->y = rowY(place);
+        rowLabels_.push_back(label);
         auto flag = parent.make<engine::Image>("images/flag.png", 20, 12);
         flag->x = 75;
         flag->y = rowY(place);
@@ -116,6 +117,7 @@ void RaceHud::lapCompleted(const Race& race) {
 void RaceHud::clockStarted() { pauseIcon_->alpha = 1; }
 
 void RaceHud::placeFilled(int place) {
+    if (standingsHidden_) return;
     if (place >= 1 && place <= static_cast<int>(rowFlags_.size())) rowFlags_[static_cast<size_t>(place - 1)]->isVisible = true;
 }
 
@@ -123,8 +125,17 @@ void RaceHud::playerFinished(const Race& race) {
     finished_ = true;
     pauseIcon_->y = kOffScreen;
     bigFlag_->isVisible = true;
-    for (auto& flag : rowFlags_) flag->isVisible = true;
+    if (!standingsHidden_)
+        for (auto& flag : rowFlags_) flag->isVisible = true;
     update(race);
+}
+
+void RaceHud::hideStandings() {
+    standingsHidden_ = true;
+    for (auto& helmet : helmets_) helmet->isVisible = false;
+    for (auto& label : rowLabels_) label->isVisible = false;
+    for (auto& flag : rowFlags_) flag->isVisible = false;
+    position_->isVisible = false;
 }
 
 }  // namespace race

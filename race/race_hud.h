@@ -19,6 +19,9 @@ public:
     void clockStarted();                    // the pause icon comes alive
     void placeFilled(int place);            // shows the flag of that row
     void playerFinished(const Race& race);  // pause icon away, big flag, every row flag
+    // A race run alone (the online race's create mode): no helmets, row labels, row flags or
+    // "Position:" read-out.
+    void hideStandings();
 
     std::shared_ptr<engine::Image> pauseIcon() const { return pauseIcon_; }
     std::shared_ptr<engine::Image> getReady() const { return getReady_; }
@@ -35,7 +38,9 @@ private:
     float lapCentre_ = 0, positionCentre_ = 0;
     std::vector<std::shared_ptr<engine::Image>> helmets_;  // [0] the player, then computer cars
     std::vector<std::shared_ptr<engine::Image>> rowFlags_;
+    std::vector<std::shared_ptr<engine::Text>> rowLabels_;
     bool finished_ = false;
+    bool standingsHidden_ = false;
 };
 
 // "12.06 s" for a lap time of 12.06 seconds.

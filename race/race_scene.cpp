@@ -1,6 +1,7 @@
 #include "race/race_scene.h"
 
 #include <climits>
+#include <utility>
 
 namespace race {
 
@@ -13,7 +14,9 @@ constexpr int kSkidChannel = 10;
 
 }  // namespace
 
-RaceScene::RaceScene(app::Game& game) : GameScene(game), settings_(readRaceSettings(game)) {
+RaceScene::RaceScene(app::Game& game) : RaceScene(game, readRaceSettings(game)) {}
+
+RaceScene::RaceScene(app::Game& game, RaceSettings settings) : GameScene(game), settings_(std::move(settings)) {
     game_.g.NewBestLap = false;
     settings_.setup.seed = static_cast<uint32_t>(game_.rt.random.between(0, INT_MAX));
     race_ = std::make_unique<Race>(settings_.setup);
@@ -49,10 +52,7 @@ RaceScene::RaceScene(app::Game& game) : GameScene(game), settings_(readRaceSetti
             track_->setCamera(settings_.display.camera);
             panel_->showCamera(settings_.display.camera);
         },
-        [this] {
-            removeStuff();
-            gotoScene("menu");
-        },
+        [this] { quitRace(); },
     });
 
     engine::TweenTo ring;
@@ -169,11 +169,7 @@ void RaceScene::togglePause() {
 void RaceScene::playerFinished() {
     hud_->playerFinished(*race_);
     controls_->setEnabled(false);
-    const auto& order = race_->finishingOrder();
-    int place = 1;
-    for (size_t i = 0; i < order.size(); ++i)
-        if (order[i] == race_->player().carId()) place = static_cast<int>(i) + 1;
-    game_.rt.trace("finished " + std::to_string(place));
+    game_.rt.trace("finished " + std::to_string(race_->playerPlace()));
     after(3000, [this] { endRace(); });
 }
 
@@ -190,6 +186,11 @@ void RaceScene::endRace() {
     game_.g.SceneToGo = settings_.sceneAfter;
     game_.rt.trace("singleresult " + record);
     gotoScene("ad");
+}
+
+void RaceScene::quitRace() {
+    removeStuff();
+    gotoScene("menu");
 }
 
 // Ends the per-frame loop and the controls, so nothing of the race runs while the next scene

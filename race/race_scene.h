@@ -20,14 +20,17 @@ public:
 
     const Race& race() const { return *race_; }
 
-private:
-    void frame();
-    void react(const RaceEvent& event);
-    void playOnce(engine::SoundId sound, int channel);
-    void blink();
-    void togglePause();
-    void playerFinished();
-    void endRace();
+protected:
+    // The same race scene for a race built from other settings (the online race), which then
+    // ends in its own way through the three hooks below.
+    RaceScene(app::Game& game, RaceSettings settings);
+
+    // The player has crossed the line for the last time; the race ends 3 seconds later.
+    virtual void playerFinished();
+    // Stores the result and hands over through the ad break.
+    virtual void endRace();
+    // The pause panel's End race: straight to the menu, nothing stored.
+    virtual void quitRace();
     void removeStuff();
 
     RaceSettings settings_;
@@ -37,6 +40,14 @@ private:
     std::unique_ptr<RaceHud> hud_;
     std::unique_ptr<RaceControls> controls_;
     std::unique_ptr<PausePanel> panel_;
+
+private:
+    void frame();
+    void react(const RaceEvent& event);
+    void playOnce(engine::SoundId sound, int channel);
+    void blink();
+    void togglePause();
+
     engine::ListenerId frameListener_ = 0;
     bool ended_ = false;
 };

@@ -31,6 +31,32 @@ std::vector<int> carIdsOf(const std::string& text) {
     return ids;
 }
 
+// What every race reads alike, before its track and car are known.
+void readCommon(const app::Game& game, RaceSetup& r) {
+    const engine::StorageBox& box = game.scores;
+    r.difficulty = wholeIn(box, "Difficulty", 1, 3, 2);
+    r.carNumber = wholeIn(box, "CarNumber", 1, 99, 1);
+    r.engineUpgrade = upgrade(box, "EngineUpgrade");
+    r.tyreUpgrade = upgrade(box, "TyreUpgrade");
+    r.autopilot = game.config.autopilot;
+}
+
+// The stored best lap of the race's track and how the race is shown and heard.
+void readBestLapAndDisplay(const engine::StorageBox& box, RaceSettings& s) {
+    RaceSetup& r = s.setup;
+    r.storedBestLap = box.number("BestLap" + std::to_string(r.track)).value_or(10000);
+    if (!(r.storedBestLap > 0)) r.storedBestLap = 10000;
+
+    RaceDisplaySettings& d = s.display;
+    d.camera = wholeIn(box, "Camera", 1, 3, 2);
+    // Any number other than 1 or 2 is layout 3; a value that is not a number is the default.
+    if (auto layout = box.number("ButConfig")) d.butConfig = *layout == 1 ? 1 : *layout == 2 ? 2 : 3;
+    r.throttleHeld = d.butConfig == 1;
+    d.soundOn = box.boolean("SoundOn").value_or(true);
+    d.vibeOn = box.boolean("VibeOn").value_or(true);
+    d.showAds = box.boolean("ShowAds").value_or(true);
+}
+
 }  // namespace
 
 RaceSettings readRaceSettings(const app::Game& game) {
@@ -39,11 +65,7 @@ RaceSettings readRaceSettings(const app::Game& game) {
     RaceSetup& r = s.setup;
     bool champ = game.g.GameType == "Champ";
     r.gameType = champ ? GameType::Champ : GameType::Single;
-    r.difficulty = wholeIn(box, "Difficulty", 1, 3, 2);
-    r.carNumber = wholeIn(box, "CarNumber", 1, 99, 1);
-    r.engineUpgrade = upgrade(box, "EngineUpgrade");
-    r.tyreUpgrade = upgrade(box, "TyreUpgrade");
-    r.autopilot = game.config.autopilot;
+    readCommon(game, r);
 
     if (champ) {
         r.champSession = wholeIn(box, "ChampSession", 1, 2, 1);
@@ -64,17 +86,22 @@ RaceSettings readRaceSettings(const app::Game& game) {
         r.carId = wholeIn(box, "CurrentCar" + std::to_string(classIndex), 1, 12, 1);
         s.sceneAfter = "results";
     }
-    r.storedBestLap = box.number("BestLap" + std::to_string(r.track)).value_or(10000);
-    if (!(r.storedBestLap > 0)) r.storedBestLap = 10000;
+    readBestLapAndDisplay(box, s);
+    return s;
+}
 
-    RaceDisplaySettings& d = s.display;
-    d.camera = wholeIn(box, "Camera", 1, 3, 2);
-    // Any number other than 1 or 2 is layout 3; a value that is not a number is the default.
-    if (auto layout = box.number("ButConfig")) d.butConfig = *layout == 1 ? 1 : *layout == 2 ? 2 : 3;
-    r.throttleHeld = d.butConfig == 1;
-    d.soundOn = box.boolean("SoundOn").value_or(true);
-    d.vibeOn = box.boolean("VibeOn").value_or(true);
-    d.showAds = box.boolean("ShowAds").value_or(true);
+RaceSettings readOnlineRaceSettings(const app::Game& game) {
+    constexpr int kOnlineLaps = 10;
+    const engine::StorageBox& box = game.scores;
+    RaceSettings s;
+    RaceSetup& r = s.setup;
+    readCommon(game, r);
+    r.track = wholeIn(box, "TrackID", 1, 10, 1);
+    r.laps = kOnlineLaps;
+    r.opponents = 0;
+    r.classCode = std::string(classData(*classFromIndex(wholeIn(box, "MultiCarType", 1, 4, 4))).code);
+    r.carId = wholeIn(box, "MultiCar", 1, 12, 1);
+    readBestLapAndDisplay(box, s);
     return s;
 }
 

@@ -23,5 +23,9 @@ struct RaceSettings {
 // of the wrong type or out of range reads as its first-run default, so a damaged box can never
 // build an impossible race.
 RaceSettings readRaceSettings(const app::Game& game);
+// The same for the online race, whatever `GameType` says: the stored `TrackID`, the online car
+// (`MultiCarType` and `MultiCar`), ten laps and no computer cars. The recorded car and the scene
+// that follows are the online race's own (`setup.online`, `sceneAfter`).
+RaceSettings readOnlineRaceSettings(const app::Game& game);
 
 }  // namespace race

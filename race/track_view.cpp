@@ -60,7 +60,8 @@ TrackView::TrackView(engine::Group& parent, const Race& race, int camera, engine
 
     CarClass carClass = race.player().carClass();
     player_ = addCar(carClass, race.player().carId(), race.setup().carNumber);
-    for (const auto& car : race.computers()) computers_.push_back(addCar(carClass, car->myColor(), car->raceNumber()));
+    for (const auto& car : race.computers())
+        computers_.push_back(addCar(car->carClass(), car->myColor(), car->raceNumber()));
     setCamera(camera);
     update(race);
 }
@@ -135,6 +136,17 @@ void TrackView::fadeOutComputerCar(engine::Runtime& rt, engine::Owner owner, int
     rt.tweens.to(computers_[static_cast<size_t>(index)].number, fade, owner);
 }
 
+void TrackView::setComputerCarVisible(int index, bool visible) {
+    if (index < 0 || index >= static_cast<int>(computers_.size())) return;
+    computers_[static_cast<size_t>(index)].body->isVisible = visible;
+    computers_[static_cast<size_t>(index)].number->isVisible = visible;
+}
+
+std::shared_ptr<engine::Image> TrackView::computerNumber(int index) const {
+    if (index < 0 || index >= static_cast<int>(computers_.size())) return nullptr;
+    return computers_[static_cast<size_t>(index)].number;
+}
+
 TrackMap::TrackMap(engine::Group& parent, const Race& race) {
     auto map = parent.make<engine::Image>(trackFolder(race.track()) + "/map.png", 100, 50);
     map->anchorX = map->anchorY = 0;
@@ -154,6 +166,10 @@ void TrackMap::update(const Race& race) {
     };
     put(*playerDot_, race.player().position());
     for (size_t i = 0; i < computerDots_.size(); ++i) put(*computerDots_[i], race.computers()[i]->position());
+}
+
+void TrackMap::setComputerDotsVisible(bool visible) {
+    for (auto& dot : computerDots_) dot->isVisible = visible;
 }
 
 }  // namespace race

@@ -28,6 +28,8 @@ public:
     void update(const Race& race);
     void throwDirt(engine::Runtime& rt, engine::Owner owner, Vec2 at, double rotation);
     void fadeOutComputerCar(engine::Runtime& rt, engine::Owner owner, int index);  // index 0..N-1
+    void setComputerCarVisible(int index, bool visible);  // the car and its race number
+    std::shared_ptr<engine::Image> computerNumber(int index) const;
 
     engine::Group& world() { return *world_; }
 
@@ -51,6 +53,7 @@ class TrackMap {
 public:
     TrackMap(engine::Group& parent, const Race& race);
     void update(const Race& race);
+    void setComputerDotsVisible(bool visible);
 
 private:
     std::shared_ptr<engine::Image> playerDot_;

@@ -8,10 +8,11 @@ b2Body* createCarBody(b2World& world, const CarBodyDef& def) {
     b2BodyDef body;
     body.type = b2_dynamicBody;
     body.position = toMetres(def.position);
-    body.angle = static_cast<float>(toRadians(90));
+    body.angle = static_cast<float>(toRadians(def.rotation));
     body.linearDamping = 1;
     body.angularDamping = static_cast<float>(def.angularDamping);
     body.fixedRotation = def.fixedRotation;
+    body.allowSleep = def.allowSleep;
     b2Body* created = world.CreateBody(&body);
 
     const CarClassData& data = classData(def.carClass);
@@ -22,8 +23,9 @@ b2Body* createCarBody(b2World& world, const CarBodyDef& def) {
     b2FixtureDef fixture;
     fixture.shape = &shape;
     fixture.density = 1;
-    fixture.friction = 1;
+    fixture.friction = static_cast<float>(def.friction);
     fixture.restitution = static_cast<float>(def.bounce);
+    fixture.isSensor = def.sensor;
     fixture.userData.pointer = reinterpret_cast<uintptr_t>(def.tag);
     created->CreateFixture(&fixture);
     return created;

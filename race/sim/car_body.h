@@ -15,6 +15,10 @@ struct CarBodyDef {
     double angularDamping = 1000;
     bool fixedRotation = false;
     const BodyTag* tag = nullptr;
+    double rotation = 90;
+    double friction = 1;
+    bool sensor = false;      // other bodies pass through it; it still touches the sensor lines
+    bool allowSleep = true;   // a body moved only by setting its place must never sleep
 };
 
 b2Body* createCarBody(b2World& world, const CarBodyDef& def);

@@ -29,8 +29,23 @@ ComputerCar::ComputerCar(TrackWorld& world, const ComputerCarSetup& setup)
       speed_(computerSpeed(setup.carId, setup.engineUpgrade, setup.difficulty)),
       handling_(carHandling(setup.carId, setup.tyreUpgrade)) {
     PathID = TrackWorld::slotLine(setup.slot);
-    body_ = createCarBody(world.physics(), {setup.carClass, TrackWorld::gridSlot(world.track(), setup.slot), 0.5, 5,
-                                            true, world.carTag(BodyKind::OpCar, setup.myID)});
+    CarBodyDef def{setup.carClass, TrackWorld::gridSlot(world.track(), setup.slot), 0.5, 5,
+                   true, world.carTag(BodyKind::OpCar, setup.myID)};
+    if (setup.replayed) {
+        replayed_ = true;
+        rotation_ = setup.rotation;
+        def.position = setup.at;
+        def.rotation = setup.rotation;
+        def.friction = 0.5;
+        def.sensor = true;
+        def.allowSleep = false;
+    }
+    body_ = createCarBody(world.physics(), def);
+}
+
+void ComputerCar::placeAt(Vec2 at, double rotation) {
+    rotation_ = rotation;
+    body_->SetTransform(toMetres(at), static_cast<float>(toRadians(rotation)));
 }
 
 double ComputerCar::thrust(bool racing) const {

@@ -20,6 +20,11 @@ struct ComputerCarSetup {
     int engineUpgrade = 0;
     int tyreUpgrade = 0;
     int difficulty = 2;
+    // A replayed car (the online race's recorded car): it stands at `at` facing `rotation`
+    // instead of on a grid slot, is a sensor that no car collides with, and moves only by placeAt().
+    bool replayed = false;
+    Vec2 at;
+    double rotation = 90;
 };
 
 class ComputerCar {
@@ -33,6 +38,8 @@ public:
     bool crossPoint(const PointSensor& sensor, bool racing, RaceRandom& random);
     // Finished by its own last lap: other cars pass through it from now on.
     void becomeGhost() { body_->GetFixtureList()->SetSensor(true); }
+    // A replayed car: puts it where its replay has it.
+    void placeAt(Vec2 at, double rotation);
 
     b2Body& body() { return *body_; }
     const b2Body& body() const { return *body_; }
@@ -43,6 +50,8 @@ public:
     int myColor() const { return carId_; }
     int raceNumber() const { return raceNumber_; }
     int slot() const { return slot_; }
+    CarClass carClass() const { return carClass_; }
+    bool replayed() const { return replayed_; }
     double Speed() const { return speed_; }
     double Handling() const { return handling_; }
     double thrust(bool racing) const;
@@ -64,6 +73,7 @@ private:
     double speed_;
     double handling_;
     double rotation_ = 90;
+    bool replayed_ = false;
 };
 
 // The turn towards `aim`: the short way round, by 9 degrees, as the game has always done it.

@@ -30,8 +30,10 @@ PlayerCar::PlayerCar(TrackWorld& world, const PlayerCarSetup& setup, RaceEvents&
       speed_(playerSpeed(setup.carId, setup.engineUpgrade)),
       handling_(carHandling(setup.carId, setup.tyreUpgrade)),
       throttle_(setup.throttleHeld ? 1 : 0) {
-    body_ = createCarBody(world.physics(), {setup.carClass, setup.slot, 0.3, setup.angularDamping, false,
-                                            world.carTag(BodyKind::MyCar, 0)});
+    CarBodyDef def{setup.carClass, setup.slot, 0.3, setup.angularDamping, false, world.carTag(BodyKind::MyCar, 0)};
+    def.rotation = setup.rotation;
+    body_ = createCarBody(world.physics(), def);
+    rotation_ = setup.rotation;
     PathID = setup.pathId;
 }
 
@@ -86,6 +88,7 @@ void PlayerCar::finish() {
 }
 
 void PlayerCar::step(const PlayerTick& tick) {
+    if (tick.standing) return;
     rotation_ = rotation();
     const double before = rotation_;
     const Vec2 heading = headingOf(rotation_);  // taken before this tick's turn

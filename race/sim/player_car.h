@@ -25,12 +25,14 @@ struct PlayerCarSetup {
     int pathId = 1;             // line of the grid slot
     bool throttleHeld = true;   // control layout 1: the throttle is 1 for the whole race
     double angularDamping = 1000;
+    double rotation = 90;       // facing right, along the bottom straight
 };
 
 // What the race tells the car each tick.
 struct PlayerTick {
     bool racing = false;  // the rolling start is over
     Vec2 startMarker;     // formation target: start marker GoToPoint of line PathID
+    bool standing = false;  // a standing start not yet given: no push and no turn
 };
 
 class PlayerCar {

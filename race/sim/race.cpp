@@ -17,17 +17,27 @@ Race::Race(const RaceSetup& setup) : setup_(setup), random_(setup.seed) {
     world_ = std::make_unique<TrackWorld>(setup.track);
     if (!isValidCarId(setup_.carId)) setup_.carId = 1;
     const CarClass carClass = classOf(setup_);
-    const Field field = chooseField(setup_, random_);
-    playerSlot_ = field.playerSlot;
 
     PlayerCarSetup car;
     car.carClass = carClass;
     car.carId = setup_.carId;
     car.engineUpgrade = setup_.engineUpgrade;
     car.tyreUpgrade = setup_.tyreUpgrade;
+    car.throttleHeld = setup_.throttleHeld || setup_.autopilot;
+    if (setup_.online) {
+        addOnlineCars(car, *setup_.online);
+    } else {
+        addField(car, carClass);
+    }
+    lineTicks_.resize(computers_.size() + 1);
+    if (setup_.autopilot) autopilot_ = std::make_unique<Autopilot>(world_->track());
+}
+
+void Race::addField(PlayerCarSetup car, CarClass carClass) {
+    const Field field = chooseField(setup_, random_);
+    playerSlot_ = field.playerSlot;
     car.slot = TrackWorld::gridSlot(world_->track(), playerSlot_);
     car.pathId = TrackWorld::slotLine(playerSlot_);
-    car.throttleHeld = setup_.throttleHeld || setup_.autopilot;
     player_ = std::make_unique<PlayerCar>(*world_, car, events_);
     player_->lap.myPosition = playerSlot_;
     shownPosition_ = playerSlot_;
@@ -46,8 +56,31 @@ Race::Race(const RaceSetup& setup) : setup_(setup), random_(setup.seed) {
         computers_.push_back(std::make_unique<ComputerCar>(*world_, op));
         computers_.back()->lap.myPosition = entry.slot;
     }
-    lineTicks_.resize(computers_.size() + 1);
-    if (setup_.autopilot) autopilot_ = std::make_unique<Autopilot>(world_->track());
+}
+
+// Both cars face the start/finish line from the top straight; the player's car turns slowly
+// out of a spin (angular damping 30), and the recorded car is the one computer car.
+void Race::addOnlineCars(PlayerCarSetup car, const OnlineSetup& online) {
+    constexpr double kFacingTheLine = -90;
+    playerSlot_ = online.playerSpot == 2 ? 2 : 1;
+    const int recordedSpot = 3 - playerSlot_;
+    car.slot = TrackWorld::onlineSpot(world_->track(), playerSlot_);
+    car.rotation = kFacingTheLine;
+    car.angularDamping = 30;
+    player_ = std::make_unique<PlayerCar>(*world_, car, events_);
+    player_->lap.myPosition = playerSlot_;
+    shownPosition_ = playerSlot_;
+
+    ComputerCarSetup recorded;
+    recorded.carClass = classFromIndex(online.recordedClass).value_or(CarClass::Sprint);
+    recorded.carId = online.recordedCarId;
+    recorded.raceNumber = online.recordedNumber;
+    recorded.slot = recordedSpot;
+    recorded.replayed = true;
+    recorded.at = TrackWorld::onlineSpot(world_->track(), recordedSpot);
+    recorded.rotation = kFacingTheLine;
+    computers_.push_back(std::make_unique<ComputerCar>(*world_, recorded));
+    computers_.back()->lap.myPosition = recordedSpot;
 }
 
 LapState& Race::lapOf(int car) { return car == 0 ? player_->lap : computers_[car - 1]->lap; }
@@ -60,16 +93,23 @@ void Race::tick() {
         return;
     }
     ++ticks_;
+    if (startAsked_) {
+        startAsked_ = false;
+        startRace();
+    }
     if (clockRunning_) {
         raceClock_.advance();
         lapClock_.advance();
     }
-    for (auto& op : computers_) op->step(*world_, started_);
+    for (auto& op : computers_) {
+        if (!op->replayed()) op->step(*world_, started_);
+    }
     if (autopilot_ && started_) steerByAutopilot();
-    player_->step({started_, world_->startMarker(player_->PathID, player_->GoToPoint)});
+    player_->step({started_, world_->startMarker(player_->PathID, player_->GoToPoint), online() && !started_});
+    if (started_ && playerDriven_) playerDriven_();
     world_->step();
     for (const ContactStart& contact : world_->takeContactStarts()) dispatch(contact);
-    if (!started_ && ticks_ >= kFormationLimitTicks) startRace();
+    if (!started_ && !online() && ticks_ >= kFormationLimitTicks) startRace();
 }
 
 void Race::steerByAutopilot() {
@@ -124,14 +164,15 @@ void Race::dispatch(const ContactStart& contact) {
             const PointSensor& sensor = world_->pointSensors()[b.index];
             if (car == 0) {
                 playerCrossesPoint(sensor);
-            } else if (computers_[car - 1]->crossPoint(sensor, started_, random_)) {
+            } else if (!computers_[car - 1]->replayed() && computers_[car - 1]->crossPoint(sensor, started_, random_)) {
                 startRace();
             }
             break;
         }
         case BodyKind::CheckPoint: crossLine(car, world_->checkLines()[b.index].id); break;
         case BodyKind::OpCar:
-            if (car == 0) {
+            // The player's car drives through a replayed car without any contact reaction.
+            if (car == 0 && !computers_[b.index - 1]->replayed()) {
                 RaceEvent crash = carEvent(RaceEventType::CrashWithCar, b.index);
                 crash.playerFinished = playerFinished();
                 crash.otherFinished = computers_[b.index - 1]->lap.RaceOver;
@@ -151,7 +192,7 @@ void Race::dispatch(const ContactStart& contact) {
 
 void Race::playerCrossesPoint(const PointSensor& sensor) {
     player_->onStraight = sensor.onStraight;
-    if (sensor.IsStart && sensor.id == 2 && playerSlot_ == 1) startRace();
+    if (sensor.IsStart && sensor.id == 2 && playerSlot_ == 1 && !online()) startRace();
     if (sensor.IsStart && sensor.id == 1) player_->GoToPoint = 2;
     if (sensor.onStraight) events_.push_back(makeEvent(RaceEventType::SkidStop));
 }
@@ -207,7 +248,9 @@ void Race::rank(int car) {
 void Race::finish(int car) {
     rank(car);
     if (car == 0) {
+        if (online()) settleOnlineResult();
         finishingOrder_.push_back(player_->myColor());
+        playerPlace_ = static_cast<int>(finishingOrder_.size());
         player_->finish();
         playerFinishedAt_ = ticks_;
         events_.push_back(carEvent(RaceEventType::CarFinished, 0));
@@ -229,6 +272,21 @@ void Race::finish(int car) {
     op.lap.RaceOver = true;
     op.becomeGhost();
     events_.push_back(carEvent(RaceEventType::CarFinished, car));
+}
+
+// The player has just crossed the line for the last time. A recorded car that has not finished
+// yet is behind, even when it had crossed as many lines (it then still held the place it took
+// first): the player takes first place, and the recorded car the entry "op" behind.
+void Race::settleOnlineResult() {
+    ComputerCar& recorded = *computers_.front();
+    if (recorded.lap.RaceOver) {
+        multiresult_ = std::to_string(recorded.myColor()) + ",me";
+        return;
+    }
+    multiresult_ = "me,op";
+    player_->lap.myPosition = 1;
+    recorded.lap.myPosition = 2;
+    shownPosition_ = 1;
 }
 
 std::string Race::singleresult() const {

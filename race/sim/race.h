@@ -4,6 +4,7 @@
 // the player's touches to the input handlers between ticks, and reads the state and the
 // events of the last tick to draw and play.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,14 @@ public:
     // the contacts of that step. While paused only the physics world steps.
     void tick();
 
+    // The online race's standing start: the race starts on the next tick. (An online race does
+    // not start by itself; any other race ignores this and starts from its rolling start.)
+    void start() { startAsked_ = setup_.online.has_value(); }
+    // Called on every racing tick (from the first tick after the start, never while paused) once
+    // the player's car has been driven and before the physics step: where the online race
+    // records the player's car and replays the recorded car, so that both keep step with the race.
+    void onPlayerDriven(std::function<void()> hook) { playerDriven_ = std::move(hook); }
+
     // The player's controls (touch start and end). Steering is ignored before the start and
     // after the player's finish.
     void steerRightStart() { player_->steerRightStart(started_); }
@@ -58,6 +67,7 @@ public:
     bool clockRunning() const { return clockRunning_; }
     bool playerFinished() const { return player_->lap.RaceOver; }
     std::optional<int> playerFinishedAtTick() const { return playerFinishedAt_; }
+    int playerPlace() const { return playerPlace_; }  // 0 until the player has finished
     int ticks() const { return ticks_; }
     const RaceClock& raceClock() const { return raceClock_; }
     const RaceClock& lapClock() const { return lapClock_; }
@@ -80,6 +90,10 @@ public:
     const std::vector<int>& finishingOrder() const { return finishingOrder_; }
     // The result record: the finishing order joined by commas, e.g. "7,2,11,5".
     std::string singleresult() const;
+    // The online race's record, set at the player's finish: "me,op" when the player crossed the
+    // line first, or the recorded car's id and "me" ("7,me") when that car had finished before.
+    const std::string& multiresult() const { return multiresult_; }
+    bool online() const { return setup_.online.has_value(); }
 
     const RaceEvents& events() const { return events_; }  // of the last tick
     const TrackWorld& world() const { return *world_; }
@@ -94,6 +108,9 @@ private:
     void finish(int car);
     void startRace();
     void steerByAutopilot();
+    void addField(PlayerCarSetup car, CarClass carClass);
+    void addOnlineCars(PlayerCarSetup car, const OnlineSetup& online);
+    void settleOnlineResult();
 
     RaceSetup setup_;
     RaceRandom random_;
@@ -116,8 +133,12 @@ private:
     std::vector<double> playerLapTimes_;
     bool newBestLap_ = false;
     std::optional<int> playerFinishedAt_;
+    int playerPlace_ = 0;
     std::vector<std::vector<int>> lineTicks_;
     std::vector<int> finishingOrder_;
+    bool startAsked_ = false;
+    std::function<void()> playerDriven_;
+    std::string multiresult_;
 };
 
 }  // namespace race

@@ -3,12 +3,22 @@
 // tool (from its command line), so that both build races the same way.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace race {
 
 enum class GameType { Single, Champ };
+
+// The online race: the player and one recorded car on the top straight, a standing start given
+// by Race::start(), and the recorded car moved only by its replay (see Race::onPlayerDriven).
+struct OnlineSetup {
+    int playerSpot = 1;      // grid spot 1 or 2; the recorded car takes the other one
+    int recordedClass = 1;   // class index 1..4 of the recorded car; any other reads as sprint cars
+    int recordedCarId = 1;   // its car id
+    int recordedNumber = 1;  // its race number
+};
 
 struct RaceSetup {
     int track = 1;                 // 1..10
@@ -28,6 +38,7 @@ struct RaceSetup {
     bool throttleHeld = true;          // control layout 1
     double storedBestLap = 10000;      // the stored best lap of the track, seconds
     bool autopilot = false;            // the player's car drives itself
+    std::optional<OnlineSetup> online; // set: the online race instead of computer cars
 };
 
 }  // namespace race

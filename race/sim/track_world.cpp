@@ -143,6 +143,11 @@ Vec2 TrackWorld::gridSlot(int track, int slot) {
     return {x, y};
 }
 
+Vec2 TrackWorld::onlineSpot(int track, int spot) {
+    double top = track == 6 ? 160 : 185;
+    return {1200, spot == 2 ? top + 80 : top};
+}
+
 void TrackWorld::step() {
     world_.Step(static_cast<float>(1 / kTicksPerSecond), kVelocityIterations, kPositionIterations);
 }

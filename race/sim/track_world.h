@@ -81,6 +81,9 @@ public:
     // Grid slot k = 1, 2, ...: two abreast on the bottom straight, facing right.
     static Vec2 gridSlot(int track, int slot);
     static int slotLine(int slot) { return slot % 2 == 1 ? 1 : 2; }
+    // The online race's two grid spots on the top straight, 200 points before the start/finish
+    // line; spot 2 lies 80 points below spot 1. Both cars face -90, towards the line.
+    static Vec2 onlineSpot(int track, int spot);
 
     // A tag that stays valid as long as the world, for a car fixture's user data.
     const BodyTag* carTag(BodyKind kind, int index);

@@ -15,6 +15,9 @@ protected:
         config.dataDir = dir.path();
         config.assetRoot = CT2_ASSET_DIR;
         config.country = "US";
+        // Nothing listens here: a test that opens an online screen by chance can never reach a
+        // race service running on this machine. Online tests give their own service's address.
+        config.serviceUrl = "http://127.0.0.1:9";
         scores = app::openScores(config);
         engine::RuntimeOptions options;
         options.headless = true;

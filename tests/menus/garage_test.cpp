@@ -167,7 +167,7 @@ TEST_F(Garage, AChampionshipCarWritesANewChampionship) {
 using GarageAlone = MenuFixture;  // without stand-ins for the scenes that follow
 
 TEST_F(GarageAlone, ASceneThisBuildLacksIsReportedAndNothingIsWritten) {
-    if (scenes->has("champsettings")) GTEST_SKIP() << "this build has the championship settings";
+    scenes->remove("champsettings");
     game->g.GameType = "Champ";
     open("selectcar");
     tapOn("images/carbg.png", 2);

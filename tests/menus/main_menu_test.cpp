@@ -106,7 +106,7 @@ TEST_F(MainMenu, OnlineLeadsToSignUpWithoutAnAccountAndToTheLobbyWithOne) {
 }
 
 TEST_F(MainMenu, APartThisBuildLacksIsReportedAndTheMenuStays) {
-    if (scenes->has("info")) GTEST_SKIP() << "this build has the information screen";
+    scenes->remove("info");
     open("menu");
     tapOn("images/butinfo.png");
     EXPECT_EQ(alertTitle(), "Not Available");

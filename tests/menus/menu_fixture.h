@@ -9,16 +9,16 @@
 #include "tests/app/game_fixture.h"
 
 // A started game for driving the menu screens as a player would: taps on their pictures, keys,
-// and scenes that this build may not have yet stood in for by empty ones.
+// and empty stand-ins for the scenes they lead to.
 class MenuFixture : public GameFixture {
 protected:
     // A scene that only records that it was opened.
     class Stub : public engine::Scene {};
 
-    // Registers an empty stand-in for each scene this build lacks.
+    // Puts an empty stand-in in place of each named scene, so that a test sees only that the
+    // screen it drives leads there, whatever the real scene would then do (such as ask the network).
     void standIn(const std::vector<std::string>& names) {
-        for (const auto& name : names)
-            if (!scenes->has(name)) scenes->add(name, [] { return std::make_unique<Stub>(); });
+        for (const auto& name : names) scenes->add(name, [] { return std::make_unique<Stub>(); });
     }
 
     // Opens a scene and waits for its cross-fade, after which it takes taps. What the test stored

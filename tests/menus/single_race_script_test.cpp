@@ -42,8 +42,6 @@ std::vector<std::string> scenesIn(const std::string& trace) {
 using SingleRaceScript = MenuFixture;
 
 TEST_F(SingleRaceScript, PlaysFromTheSplashToTheResultsAndBackToTheMenu) {
-    for (const char* scene : {"game", "ad", "results"})
-        if (!scenes->has(scene)) GTEST_SKIP() << "this build has no scene '" << scene << "' yet";
     TempDir run;
     const auto scriptFile = run.path() / "single_race.txt";
     std::ofstream(scriptFile) << singleRaceScript();

@@ -46,6 +46,16 @@ const std::vector<std::string> kComposedAssetPaths = {
     "images/butdif1.png", "images/butdif2.png", "images/butdif3.png",
     "images/camera1.png", "images/camera2.png", "images/camera3.png",
     "images/config1.png", "images/config2.png", "images/config3.png",
+    // Championship: the final place's cup up to 12th, and the event screen's "images/<track>.png".
+    "images/cup11.png", "images/cup12.png",
+    "images/1.png", "images/2.png", "images/3.png", "images/4.png", "images/5.png",
+    "images/6.png", "images/7.png", "images/8.png", "images/9.png", "images/10.png",
+    // Race browser: the track's name plate "images/speedway<track>.png" and the class filter
+    // "images/butcar<filter>.png".
+    "images/speedway1.png", "images/speedway2.png", "images/speedway3.png", "images/speedway4.png",
+    "images/speedway5.png", "images/speedway6.png", "images/speedway7.png", "images/speedway8.png",
+    "images/speedway9.png", "images/speedway10.png",
+    "images/butcar1.png", "images/butcar2.png", "images/butcar3.png", "images/butcar4.png", "images/butcar5.png",
 };
 
 // The race composes its paths from the track, the class and the car: "images/track<T>/...",

@@ -24,5 +24,11 @@ void addMenusRecipes(std::vector<AssetRecipe>& recipes);
 void addCarRecipes(std::vector<AssetRecipe>& recipes);
 // Ad break card and race results screen: title, place cups, video icon, classification panel.
 void addResultsRecipes(std::vector<AssetRecipe>& recipes);
+// Online race results: the new-best banner and the Upload button.
+void addGhostRecipes(std::vector<AssetRecipe>& recipes);
+// Online mode, information screen and more-games list, with the local service's list of games.
+void addOnlineRecipes(std::vector<AssetRecipe>& recipes);
+// Championship screens: titles, buttons, lap labels, event headings, track numbers, backings.
+void addChampRecipes(std::vector<AssetRecipe>& recipes);
 
 }  // namespace ct2assets

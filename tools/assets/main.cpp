@@ -78,8 +78,11 @@ std::vector<ct2assets::AssetRecipe> allRecipes() {
     ct2assets::addAppRecipes(recipes);
     ct2assets::addCarRecipes(recipes);
     ct2assets::addResultsRecipes(recipes);
+    ct2assets::addGhostRecipes(recipes);
     ct2assets::addRaceRecipes(recipes);
     ct2assets::addMenusRecipes(recipes);
+    ct2assets::addOnlineRecipes(recipes);
+    ct2assets::addChampRecipes(recipes);
     return recipes;
 }
 

@@ -24,7 +24,31 @@ const char* const kUsage =
     "  wall_seconds, ticks_per_second  how long the ticks took (building the race not counted)\n"
     "\n"
     "The same arguments always give the same order and times. Bad or missing arguments\n"
-    "exit with status 2; a race the player does not finish within its time limit with 1.\n";
+    "exit with status 2; a race the player does not finish within its time limit with 1.\n"
+    "\n"
+    "usage: ct2-race --track 1..10 --class s|m|b|sprint [--car 1..12]\n"
+    "                [--record FILE] [--against FILE [--side 1|2] [--against-car 1..12]\n"
+    "                [--against-class s|m|b|sprint]]\n"
+    "\n"
+    "With --record or --against it runs the online race instead: ten laps from a standing start\n"
+    "on the top straight (the start is given after 150 ticks, and the race runs on for 90 ticks\n"
+    "after the player's finish, as in the game). --record FILE writes the player's run as a race\n"
+    "recording (the game's \"data.txt\"); --against FILE races the player against the recorded\n"
+    "car that FILE replays, a car of --against-class (default: the player's class) with car id\n"
+    "--against-car (default: the player's car), the player starting on spot --side (default 2,\n"
+    "since a recording made with --record starts on spot 1). It prints one JSON line:\n"
+    "\n"
+    "  mode          \"create\" (alone) or \"challenge\" (against a recording)\n"
+    "  track, class, laps, player, side  the race as run\n"
+    "  multiresult   the game's online result record: \"me,op\", or e.g. \"7,me\" when the\n"
+    "                recorded car finished first\n"
+    "  final_time    the player's race time in seconds, as the game publishes it\n"
+    "  lap_times, best_lap, ticks  the player's laps, best lap and ticks to the finish\n"
+    "  samples       samples written to --record FILE (0 without it)\n"
+    "  recorded_car  with --against: {\"car\", \"samples\", \"finished\", \"lap_times\"}\n"
+    "\n"
+    "A recording FILE that cannot be used (cut short, garbled, over 256 KiB) is refused with\n"
+    "status 2 and nothing is written; a --record FILE that cannot be written gives status 1.\n";
 
 namespace {
 
@@ -47,6 +71,14 @@ bool inRange(const std::string& name, const std::string& text, long long lo, lon
     return true;
 }
 
+std::optional<std::string> classCodeOf(const std::string& name) {
+    if (name == "s" || name == "m" || name == "b") return name;
+    if (name == "sprint") return "";
+    return std::nullopt;
+}
+
+int classIndexOf(const std::string& code) { return code == "s" ? 1 : code == "m" ? 2 : code == "b" ? 3 : 4; }
+
 }  // namespace
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -54,6 +86,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     options.setup.autopilot = true;
     options.setup.carId = 7;
     bool track = false, carClass = false, laps = false, opponents = false, difficulty = false, seed = false;
+    std::optional<int> side, againstCar;
+    std::optional<std::string> againstClass;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -75,15 +109,17 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!inRange(name, value, 1, 10, n, error)) return std::nullopt;
             options.setup.track = static_cast<int>(n);
             track = true;
-        } else if (name == "class") {
-            if (value == "s" || value == "m" || value == "b") {
-                options.setup.classCode = value;
-            } else if (value == "sprint") {
-                options.setup.classCode = "";
-            } else {
-                error = "--class must be s, m, b or sprint, not '" + value + "'";
+        } else if (name == "class" || name == "against-class") {
+            auto code = classCodeOf(value);
+            if (!code) {
+                error = arg + " must be s, m, b or sprint, not '" + value + "'";
                 return std::nullopt;
             }
+            if (name == "against-class") {
+                againstClass = *code;
+                continue;
+            }
+            options.setup.classCode = *code;
             options.className = value;
             carClass = true;
         } else if (name == "laps") {
@@ -105,10 +141,44 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (name == "car") {
             if (!inRange(name, value, 1, 12, n, error)) return std::nullopt;
             options.setup.carId = static_cast<int>(n);
+        } else if (name == "record" || name == "against") {
+            if (value.empty()) {
+                error = arg + " needs a file name";
+                return std::nullopt;
+            }
+            (name == "record" ? options.record : options.against) = value;
+        } else if (name == "side") {
+            if (!inRange(name, value, 1, 2, n, error)) return std::nullopt;
+            side = static_cast<int>(n);
+        } else if (name == "against-car") {
+            if (!inRange(name, value, 1, 12, n, error)) return std::nullopt;
+            againstCar = static_cast<int>(n);
         } else {
             error = "unknown option '" + arg + "'";
             return std::nullopt;
         }
+    }
+    if ((side || againstCar || againstClass) && !options.against) {
+        error = "--side, --against-car and --against-class need --against FILE";
+        return std::nullopt;
+    }
+    if (options.online()) {
+        const std::pair<bool, const char*> unused[] = {{laps, "--laps"}, {opponents, "--opponents"}, {difficulty, "--difficulty"}};
+        for (const auto& [given, name] : unused) {
+            if (given) {
+                error = std::string(name) + " does not apply to an online race (ten laps, at most one recorded car)";
+                return std::nullopt;
+            }
+        }
+        if (!track || !carClass) {
+            error = track ? "missing --class" : "missing --track";
+            return std::nullopt;
+        }
+        options.setup.laps = 10;
+        options.setup.online = race::OnlineSetup{options.against ? side.value_or(2) : 1,
+                                                 classIndexOf(againstClass.value_or(options.setup.classCode)),
+                                                 againstCar.value_or(options.setup.carId), 1};
+        return options;
     }
     const std::pair<bool, const char*> required[] = {{track, "--track"},           {carClass, "--class"},
                                                      {laps, "--laps"},             {opponents, "--opponents"},

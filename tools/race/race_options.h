@@ -1,6 +1,7 @@
 #pragma once
 // Command line of ct2-race.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,11 @@ struct Options {
     race::RaceSetup setup;
     std::string className;  // as given: s, m, b or sprint
     bool help = false;
+    // The online race (either given): the player's run written to `record`, raced against the
+    // recording `against`, whose car is `againstCar` of class `againstClass` (1..4).
+    std::optional<std::filesystem::path> record;
+    std::optional<std::filesystem::path> against;
+    bool online() const { return record || against; }
 };
 
 // The options, or nullopt with `error` saying what is wrong.

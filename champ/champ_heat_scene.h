@@ -1,0 +1,31 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "app/coin_header.h"
+#include "champ/champ_screen.h"
+#include "champ/rewarded_video.h"
+
+namespace champ {
+
+// `champheat`, after heat 1: the player's place, both heats' orders (heat 2 drawn as the screen
+// opens) and whether the player goes on to the A-Main. The next state is stored as the screen
+// opens; Continue and the back key only move on. A heat pays no coins, but the rewarded video
+// is offered. Traces "heat place <p> qualified" or "heat place <p> out".
+class ChampHeatScene : public ChampScreen {
+public:
+    explicit ChampHeatScene(app::Game& game);
+
+private:
+    void showHeading(const HeatOutcome& heat);
+    void showMessage(const HeatOutcome& heat);
+    void showHeats(const HeatOutcome& heat);
+    void moveOn();
+
+    std::string nextScene_;
+    std::optional<app::CoinHeader> header_;
+    std::optional<RewardedVideoOffer> video_;
+    double shownCoins_ = 0;
+};
+
+}  // namespace champ

@@ -1,0 +1,32 @@
+#include "champ/champ_screen.h"
+
+#include "race/car_pictures.h"
+
+namespace champ {
+
+std::shared_ptr<engine::Text> ChampScreen::label(const std::string& text, float size, engine::Color color, float x,
+                                                 float y, bool bold, engine::Group* parent) {
+    auto t = (parent ? *parent : *view_).make<engine::Text>(text, size, color, bold);
+    t->x = x;
+    t->y = y;
+    return t;
+}
+
+std::shared_ptr<engine::Image> ChampScreen::car(const Championship& championship, int carId, float size, float x,
+                                                float y) {
+    return picture(race::carPicture(championship.classIndex(), carId), size, size, x, y);
+}
+
+void ChampScreen::playerMark(float w, float h, float x, float y) {
+    auto mark = view_->make<engine::Rect>(w, h, engine::Color{1, 0.85f, 0.3f, 0.35f});
+    mark->x = x;
+    mark->y = y;
+}
+
+void ChampScreen::leaveForTheChampionship(const std::string& why) {
+    game_.rt.trace("championship " + why);
+    auto championship = loadChampionship(game_.scores);
+    leaveTo(championship ? continueScene(*championship) : "startchamp");
+}
+
+}  // namespace champ

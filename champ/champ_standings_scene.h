@@ -1,0 +1,13 @@
+#pragma once
+#include "champ/champ_screen.h"
+
+namespace champ {
+
+// `champstandings`: the twelve cars by points, ranks 1 to 12 in four columns of three, the
+// player's rank and points in yellow. Back leads to the final once the season is complete.
+class ChampStandingsScene : public ChampScreen {
+public:
+    explicit ChampStandingsScene(app::Game& game);
+};
+
+}  // namespace champ

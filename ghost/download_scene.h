@@ -1,0 +1,14 @@
+#pragma once
+#include "online/online_screen.h"
+
+namespace ghost {
+
+// `download`: fetches the recording of the race chosen in the race browser or the race search
+// (`DownloadRace`) and keeps it in `OpGame` for the online race, then opens the online race
+// settings. A network error leads back to the lobby with an alert. The back key does nothing.
+class DownloadScene : public online::OnlineScreen {
+public:
+    explicit DownloadScene(app::Game& game);
+};
+
+}  // namespace ghost

@@ -1,0 +1,20 @@
+#include "ghost/online_payout.h"
+
+namespace ghost {
+
+int onlinePlace(const std::vector<std::string>& record) { return record.size() >= 2 && record[1] == "me" ? 2 : 1; }
+
+race::SinglePayout onlinePayout(const std::vector<std::string>& record, bool newBestLap) {
+    race::SinglePayout payout;
+    payout.cars = static_cast<int>(record.size());
+    payout.place = onlinePlace(record);
+    payout.placePayout = payout.place == 1 ? kFirstPlacePayout : 0;
+    payout.fastestLapBonus = newBestLap ? race::kFastestLapBonus : 0;
+    return payout;
+}
+
+bool offersUpload(std::optional<double> finalTime, double publishedTime) {
+    return finalTime && *finalTime < publishedTime;
+}
+
+}  // namespace ghost

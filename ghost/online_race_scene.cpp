@@ -1,0 +1,140 @@
+#include "ghost/online_race_scene.h"
+
+#include <charconv>
+
+#include "app/game_scene.h"
+#include "engine/alert.h"
+#include "race/race_settings.h"
+
+namespace ghost {
+
+namespace {
+
+constexpr float kModifiedPlateScale = 0.7f;  // the recorded car's plate; the player's is drawn at 0.6
+
+std::filesystem::path recordingPath(const app::Game& game) { return game.config.dataDir / "data.txt"; }
+
+bool isChallenge(const app::Game& game) { return game.g.CreateRace.has_value() && !*game.g.CreateRace; }
+
+// The online race's settings; on the way the session globals take what the race hands over:
+// `CarTyper` from the online car and, in create mode, the hidden recorded car: car 1 of the
+// midget cars with race number 1, the player on spot 1.
+race::RaceSettings onlineSettings(app::Game& game, bool createMode) {
+    race::RaceSettings settings = race::readOnlineRaceSettings(game);
+    app::SessionGlobals& g = game.g;
+    g.CarTyper = settings.setup.classCode;
+    if (createMode) {
+        g.OtherCar = 1;
+        g.SideID = 1;
+        g.CarType = 1;
+        g.CarNumber = 1;
+    }
+    settings.setup.online = race::OnlineSetup{g.SideID == 2 ? 2 : 1, g.CarType, g.OtherCar.value_or(1), g.CarNumber.value_or(1)};
+    settings.sceneAfter = createMode ? "upload" : "multiresults";
+    return settings;
+}
+
+// The Total Time read-out ("123.06") as a number of seconds.
+double shownSeconds(const std::string& text) {
+    double seconds = 0;
+    std::from_chars(text.data(), text.data() + text.size(), seconds);
+    return seconds;
+}
+
+// Shown instead of a race that cannot be raced: the alert, and at once the lobby under it.
+class RaceErrorScene : public app::GameScene {
+public:
+    explicit RaceErrorScene(app::Game& game) : GameScene(game) {
+        auto bg = view_->make<engine::Image>("images/bg.png", 600, 400);
+        bg->x = 240;
+        bg->y = 160;
+        setBack([] {});
+        engine::showAlert(game_.rt, "Race Error",
+                          "This race cannot be raced: its recording is damaged. Please choose another race.", {"OK"});
+        gotoScene("multi");
+    }
+};
+
+}  // namespace
+
+std::optional<Recording> challengeRecording(const app::Game& game, std::string& error) {
+    const app::SessionGlobals& g = game.g;
+    if (!g.OpGame) {
+        error = "no race has been downloaded";
+        return std::nullopt;
+    }
+    if (!g.OtherCar || !race::isValidCarId(*g.OtherCar)) {
+        error = "the race's car id is not 1 to 12";
+        return std::nullopt;
+    }
+    if (!g.CarNumber || *g.CarNumber < 1 || *g.CarNumber > 99) {
+        error = "the race's race number is not 1 to 99";
+        return std::nullopt;
+    }
+    return parseRecording(*g.OpGame, error);
+}
+
+std::unique_ptr<engine::Scene> openOnlineRace(app::Game& game) {
+    if (!isChallenge(game)) return std::make_unique<OnlineRaceScene>(game, std::nullopt);
+    std::string error;
+    auto against = challengeRecording(game, error);
+    if (!against) {
+        game.rt.trace("recording refused: " + error);
+        return std::make_unique<RaceErrorScene>(game);
+    }
+    return std::make_unique<OnlineRaceScene>(game, std::move(against));
+}
+
+OnlineRaceScene::OnlineRaceScene(app::Game& game, std::optional<Recording> against)
+    : RaceScene(game, onlineSettings(game, !against)), createMode_(!against), file_(recordingPath(game)) {
+    if (!file_.ok()) game_.rt.trace("recording failed: " + file_.error());
+    run_ = std::make_unique<OnlineRun>(*race_, [this](const Sample& sample) { file_.append(sample); }, std::move(against));
+    if (createMode_) {
+        track_->setComputerCarVisible(0, false);
+        map_->setComputerDotsVisible(false);
+        hud_->hideStandings();
+    } else if (race_->computers().front()->carClass() == race::CarClass::Modified) {
+        track_->computerNumber(0)->setScale(kModifiedPlateScale);
+    }
+    after(kStandingStartMs, [this] { race_->start(); });
+}
+
+void OnlineRaceScene::playerFinished() {
+    game_.g.FinalTime = shownSeconds(race_->raceClock().text());
+    RaceScene::playerFinished();
+}
+
+void OnlineRaceScene::endRace() {
+    const std::string record = race_->multiresult();
+    if (race_->newBestLap()) {
+        game_.g.NewBestLap = true;
+        game_.scores.store("BestLap" + std::to_string(race_->track()), race_->bestLap());
+    }
+    game_.scores.store("multiresult", record);
+    game_.scores.save();
+    game_.rt.audio().stop(0);
+    removeStuff();
+    finishRecording();
+    game_.g.SceneToGo = settings_.sceneAfter;
+    game_.rt.trace("multiresult " + record);
+    gotoScene("ad");
+}
+
+void OnlineRaceScene::quitRace() {
+    finishRecording();
+    RaceScene::quitRace();
+}
+
+// A recording that could not be written whole is removed rather than left to be published.
+void OnlineRaceScene::finishRecording() {
+    file_.finish();
+    if (file_.ok()) {
+        game_.rt.trace("recording saved " + std::to_string(file_.samples()) + " samples");
+        return;
+    }
+    game_.rt.trace("recording failed: " + file_.error());
+    std::error_code ignored;
+    std::filesystem::remove(file_.path(), ignored);
+}
+
+}  // namespace ghost

@@ -1,0 +1,50 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/coin_header.h"
+#include "app/game_scene.h"
+#include "engine/focus_ring.h"
+#include "race/payouts.h"
+
+namespace ghost {
+
+// `multiresults`: the outcome of a challenge from the stored `multiresult`. The whole payout
+// (2000 for first place, 2000 more for a new best lap) is stored as the scene opens, once; the
+// shown balance then counts it in. The video icon offers a rewarded video worth 3000 coins,
+// paid at most once per visit. A run faster than the time last published on the track
+// (`TotalTime<TrackID>`) shows the new-best picture and the Upload button, which opens `upload`;
+// Back (button or key) leads to the lobby `multi`.
+// Traces "payout stored <coins>" and "reward paid <coins>".
+class OnlineResultsScene : public app::GameScene {
+public:
+    explicit OnlineResultsScene(app::Game& game);
+
+private:
+    void buildHeading();
+    void buildEarnings();
+    void buildClassification(const std::vector<std::string>& record);
+    void buildButtons(bool offerUpload);
+    void wiggleVideoIcon();
+    void tapVideo();
+    void everyFrame();
+    void payReward();
+    void leave(const std::string& scene);
+
+    race::SinglePayout payout_;
+    race::PayoutCountUp countUp_;
+    double shownCoins_ = 0;
+    std::optional<app::CoinHeader> header_;
+    std::array<std::shared_ptr<engine::Text>, 2> amountTexts_;
+    std::shared_ptr<engine::Image> videoIcon_;
+    bool videoRequested_ = false;
+    bool leaving_ = false;
+    engine::ListenerId frameListener_ = 0;
+    engine::TimerId wiggleTimer_ = 0;
+    engine::FocusRing focus_;
+};
+
+}  // namespace ghost

@@ -1,0 +1,186 @@
+#include "ghost/upload_scenes.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "app/text_functions.h"
+#include "engine/alert.h"
+#include "online/account.h"
+#include "online/challenge_message.h"
+#include "online/idle_timer.h"
+
+namespace ghost {
+
+namespace {
+
+constexpr double kLongestPublishedRace = 300;  // seconds; exactly 300 is published
+constexpr int kUploadPayout = 2000;
+constexpr double kLeaveDelayMs = 500;
+constexpr int kMusicChannel = 2, kBeepChannel = 4;
+constexpr engine::Color kBlack{0, 0, 0, 1};
+
+// The whole recording file, or nothing when it cannot be read.
+std::optional<std::string> readRecording(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return bytes.str();
+}
+
+// 2,000 coins for the publication, and the fastest lap bonus for a newly created race: after a
+// challenge the results screen has paid that already.
+race::SinglePayout uploadPayout(const app::Game& game) {
+    race::SinglePayout payout;
+    payout.placePayout = kUploadPayout;
+    if (game.g.NewBestLap.value_or(false) && game.g.CreateRace.value_or(false))
+        payout.fastestLapBonus = race::kFastestLapBonus;
+    return payout;
+}
+
+}  // namespace
+
+UploadScene::UploadScene(app::Game& game) : OnlineScreen(game) {
+    background();
+    title("images/titleupload.png");
+    app::CoinHeader(*view_, game_.coins());
+    setBack([] {});
+    if (game_.soundOn() && !game_.rt.audio().isPlaying(kMusicChannel))
+        game_.rt.audio().play(game_.sounds.MenuMusic, kMusicChannel, true);
+
+    // Without a finished race there is nothing to publish: the error screen leads back.
+    if (!game_.g.FinalTime) {
+        after(kLeaveDelayMs, [this] { leave("uploaderror"); });
+        return;
+    }
+    // The length comes first, so that a race that is too long never leads to the sign-up.
+    if (*game_.g.FinalTime > kLongestPublishedRace) {
+        after(kLeaveDelayMs, [this] { leave("300rule"); });
+        return;
+    }
+    picture("images/uploading.png", 260, 90, 240, 240);
+    if (online::storedAccount(game_.scores).userId == 0) {
+        after(kLeaveDelayMs, [this] { leave("signup"); });
+        return;
+    }
+    publish();
+}
+
+void UploadScene::publish() {
+    auto recording = readRecording(game_.config.dataDir / "data.txt");
+    if (!recording) {
+        game_.rt.trace("upload: the race recording cannot be read");
+        after(kLeaveDelayMs, [this] { leave("uploaderror"); });
+        return;
+    }
+    const online::Account account = online::storedAccount(game_.scores);
+    const int track = static_cast<int>(storedWhole("TrackID", 1));
+    online::PublishRequest race;
+    race.recording = std::move(*recording);
+    race.userId = account.userId;
+    race.token = account.token;
+    race.track = track;
+    race.kart = static_cast<int>(storedWhole("MultiCar", 1));
+    race.finalTime = *game_.g.FinalTime;
+    race.sideId = game_.g.SideID.value_or(1);
+    race.carType = static_cast<int>(storedWhole("MultiCarType", 4));
+    race.carNumber = static_cast<int>(storedWhole("CarNumber", 1));
+
+    online::setIdleTimer(game_.rt, false);
+    cancelOnLeave(service().publish(race, guarded<int64_t>([this, track](const online::Outcome<int64_t>& outcome) {
+        online::setIdleTimer(game_.rt, true);
+        if (!outcome.ok()) return leave("uploaderror");
+        game_.rt.trace("race published " + std::to_string(*outcome.value));
+        game_.scores.store("TotalTime" + std::to_string(track), *game_.g.FinalTime);
+        game_.scores.save();
+        leave("uploadcomplete");
+    })));
+}
+
+UploadCompleteScene::UploadCompleteScene(app::Game& game)
+    : MenuScreen(game), payout_(uploadPayout(game)), countUp_(payout_), shownCoins_(game.coins()) {
+    game_.scores.store("Coins", shownCoins_ + payout_.total());
+    game_.scores.save();
+    game_.rt.trace("payout stored " + std::to_string(payout_.total()));
+
+    background();
+    title("images/titleuploadcomplete.png");
+    header_.emplace(*view_, shownCoins_);
+    buildPayout();
+    picture("images/send.png", 200, 64, 360, 148);
+    button("images/butemail.png", 96, 34, 310, 206, [this] {
+        game_.rt.openURL(online::mailtoAddress(online::challengeMessage(game_.scores.text("UserName").value_or(""))));
+    });
+    button("images/butcopy.png", 96, 34, 410, 206, [this] { copyChallenge(); });
+    auto back = [this] { goBack(); };
+    backButton(back);
+    setBack(back);
+
+    if (game_.soundOn()) game_.rt.audio().play(game_.sounds.BeepSound, kBeepChannel, true);
+    frameListener_ = game_.rt.onFrame([this] { everyFrame(); }, this);
+}
+
+void UploadCompleteScene::buildPayout() {
+    picture("images/carbg2.png", 244, 150, 130, 190);
+    const char* labels[2] = {"Upload Payout:", "New Fastest Lap Bonus:"};
+    // After a challenge there is no bonus here, so its line is left out.
+    const int lines = game_.g.CreateRace.value_or(false) ? 2 : 1;
+    for (int line = 0; line < lines; ++line) {
+        const float top = 148 + 54.0f * static_cast<float>(line);
+        auto label = view_->make<engine::Text>(labels[line], 14, kBlack);
+        label->x = 130;
+        label->y = top;
+        auto amount = view_->make<engine::Text>(app::comma_value(countUp_.shownAmount(line)), 17, kBlack);
+        amount->anchorX = 1;
+        amount->x = 144;
+        amount->y = top + 21;
+        amounts_[static_cast<size_t>(line)] = amount;
+        picture("images/coin.png", 20, 20, 160, top + 21);
+    }
+}
+
+void UploadCompleteScene::everyFrame() {
+    if (countUp_.done()) return;
+    shownCoins_ += countUp_.step();
+    header_->setCoins(shownCoins_);
+    for (size_t line = 0; line < amounts_.size(); ++line)
+        if (amounts_[line]) amounts_[line]->setText(app::comma_value(countUp_.shownAmount(static_cast<int>(line))));
+    if (countUp_.done()) game_.rt.audio().stop(kBeepChannel);
+}
+
+// There is no text-message composer on a computer: the message goes to the clipboard instead.
+void UploadCompleteScene::copyChallenge() {
+    game_.rt.setClipboard(online::challengeMessage(game_.scores.text("UserName").value_or("")).body);
+    engine::showAlert(game_.rt, "Message Copied",
+                      "Your challenge is on the clipboard: paste it into a message to your friends.", {"OK"});
+}
+
+void UploadCompleteScene::goBack() {
+    game_.rt.audio().stop(kBeepChannel);
+    game_.rt.removeListener(frameListener_);
+    leaveTo("multi");
+}
+
+UploadErrorScene::UploadErrorScene(app::Game& game) : MenuScreen(game) {
+    background();
+    title("images/titleerror.png");
+    app::CoinHeader(*view_, game_.coins());
+    picture("images/error.png", 300, 110, 240, 180);
+    button("images/buttryagain.png", 140, 38, 400, menus::kBottomY, [this] { leaveTo("upload"); });
+    auto back = [this] { leaveTo("multi"); };
+    backButton(back);
+    setBack(back);
+}
+
+RaceTooLongScene::RaceTooLongScene(app::Game& game) : MenuScreen(game) {
+    background();
+    title("images/title300.png");
+    app::CoinHeader(*view_, game_.coins());
+    picture("images/rule.png", 300, 110, 240, 180);
+    auto back = [this] { leaveTo("multi"); };
+    backButton(back);
+    setBack(back);
+}
+
+}  // namespace ghost

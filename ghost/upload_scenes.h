@@ -1,0 +1,56 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "app/coin_header.h"
+#include "online/online_screen.h"
+#include "race/payouts.h"
+
+namespace ghost {
+
+// `upload`: publishes the last online race (the recording "data.txt" and the facts of the race)
+// unless it took more than 300 seconds (`300rule`) or the player has no account yet (`signup`).
+// Success leads to `uploadcomplete`, a failed request to `uploaderror`. The back key does nothing.
+class UploadScene : public online::OnlineScreen {
+public:
+    explicit UploadScene(app::Game& game);
+
+private:
+    void publish();
+};
+
+// `uploadcomplete`: pays the publication (2,000 coins, and the new fastest lap bonus for a newly
+// created race), counts it into the shown balance, and offers the challenge message by mail or
+// on the clipboard.
+class UploadCompleteScene : public menus::MenuScreen {
+public:
+    explicit UploadCompleteScene(app::Game& game);
+
+private:
+    void buildPayout();
+    void everyFrame();
+    void copyChallenge();
+    void goBack();
+
+    race::SinglePayout payout_;
+    race::PayoutCountUp countUp_;
+    double shownCoins_;
+    std::optional<app::CoinHeader> header_;
+    std::array<std::shared_ptr<engine::Text>, 2> amounts_;
+    engine::ListenerId frameListener_ = 0;
+};
+
+// `uploaderror`: the race could not be published; Try again runs the publishing flow once more.
+class UploadErrorScene : public menus::MenuScreen {
+public:
+    explicit UploadErrorScene(app::Game& game);
+};
+
+// `300rule`: races over 300 seconds are not published.
+class RaceTooLongScene : public menus::MenuScreen {
+public:
+    explicit RaceTooLongScene(app::Game& game);
+};
+
+}  // namespace ghost

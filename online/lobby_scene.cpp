@@ -1,0 +1,61 @@
+#include "online/lobby_scene.h"
+
+#include <algorithm>
+
+#include "app/coin_header.h"
+#include "online/fit_text.h"
+#include "race/car_pictures.h"
+
+namespace online {
+
+namespace {
+
+constexpr float kModesX = 110;
+constexpr float kSideX = 355;
+
+}  // namespace
+
+LobbyScene::LobbyScene(app::Game& game) : MenuScreen(game) {
+    background();
+    title("images/titlemulti.png");
+    app::CoinHeader(*view_, game_.coins());
+    picture("images/win.png", 220, 48, kSideX, 124);
+
+    button("images/butdownload.png", 170, 40, kModesX, 128, [this] {
+        leaveTo("downloadrace", [this] { game_.g.CreateRace = false; });
+    });
+    button("images/butsearch.png", 170, 40, kModesX, 176, [this] {
+        leaveTo("searchrace", [this] { game_.g.CreateRace = false; });
+    });
+    button("images/butcreate.png", 170, 40, kModesX, 224, [this] {
+        leaveTo("selecttrack", [this] {
+            game_.g.CreateRace = true;
+            game_.g.GameType = "multi";
+        });
+    });
+
+    // The player's own side: the online car and the name others see.
+    auto panel = view_->make<engine::Rect>(220, 118, engine::Color{0.05f, 0.07f, 0.11f, 0.6f});
+    panel->x = kSideX;
+    panel->y = 215;
+    panel->stroke = {1, 1, 1, 0.18f};
+    panel->strokeWidth = 1;
+    const int carClass = std::clamp(static_cast<int>(game_.scores.number("MultiCarType").value_or(4)), 1, 4);
+    const int car = std::clamp(static_cast<int>(game_.scores.number("MultiCar").value_or(1)), 1, 12);
+    picture(race::carPicture(carClass, car), 60, 60, kSideX - 55, 186);
+    button("images/butselectcar.png", 110, 34, kSideX + 50, 186, [this] {
+        leaveTo("selectcar", [this] { game_.g.GameType = "multi"; });
+    });
+    auto name = view_->make<engine::Text>("Username: " + game_.scores.text("UserName").value_or(""), 13,
+                                          engine::Color{1, 1, 1, 1}, true);
+    name->x = kSideX;
+    name->y = 226;
+    fitText(*name, 200);
+    button("images/butupdate.png", 110, 30, kSideX, 253, [this] { leaveTo("update"); });
+
+    auto back = [this] { leaveTo("menu"); };
+    backButton(back);
+    setBack(back);
+}
+
+}  // namespace online

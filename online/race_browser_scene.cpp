@@ -1,0 +1,86 @@
+#include "online/race_browser_scene.h"
+
+#include <algorithm>
+
+#include "online/list_screen_parts.h"
+#include "race/sim/track_shape.h"
+
+namespace online {
+
+namespace {
+
+std::string trackPictureOf(int track) { return "images/track" + std::to_string(track) + "/track.png"; }
+std::string trackNameOf(int track) { return "images/speedway" + std::to_string(track) + ".png"; }
+std::string classButtonOf(int filter) { return "images/butcar" + std::to_string(filter) + ".png"; }
+
+}  // namespace
+
+RaceBrowserScene::RaceBrowserScene(app::Game& game)
+    : RaceListScreen(game, FirstCell::RowNumber),
+      track_(std::clamp(static_cast<int>(storedWhole("TrackID", 1)), 1, race::kTrackCount)),
+      savedTrack_(track_) {
+    const float y = kListHeaderY;
+    button("images/butspeedway1.png", 34, 34, 28, y, [this] { stepTrack(-1); });
+    trackPicture_ = picture(trackPictureOf(track_), 70, 41, 82, y);
+    trackName_ = picture(trackNameOf(track_), 120, 30, 186, y);
+    button("images/butspeedway2.png", 34, 34, 264, y, [this] { stepTrack(+1); });
+    classButton_ = button(classButtonOf(classFilter_), 110, 34, 355, y, [this] { stepClassFilter(); });
+    showListHint(*view_, "Tap the user you want", "to download and race!");
+    auto back = [this] { leave("multi"); };
+    button("images/butbacksmall.png", 60, 30, kSmallBackX, kSmallBackY, back);
+    setBack(back);
+
+    saveState();
+    askForPage();
+}
+
+void RaceBrowserScene::saveState() {
+    RaceListScreen::saveState();
+    savedTrack_ = track_;
+}
+
+void RaceBrowserScene::restoreState() {
+    RaceListScreen::restoreState();
+    track_ = savedTrack_;
+    showTrack();
+}
+
+void RaceBrowserScene::showTrack() {
+    trackPicture_->path = trackPictureOf(track_);
+    trackName_->path = trackNameOf(track_);
+}
+
+void RaceBrowserScene::askForPage() {
+    requestList([this](Reply<RaceList> reply) { return service().getRaces(classFilter_, track_, page_, std::move(reply)); });
+}
+
+void RaceBrowserScene::pageTo(int64_t) { askForPage(); }
+
+// From 10 up to 1 and from 1 down to 10; the arrows keep their states until the answer.
+void RaceBrowserScene::stepTrack(int step) {
+    saveState();
+    track_ = (track_ - 1 + step + race::kTrackCount) % race::kTrackCount + 1;
+    showTrack();
+    page_ = 1;
+    askForPage();
+}
+
+// 5 (all classes), 1, 2, 3, 4, 5, ...
+void RaceBrowserScene::stepClassFilter() {
+    saveState();
+    classFilter_ = classFilter_ % kAllClasses + 1;
+    classButton_->path = classButtonOf(classFilter_);
+    page_ = 1;
+    askForPage();
+}
+
+void RaceBrowserScene::choose(const RaceEntry& race) {
+    leave("download", [this, &race] {
+        chooseRace(race);
+        game_.scores.store("TrackID", track_);
+        game_.scores.save();
+        game_.g.GoBackMulti = "downloadrace";
+    });
+}
+
+}  // namespace online

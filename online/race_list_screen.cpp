@@ -1,0 +1,173 @@
+#include "online/race_list_screen.h"
+
+#include <limits>
+
+#include "online/fit_text.h"
+#include "race/car_pictures.h"
+
+namespace online {
+
+namespace {
+
+constexpr float kRowsX = 210, kRowsTop = 100, kRowGap = 38;
+constexpr float kRowWidth = 380, kRowHeight = 34;
+constexpr float kArrowsX = 442;
+constexpr engine::Color kWhite{1, 1, 1, 1};
+constexpr engine::Color kRowFill{0.05f, 0.07f, 0.11f, 0.6f};
+constexpr engine::Color kRowEdge{1, 1, 1, 0.18f};
+constexpr engine::Color kTimeColor{1, 0.83f, 0.35f, 1};
+
+std::string trackPicture(int track) { return "images/track" + std::to_string(track) + "/track.png"; }
+
+}  // namespace
+
+RaceListScreen::RaceListScreen(app::Game& game, FirstCell firstCell) : OnlineScreen(game) {
+    background();
+    for (size_t i = 0; i < rows_.size(); ++i) buildRow(i, firstCell);
+    buildArrows();
+}
+
+void RaceListScreen::buildRow(size_t index, FirstCell firstCell) {
+    Row& row = rows_[index];
+    row.group = view_->make<engine::Group>();
+    row.group->x = kRowsX - kRowWidth / 2;
+    row.group->y = kRowsTop + kRowGap * static_cast<float>(index) - kRowHeight / 2;
+    row.group->isVisible = false;
+    auto card = row.group->make<engine::Rect>(kRowWidth, kRowHeight, kRowFill);
+    card->anchorX = card->anchorY = 0;
+    card->stroke = kRowEdge;
+    card->strokeWidth = 1;
+    // The download screen takes race ids that fit a whole number of the session globals.
+    auto tap = [this, &row] {
+        if (row.group->isVisible && !leaving() && row.race.raceId <= std::numeric_limits<int>::max()) choose(row.race);
+    };
+    card->onTouch = [](const engine::TouchEvent&) { return true; };
+    card->onTap = [tap](const engine::TapEvent&) {
+        tap();
+        return true;
+    };
+    focus_.add(card, tap);
+
+    if (firstCell == FirstCell::RowNumber) {
+        row.number = row.group->make<engine::Text>("", 15, kWhite, true);
+        row.number->x = 26;
+        row.number->y = kRowHeight / 2;
+    } else {
+        row.track = row.group->make<engine::Image>(trackPicture(1), 50, 29);
+        row.track->x = 30;
+        row.track->y = kRowHeight / 2;
+    }
+    row.name = row.group->make<engine::Text>("", 14, kWhite, true);
+    row.name->anchorX = 0;
+    row.name->x = 62;
+    row.name->y = kRowHeight / 2;
+    row.time = row.group->make<engine::Text>("", 14, kTimeColor, true);
+    row.time->x = 268;
+    row.time->y = kRowHeight / 2;
+    row.car = row.group->make<engine::Image>(race::carPicture(1, 1), 40, 40);
+    row.car->x = 345;
+    row.car->y = kRowHeight / 2;
+}
+
+void RaceListScreen::buildArrows() {
+    const struct {
+        Arrow arrow;
+        const char* picture;
+        float y;
+    } places[] = {{First, "images/butup2.png", 110},
+                  {Previous, "images/butup1.png", 156},
+                  {Next, "images/butdown1.png", 206},
+                  {Last, "images/butdown2.png", 252}};
+    for (const auto& place : places) {
+        arrows_[place.arrow] = button(place.picture, 52, 38, kArrowsX, place.y, [this, arrow = place.arrow] { tapArrow(arrow); });
+        setArrow(place.arrow, false);
+    }
+}
+
+void RaceListScreen::setArrow(Arrow arrow, bool enabled) { arrows_[arrow]->alpha = enabled ? 1.0f : menus::kDimmed; }
+
+bool RaceListScreen::arrowEnabled(Arrow arrow) const { return arrows_[arrow]->alpha > menus::kDimmed; }
+
+void RaceListScreen::disableArrows() {
+    for (Arrow arrow : {Previous, First, Next, Last}) setArrow(arrow, false);
+}
+
+void RaceListScreen::tapArrow(Arrow arrow) {
+    if (!arrowEnabled(arrow)) return;
+    saveState();
+    switch (arrow) {
+    case Previous: page_ -= 1; break;
+    case First: page_ = 1; break;
+    case Next: page_ += 1; break;
+    case Last: page_ = std::max<int64_t>(1, lastPage(total_)); break;
+    }
+    disableArrows();
+    pageTo(page_);
+}
+
+void RaceListScreen::saveState() {
+    saved_.page = page_;
+    for (Arrow arrow : {Previous, First, Next, Last}) saved_.arrows[arrow] = arrowEnabled(arrow);
+}
+
+void RaceListScreen::restoreState() {
+    page_ = saved_.page;
+    for (Arrow arrow : {Previous, First, Next, Last}) setArrow(arrow, saved_.arrows[arrow]);
+}
+
+void RaceListScreen::requestList(const ListSender& send) {
+    cancelOnLeave(send(guarded<RaceList>([this](const Outcome<RaceList>& outcome) {
+        if (!outcome.ok()) {
+            restoreState();
+            return networkError("Error loading data, Please try again.");
+        }
+        showList(*outcome.value);
+    })));
+}
+
+// "NAN" is a list without races: no rows, and no page after this one.
+void RaceListScreen::showList(const RaceList& list) {
+    total_ = list.total;
+    std::string traced = "races page " + std::to_string(page_) + " of " + std::to_string(total_) + ":";
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (i < list.entries.size()) {
+            showRow(rows_[i], list.entries[i], static_cast<int64_t>(i) + 1 + kRacesPerPage * (page_ - 1));
+            traced += " " + list.entries[i].playerName + " " + list.entries[i].time + ";";
+        } else {
+            rows_[i].group->isVisible = false;
+        }
+    }
+    const bool more = hasPageAfter(total_, page_), earlier = page_ > 1;
+    setArrow(Next, more);
+    setArrow(Last, more);
+    setArrow(Previous, earlier);
+    setArrow(First, earlier);
+    game_.rt.trace(traced);
+    if (list.entries.empty()) noRacesFound();
+}
+
+void RaceListScreen::showRow(Row& row, const RaceEntry& race, int64_t number) {
+    row.race = race;
+    row.group->isVisible = true;
+    if (row.number) {
+        row.number->setText(std::to_string(number));
+        fitText(*row.number, 40);
+    }
+    if (row.track) row.track->path = trackPicture(race.track);
+    row.name->setText(race.playerName);
+    fitText(*row.name, 160);
+    row.time->setText(race.time);
+    fitText(*row.time, 96);
+    row.car->path = race::carPicture(race.carClass, race.carId);
+}
+
+void RaceListScreen::chooseRace(const RaceEntry& race) {
+    auto& g = game_.g;
+    g.DownloadRace = static_cast<int>(race.raceId);
+    g.OtherCar = race.carId;
+    g.SideID = race.startSide;
+    g.CarType = race.carClass;
+    g.CarNumber = race.carNumber;
+}
+
+}  // namespace online

@@ -1,0 +1,63 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "online/online_screen.h"
+
+namespace online {
+
+// What the race browser and the race search share: five rows of published races, the four
+// paging arrows, and a request whose network error puts the page and the arrows back as they
+// were before it. A tap on a shown row chooses its race.
+class RaceListScreen : public OnlineScreen {
+protected:
+    enum class FirstCell { RowNumber, TrackPicture };
+    RaceListScreen(app::Game& game, FirstCell firstCell);
+
+    using ListSender = std::function<engine::HttpRequestId(Reply<RaceList>)>;
+    // Takes the saved state: call it before an action changes anything.
+    virtual void saveState();
+    // Shows the busy indicator and sends the list request.
+    void requestList(const ListSender& send);
+    // All four arrows disabled, as while a page is on its way.
+    void disableArrows();
+
+    // After a network error: the page and the arrows as saved.
+    virtual void restoreState();
+    virtual void noRacesFound() {}
+    virtual void pageTo(int64_t page) = 0;
+    // The player tapped the row of `race`: the session globals it sets are common to both screens.
+    virtual void choose(const RaceEntry& race) = 0;
+    void chooseRace(const RaceEntry& race);
+
+    int64_t page_ = 1;
+
+private:
+    struct Row {
+        std::shared_ptr<engine::Group> group;
+        std::shared_ptr<engine::Text> number, name, time;
+        std::shared_ptr<engine::Image> track, car;
+        RaceEntry race;
+    };
+    enum Arrow { Previous, First, Next, Last };
+
+    void buildRow(size_t index, FirstCell firstCell);
+    void buildArrows();
+    void tapArrow(Arrow arrow);
+    void setArrow(Arrow arrow, bool enabled);
+    bool arrowEnabled(Arrow arrow) const;
+    void showList(const RaceList& list);
+    void showRow(Row& row, const RaceEntry& race, int64_t number);
+
+    std::array<Row, kRacesPerPage> rows_;
+    std::array<std::shared_ptr<engine::Image>, 4> arrows_;
+    int64_t total_ = 0;
+    struct Saved {
+        int64_t page = 1;
+        std::array<bool, 4> arrows{};
+    } saved_;
+};
+
+}  // namespace online

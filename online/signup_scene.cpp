@@ -1,0 +1,26 @@
+#include "online/signup_scene.h"
+
+#include "online/account.h"
+
+namespace online {
+
+SignupScene::SignupScene(app::Game& game) : NameScreen(game) {
+    auto back = [this] { leaveWithoutField("menu"); };
+    backButton(back);
+    setBack(back);
+
+    auto shown = guarded<SignupResult>([this](const Outcome<SignupResult>& outcome) {
+        if (!outcome.ok()) {
+            networkError("Error trying to connect. Please check your connection and try again.");
+            return leave("menu");
+        }
+        showNameField(outcome.value->name);
+    });
+    service().signup(storedAccount(game_.scores).userId,
+                     [&scores = game_.scores, shown](const Outcome<SignupResult>& outcome) {
+                         if (outcome.ok()) storeAccount(scores, *outcome.value);
+                         shown(outcome);
+                     });
+}
+
+}  // namespace online

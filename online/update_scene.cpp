@@ -1,0 +1,12 @@
+#include "online/update_scene.h"
+
+namespace online {
+
+UpdateScene::UpdateScene(app::Game& game) : NameScreen(game) {
+    showNameField(game_.scores.text("UserName").value_or(""));
+    auto back = [this] { leaveWithoutField("multi"); };
+    backButton(back);
+    setBack(back);
+}
+
+}  // namespace online

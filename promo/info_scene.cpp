@@ -1,0 +1,43 @@
+#include "promo/info_scene.h"
+
+#include "app/coin_header.h"
+
+namespace promo {
+
+namespace {
+
+constexpr double kReadyAfterMs = 200;
+constexpr float kSideX = 420;
+// The maker's page on a social network.
+constexpr const char* kSocialPage = "https://cindertrack.example/social";
+
+}  // namespace
+
+InfoScene::InfoScene(app::Game& game) : MenuScreen(game) {
+    background();
+    title("images/titleinfo.png");
+    app::CoinHeader(*view_, game_.coins());
+    picture("images/info1.png", 320, 170, 180, 186);
+
+    if (!game_.scores.boolean("ShowAds").value_or(true))
+        button("images/butrate.png", 48, 48, kSideX, 130, [this] { whenReady(&InfoScene::rate); });
+    button("images/butfacebook.png", 48, 48, kSideX, 186, [this] { whenReady(&InfoScene::openSocialPage); });
+    button("images/butmore.png", 48, 48, kSideX, 242, [this] { whenReady(&InfoScene::openMoreGames); });
+    button("privacy.png", 110, 30, 380, menus::kBottomY, [this] { game_.rt.openURL(game_.config.privacyPage); });
+    auto back = [this] { leaveTo("menu"); };
+    backButton(back);
+    setBack(back);
+    after(kReadyAfterMs, [this] { ready_ = true; });
+}
+
+void InfoScene::whenReady(void (InfoScene::*action)()) {
+    if (ready_) (this->*action)();
+}
+
+void InfoScene::rate() { game_.rt.openURL(game_.config.storePage); }
+
+void InfoScene::openSocialPage() { game_.rt.openURL(kSocialPage); }
+
+void InfoScene::openMoreGames() { leaveTo("more"); }
+
+}  // namespace promo

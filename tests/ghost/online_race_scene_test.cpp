@@ -1,0 +1,223 @@
+#include "ghost/online_race_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include "app/text_functions.h"
+#include "engine/alert.h"
+
+#include "../app/game_fixture.h"
+
+namespace {
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A whole online run of the display-free race, as another device would have published it.
+ghost::Recording recordedRun(int track, const char* classCode, int carId) {
+    race::RaceSetup setup;
+    setup.track = track;
+    setup.classCode = classCode;
+    setup.carId = carId;
+    setup.laps = ghost::kOnlineLaps;
+    setup.autopilot = true;
+    setup.online = race::OnlineSetup{};
+    race::Race r(setup);
+    ghost::Recording recording;
+    ghost::OnlineRun run(r, [&](const ghost::Sample& s) { recording.samples.push_back(s); }, std::nullopt);
+    for (int i = 0; i < ghost::kStandingStartTicks; ++i) r.tick();
+    r.start();
+    while (!r.playerFinished()) r.tick();
+    for (int i = 0; i < ghost::kFinishedRollTicks; ++i) r.tick();
+    return recording;
+}
+
+class OnlineRaceSceneTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        game->config.autopilot = true;
+    }
+    std::filesystem::path dataFile() const { return config.dataDir / "data.txt"; }
+    ghost::OnlineRaceScene* openRace() {
+        scenes->gotoScene("game2");
+        return dynamic_cast<ghost::OnlineRaceScene*>(scenes->current());
+    }
+    void challenge(const ghost::Recording& recording, int otherCar, int side) {
+        game->g.CreateRace = false;
+        game->g.OpGame = app::splitit(ghost::recordingText(recording), ',');
+        game->g.OtherCar = otherCar;
+        game->g.SideID = side;
+        game->g.CarType = 3;
+        game->g.CarNumber = 42;
+    }
+    // Runs the race until the player has finished; false when that never comes.
+    bool runToFinish(const ghost::OnlineRaceScene& scene) {
+        for (int i = 0; i < 30 * 300 && !scene.race().playerFinished(); ++i) rt->step();
+        return scene.race().playerFinished();
+    }
+    void runWhileRacing() {
+        for (int i = 0; i < 30 * 10 && scenes->currentName() == "game2"; ++i) rt->step();
+    }
+    std::vector<std::shared_ptr<engine::Image>> pictures(const std::string& path) {
+        std::vector<std::shared_ptr<engine::Image>> found;
+        collect(*scenes->current()->view(), path, found);
+        return found;
+    }
+    static void collect(const engine::Group& group, const std::string& path, std::vector<std::shared_ptr<engine::Image>>& out) {
+        for (auto& child : group.children()) {
+            if (auto sub = std::dynamic_pointer_cast<engine::Group>(child)) collect(*sub, path, out);
+            if (auto image = std::dynamic_pointer_cast<engine::Image>(child); image && image->path == path) out.push_back(image);
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(OnlineRaceSceneTest, CreateModeRacesAloneFromSpotOneAndHandsOverToPublishing) {
+    scores->store("MultiCarType", 2.0);
+    scores->store("MultiCar", 5.0);
+    scores->store("TrackID", 6.0);
+    game->g.CreateRace = true;
+    game->g.SideID = 2;  // left over from an earlier challenge
+    game->g.OtherCar = 9;
+    auto* scene = openRace();
+    ASSERT_TRUE(scene);
+    EXPECT_TRUE(scene->createMode());
+    EXPECT_EQ(game->g.CarTyper, "m");
+    EXPECT_EQ(game->g.SideID, 1);
+    EXPECT_EQ(game->g.OtherCar, 1);
+    EXPECT_EQ(game->g.CarType, 1);
+    EXPECT_EQ(game->g.CarNumber, 1);
+    const race::Race& r = scene->race();
+    EXPECT_EQ(r.player().carId(), 5);
+    EXPECT_NEAR(r.player().position().x, 1200, 1e-3);
+    EXPECT_NEAR(r.player().position().y, 160, 1e-3);  // track 6
+    EXPECT_EQ(r.shownPosition(), 1);
+    ASSERT_EQ(pictures("images/numbers/s/1.png").size(), 1u);  // the hidden recorded car's plate
+    EXPECT_FALSE(pictures("images/numbers/s/1.png")[0]->isVisible);
+    EXPECT_FALSE(pictures("images/helmet5.png")[0]->isVisible);
+
+    run(140);  // the standing start: nothing moves and nothing is recorded before 5 seconds
+    EXPECT_FALSE(r.started());
+    EXPECT_NEAR(r.player().position().x, 1200, 1e-3);
+    EXPECT_EQ(scene->recordingFile().samples(), 0);
+
+    ASSERT_TRUE(runToFinish(*scene));
+    ASSERT_TRUE(game->g.FinalTime);
+    EXPECT_NEAR(*game->g.FinalTime, race::RaceClock::valueAfter(r.lineTicks(0).back()), 1e-9);
+    runWhileRacing();
+    ASSERT_EQ(scenes->currentName(), "ad");
+    EXPECT_EQ(scores->text("multiresult"), "me,op");
+    EXPECT_EQ(game->g.SceneToGo, "upload");
+    EXPECT_EQ(game->g.NewBestLap, true);
+    EXPECT_LT(scores->number("BestLap6").value_or(10000), 100);
+    std::string error;
+    auto written = ghost::loadRecording(dataFile(), error);
+    ASSERT_TRUE(written) << error;
+    EXPECT_GT(written->samples.size(), 500u);
+}
+
+TEST_F(OnlineRaceSceneTest, AChallengeReplaysTheDownloadedRaceAndPausingFreezesIt) {
+    const ghost::Recording downloaded = recordedRun(2, "b", 9);
+    scores->store("MultiCarType", 3.0);
+    scores->store("MultiCar", 1.0);  // the slowest late model: the recorded car 9 wins
+    scores->store("TrackID", 2.0);
+    challenge(downloaded, 9, 2);
+    std::ofstream(dataFile()) << "the player's earlier run";
+    auto* scene = openRace();
+    ASSERT_TRUE(scene);
+    EXPECT_FALSE(scene->createMode());
+    const race::Race& r = scene->race();
+    EXPECT_NEAR(r.player().position().y, 265, 1e-3);  // spot 2, 80 below spot 1
+    EXPECT_EQ(r.shownPosition(), 2);
+    const race::ComputerCar& recorded = *r.computers().front();
+    EXPECT_NEAR(recorded.position().y, 185, 1e-3);
+    ASSERT_EQ(pictures("images/numbers/42.png").size(), 1u);
+    EXPECT_TRUE(pictures("images/numbers/42.png")[0]->isVisible);
+    EXPECT_EQ(pictures("images/helmet9.png").size(), 1u);
+
+    for (int i = 0; i < 30 * 60 && !r.clockRunning(); ++i) rt->step();
+    ASSERT_TRUE(r.clockRunning());
+    rt->key({"back", true});
+    ASSERT_TRUE(r.paused());
+    const race::Vec2 frozen = recorded.position();
+    const int replayed = scene->run().replay()->ticks();
+    const int samples = scene->recordingFile().samples();
+    run(60);
+    EXPECT_EQ(recorded.position(), frozen);
+    EXPECT_EQ(scene->run().replay()->ticks(), replayed);
+    EXPECT_EQ(scene->recordingFile().samples(), samples);
+    rt->key({"back", true});
+    run(30);
+    EXPECT_EQ(scene->run().replay()->ticks(), replayed + 30);
+
+    ASSERT_TRUE(runToFinish(*scene));
+    runWhileRacing();
+    ASSERT_EQ(scenes->currentName(), "ad");
+    EXPECT_EQ(scores->text("multiresult"), "9,me");
+    EXPECT_EQ(game->g.SceneToGo, "multiresults");
+    std::string error;
+    auto own = ghost::loadRecording(dataFile(), error);  // the challenger's own run, not the download
+    ASSERT_TRUE(own) << error;
+    EXPECT_NE(ghost::recordingText(*own), ghost::recordingText(downloaded));
+}
+
+TEST_F(OnlineRaceSceneTest, EndingTheRaceFromThePausePanelClosesTheRecording) {
+    scores->store("Coins", 50.0);
+    game->g.CreateRace = true;
+    auto* scene = openRace();
+    ASSERT_TRUE(scene);
+    for (int i = 0; i < 30 * 60 && !scene->race().clockRunning(); ++i) rt->step();
+    rt->key({"back", true});
+    run(20);
+    rt->tap(340, 270);  // End race
+    run(20);
+    EXPECT_EQ(scenes->currentName(), "menu");
+    const std::string text = readFile(dataFile());
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '/');
+    std::string error;
+    EXPECT_TRUE(ghost::parseRecordingText(text, error)) << error;
+    EXPECT_FALSE(scores->contains("multiresult"));
+    EXPECT_EQ(scores->number("Coins"), 50);
+}
+
+// A downloaded race that cannot be raced never starts: the alert leads back to the lobby, and
+// the box, the player's last recording and the session stay as they were.
+TEST_F(OnlineRaceSceneTest, ABadDownloadedRaceIsRefusedAndChangesNothing) {
+    const ghost::Recording good = recordedRun(1, "", 3);
+    const std::pair<const char*, std::function<void(app::SessionGlobals&)>> cases[] = {
+        {"nothing downloaded", [](app::SessionGlobals& g) { g.OpGame.reset(); }},
+        {"an empty answer", [](app::SessionGlobals& g) { g.OpGame = std::vector<std::string>{}; }},
+        {"cut short", [](app::SessionGlobals& g) { g.OpGame->resize(g.OpGame->size() / 2); }},
+        {"garbled", [](app::SessionGlobals& g) { (*g.OpGame)[7] = "<html>"; }},
+        {"NaN", [](app::SessionGlobals& g) { (*g.OpGame)[0] = "NaN"; }},
+        {"a huge number", [](app::SessionGlobals& g) { (*g.OpGame)[4] = "1000000000000"; }},
+        {"no such car", [](app::SessionGlobals& g) { g.OtherCar = 13; }},
+        {"no such race number", [](app::SessionGlobals& g) { g.CarNumber = 0; }},
+    };
+    std::ofstream(dataFile()) << "kept";
+    for (const auto& [name, spoil] : cases) {
+        challenge(good, 4, 2);
+        spoil(game->g);
+        game->g.CarTyper = "b";
+        const auto box = scores->all();
+        EXPECT_EQ(openRace(), nullptr) << name;
+        EXPECT_EQ(scenes->currentName(), "multi") << name;
+        EXPECT_EQ(engine::shownAlertTitle(*rt), "Race Error") << name;
+        EXPECT_EQ(readFile(dataFile()), "kept") << name;
+        EXPECT_EQ(scores->all(), box) << name;
+        EXPECT_EQ(game->g.CarTyper, "b") << name;
+        run(30);
+        auto ok = engine::alertButtonCentre(*rt, 1);
+        ASSERT_TRUE(ok) << name;
+        rt->tap(ok->x, ok->y);
+        run(30);
+        EXPECT_FALSE(engine::alertShown(*rt)) << name;
+    }
+}

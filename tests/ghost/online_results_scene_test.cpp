@@ -1,0 +1,152 @@
+#include "ghost/online_results_scene.h"
+
+#include <gtest/gtest.h>
+
+#include "app/text_functions.h"
+#include "ghost/online_payout.h"
+
+#include "../app/game_fixture.h"
+
+namespace {
+
+constexpr int kBeepChannel = 4;
+
+class OnlineResultsTest : public GameFixture {
+protected:
+    void open(const std::string& record, bool newBestLap, std::optional<double> finalTime = 500) {
+        scores->store("Coins", 1000.0);
+        scores->store("multiresult", record);
+        game->g.NewBestLap = newBestLap;
+        game->g.FinalTime = finalTime;
+        game->g.OtherCar = 7;
+        game->g.CarType = 2;
+        scenes->gotoScene("multiresults");
+    }
+    template <class T>
+    static void collect(const engine::Group& group, std::vector<std::shared_ptr<T>>& out) {
+        for (auto& child : group.children()) {
+            if (auto sub = std::dynamic_pointer_cast<engine::Group>(child)) collect(*sub, out);
+            if (auto object = std::dynamic_pointer_cast<T>(child)) out.push_back(object);
+        }
+    }
+    std::vector<std::string> picturePaths() {
+        std::vector<std::shared_ptr<engine::Image>> images;
+        collect(*scenes->current()->view(), images);
+        std::vector<std::string> paths;
+        for (auto& image : images)
+            if (image->parent()) paths.push_back(image->path);
+        return paths;
+    }
+    size_t countOf(const std::string& path) {
+        auto paths = picturePaths();
+        return static_cast<size_t>(std::count(paths.begin(), paths.end(), path));
+    }
+    std::string shownBalance() {
+        std::vector<std::shared_ptr<engine::Text>> texts;
+        collect(*scenes->current()->view(), texts);
+        for (auto& text : texts)
+            if (text->x == 415 && text->y == 70) return text->text();
+        return "";
+    }
+    double storedCoins() { return scores->number("Coins").value_or(-1); }
+};
+
+}  // namespace
+
+TEST(OnlinePayout, PlaceAndBonusFromTheRecord) {
+    struct Case {
+        std::vector<std::string> record;
+        bool newBestLap;
+        int place, total;
+    };
+    for (const Case& c : {Case{{"me", "op"}, false, 1, 2000}, {{"7", "me"}, false, 2, 0}, {{"7", "me"}, true, 2, 2000},
+                          {{"me", "op"}, true, 1, 4000}, {{}, false, 1, 2000}, {{"op", "op", "me"}, false, 1, 2000}}) {
+        race::SinglePayout payout = ghost::onlinePayout(c.record, c.newBestLap);
+        EXPECT_EQ(payout.place, c.place);
+        EXPECT_EQ(payout.total(), c.total);
+    }
+}
+
+// The payout is stored the moment the screen opens, and only then: counting it into the shown
+// balance, idling after, or a reward arriving never pays it a second time.
+TEST_F(OnlineResultsTest, PaysOnceWhenItOpensAndCountsItInOneHundredATick) {
+    struct Case {
+        const char* record;
+        bool newBestLap;
+        int payout, ticks;
+        const char* placeLine;
+    };
+    for (const Case& c : {Case{"me,op", true, 4000, 40, "1st Place Payout:"}, {"7,me", true, 2000, 20, "2nd Place Payout:"},
+                          {"7,me", false, 0, 0, "2nd Place Payout:"}}) {
+        SCOPED_TRACE(c.record + std::string(c.newBestLap ? " new best lap" : ""));
+        open(c.record, c.newBestLap);
+        EXPECT_EQ(storedCoins(), 1000 + c.payout);
+        EXPECT_EQ(shownBalance(), "1,000");
+        EXPECT_EQ(rt->audio().isPlaying(kBeepChannel), c.payout > 0);
+        std::vector<std::shared_ptr<engine::Text>> texts;
+        collect(*scenes->current()->view(), texts);
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](auto& t) { return t->text() == c.placeLine; }));
+        if (c.ticks > 0) {
+            run(c.ticks - 1);
+            EXPECT_NE(shownBalance(), app::comma_value(1000 + c.payout));
+            run(1);
+        }
+        EXPECT_EQ(shownBalance(), app::comma_value(1000 + c.payout));
+        EXPECT_FALSE(rt->audio().isPlaying(kBeepChannel));
+        run(90);
+        EXPECT_EQ(storedCoins(), 1000 + c.payout);
+        EXPECT_EQ(countOf(c.record[0] == 'm' ? "images/cup1.png" : "images/cup2.png"), 2u);  // heading and row
+    }
+}
+
+TEST_F(OnlineResultsTest, OffersPublishingOnlyForARunFasterThanTheLastPublished) {
+    struct Case {
+        std::optional<double> finalTime;
+        double published;
+        bool offered;
+    };
+    for (const Case& c : {Case{399.99, 400, true}, {400, 400, false}, {95.49, 95.5, true}, {95.5, 95.5, false},
+                          {std::nullopt, 400, false}}) {
+        scores->store("TrackID", 4.0);
+        scores->store("TotalTime4", c.published);
+        open("me,op", false, c.finalTime);
+        EXPECT_EQ(countOf("images/butupload.png"), c.offered ? 1u : 0u) << c.published;
+        EXPECT_EQ(countOf("images/newbest.png"), c.offered ? 1u : 0u) << c.published;
+    }
+    run(5);
+    open("me,op", false, 120);
+    run(30);
+    rt->tap(371, 272);
+    EXPECT_FALSE(rt->audio().isPlaying(kBeepChannel));
+    run(5);
+    EXPECT_EQ(scenes->currentName(), "upload");
+}
+
+TEST_F(OnlineResultsTest, AVideoRewardIsPaidOnceAndBackKeepsEverything) {
+    int asked = 0;
+    game->showAd = [&](const std::string&) {
+        ++asked;
+        game->g.AllowMyCoins = true;
+    };
+    open("me,op", true);
+    run(30);
+    rt->tap(335, 72);
+    run(1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(storedCoins(), 1000 + 4000 + 3000);
+    EXPECT_EQ(countOf("images/vid.png"), 0u);
+    rt->tap(335, 72);
+    game->g.AllowMyCoins = true;
+    run(60);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(storedCoins(), 8000);
+    EXPECT_EQ(shownBalance(), "8,000");
+
+    open("me,op", true);  // back in the middle of the count-up
+    run(5);
+    rt->key({"back", true});
+    run(30);
+    EXPECT_EQ(scenes->currentName(), "multi");
+    EXPECT_EQ(storedCoins(), 5000);
+    EXPECT_FALSE(rt->audio().isPlaying(kBeepChannel));
+}

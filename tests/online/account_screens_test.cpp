@@ -1,0 +1,137 @@
+// The sign-up, player name and lobby screens against a real race service.
+#include <gtest/gtest.h>
+
+#include "online/race_service_client.h"
+#include "tests/online/online_fixture.h"
+#include "tests/service/service_process.h"
+
+namespace {
+
+class AccountScreens : public OnlineFixture {
+protected:
+    void SetUp() override {
+        OnlineFixture::SetUp();
+        pointAt(service.url());
+    }
+    // Signs up and waits for the name field.
+    void signUp() {
+        open("signup");
+        ASSERT_TRUE(waitForAnswer());
+        ASSERT_TRUE(field()) << "the field comes with the account";
+    }
+    void confirm(const std::string& name) {
+        field()->setText(name);
+        tapOn("images/butenter.png");
+        waitForAnswer();
+    }
+    // Another player's account that took `name`, made straight through the client.
+    void someoneTook(const std::string& name) {
+        online::RaceServiceClient client(rt->http(), service.url());
+        std::optional<online::SignupResult> account;
+        client.signup(0, [&](const auto& outcome) { account = outcome.value; });
+        ASSERT_TRUE(runUntil([&] { return account.has_value(); }));
+        bool renamed = false;
+        client.updateName(account->userId, account->token, name, [&](const auto&) { renamed = true; });
+        ASSERT_TRUE(runUntil([&] { return renamed; }));
+    }
+
+    TempDir serviceDir;
+    ServiceProcess service{"sqlite:" + (serviceDir.path() / "races.db").string(), serviceDir.path() / "service.log"};
+};
+
+TEST_F(AccountScreens, SignUpKeepsTheAccountWithItsTokenAndAChosenNameOpensTheLobby) {
+    signUp();
+    const std::string id = box("UserID");
+    EXPECT_NE(id, "0");
+    EXPECT_EQ(box("UserName"), "Player" + std::to_string(100 + std::stoll(id)));
+    EXPECT_EQ(field()->text(), box("UserName"));
+    EXPECT_NE(box("AccountToken"), "(none)");
+
+    confirm("O'Neil, \"Jr\"");
+    ASSERT_TRUE(reach("multi"));
+    EXPECT_EQ(box("UserName"), "ONeil Jr");
+    EXPECT_TRUE(showsText("Username: ONeil Jr"));
+    EXPECT_TRUE(fieldsOnStage().empty());
+}
+
+TEST_F(AccountScreens, ATakenNameKeepsThePlayersTextAndStoresNothing) {
+    someoneTook("Taken");
+    signUp();
+    const std::string given = box("UserName");
+    confirm("taken");
+    EXPECT_EQ(alertTitle(), "Username Taken");
+    answerAlert(1);
+    EXPECT_EQ(shown(), "signup");
+    EXPECT_EQ(field()->text(), "taken");
+    EXPECT_EQ(box("UserName"), given);
+}
+
+TEST_F(AccountScreens, AnEmptyNameBecomesPlayerAndTheAccountNumber) {
+    signUp();
+    confirm("");
+    ASSERT_TRUE(reach("multi"));
+    EXPECT_EQ(box("UserName"), "Player" + std::to_string(100 + std::stoll(box("UserID"))));
+}
+
+TEST_F(AccountScreens, BackBeforeTheAnswerOpensTheMenuAndTheLateAccountIsStillKept) {
+    scenes->gotoScene("signup");
+    key("back");  // the request is on its way; the busy indicator lets the back key through
+    EXPECT_FALSE(engine::busyShown(*rt));
+    ASSERT_TRUE(runUntil([&] { return box("UserID") != "0"; }));
+    settle();
+    EXPECT_EQ(shown(), "menu");
+    EXPECT_EQ(alertTitle(), "");
+    EXPECT_FALSE(engine::busyShown(*rt));
+    EXPECT_NE(box("AccountToken"), "(none)");
+}
+
+TEST_F(AccountScreens, TheNameScreenRenamesAndItsBackKeepsTheStoredName) {
+    signUp();
+    tapOn("images/butback.png");
+    ASSERT_TRUE(reach("menu"));
+    const std::string given = box("UserName");
+
+    open("update");
+    EXPECT_EQ(field()->text(), given);
+    tapOn("images/butback.png");
+    ASSERT_TRUE(reach("multi"));
+    EXPECT_TRUE(showsText("Username: " + given));
+
+    tapOn("images/butupdate.png");
+    ASSERT_TRUE(reach("update"));
+    confirm("Zoom/Zoom");
+    ASSERT_TRUE(reach("multi"));
+    EXPECT_TRUE(showsText("Username: ZoomZoom"));
+    EXPECT_EQ(box("UserName"), "ZoomZoom");
+}
+
+// The lobby's ways on, with the globals each one hands to the next scene.
+TEST_F(AccountScreens, TheLobbyShowsTheOnlineCarAndHandsOverItsChoices) {
+    struct Case {
+        const char* button;
+        const char* scene;
+        std::optional<bool> createRace;
+        std::optional<std::string> gameType;
+    };
+    const std::vector<Case> cases = {
+        {"images/butdownload.png", "downloadrace", false, "Champ"},
+        {"images/butsearch.png", "searchrace", false, "Champ"},
+        {"images/butcreate.png", "selecttrack", true, "multi"},
+        {"images/butselectcar.png", "selectcar", std::nullopt, "multi"},
+        {"images/butupdate.png", "update", std::nullopt, "Champ"},
+        {"images/butback.png", "menu", std::nullopt, "Champ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        game->g.GameType = "Champ";
+        game->g.CreateRace.reset();
+        open("multi");
+        EXPECT_TRUE(picture("images/sprint1.png")) << "the default online car";
+        tapOn(c.button);
+        EXPECT_TRUE(reach(c.scene));
+        EXPECT_EQ(game->g.CreateRace, c.createRace);
+        EXPECT_EQ(game->g.GameType, c.gameType);
+    }
+}
+
+}  // namespace

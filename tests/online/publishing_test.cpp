@@ -1,0 +1,138 @@
+// The publishing flow against a real race service: the checks before the request, what a
+// publication stores and pays, and the challenge message.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/text_functions.h"
+#include "online/challenge_message.h"
+#include "online/race_service_client.h"
+#include "tests/online/online_fixture.h"
+#include "tests/service/service_process.h"
+
+namespace {
+
+class Publishing : public OnlineFixture {
+protected:
+    void SetUp() override {
+        OnlineFixture::SetUp();
+        pointAt(service.url());
+        scores->store("TrackID", 3);
+        scores->store("MultiCar", 7);
+        scores->store("MultiCarType", 2);
+        scores->store("CarNumber", 42);
+        scores->store("Coins", 1000);
+        std::ofstream(dir.path() / "data.txt") << "3.46,0,-90,3.52,-0.01,-90.5,/";
+        game->g.SideID = 1;
+        game->g.CreateRace = true;
+        game->g.NewBestLap = false;
+    }
+    void signUp() {
+        online::RaceServiceClient client(rt->http(), service.url());
+        bool done = false;
+        client.signup(0, [&](const online::Outcome<online::SignupResult>& outcome) {
+            scores->store("UserID", outcome.value->userId);
+            scores->store("UserName", outcome.value->name);
+            scores->store(online::kAccountTokenKey, outcome.value->token);
+            done = true;
+        });
+        ASSERT_TRUE(runUntil([&] { return done; }));
+    }
+    std::vector<online::RaceEntry> racesOnTrack3() {
+        online::RaceServiceClient client(rt->http(), service.url());
+        std::optional<online::RaceList> races;
+        client.getRaces(online::kAllClasses, 3, 1, [&](const auto& outcome) { races = outcome.value.value_or(online::RaceList{}); });
+        EXPECT_TRUE(runUntil([&] { return races.has_value(); }));
+        return races ? races->entries : std::vector<online::RaceEntry>{};
+    }
+    std::string publish(double finalTime) {
+        game->g.FinalTime = finalTime;
+        open("upload");
+        runUntil([&] { return shown() != "upload"; });
+        settle();
+        return shown();
+    }
+
+    TempDir serviceDir;
+    ServiceProcess service{"sqlite:" + (serviceDir.path() / "races.db").string(), serviceDir.path() / "service.log"};
+};
+
+TEST_F(Publishing, TheLengthIsCheckedBeforeTheAccountAndExactly300IsPublished) {
+    struct Case {
+        double finalTime;
+        bool signUpFirst;
+        const char* endsOn;
+        size_t racesAfter;
+    };
+    const std::vector<Case> cases = {
+        {300.03, false, "300rule", 0}, {200, false, "signup", 0}, {300.03, true, "300rule", 0}, {300, true, "uploadcomplete", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.endsOn);
+        if (c.signUpFirst) signUp();
+        EXPECT_EQ(publish(c.finalTime), c.endsOn);
+        EXPECT_EQ(racesOnTrack3().size(), c.racesAfter);
+    }
+}
+
+TEST_F(Publishing, APublicationKeepsItsTimeAndTellsChallengersTheOtherSpot) {
+    signUp();
+    ASSERT_EQ(publish(123.06), "uploadcomplete");
+    EXPECT_DOUBLE_EQ(*reopened()->number("TotalTime3"), 123.06);
+    const auto races = racesOnTrack3();
+    ASSERT_EQ(races.size(), 1u);
+    EXPECT_EQ(races[0].time, "123.06");
+    EXPECT_EQ(races[0].startSide, 2);
+    EXPECT_EQ(races[0].carId, 7);
+    EXPECT_EQ(races[0].carClass, 2);
+    EXPECT_EQ(races[0].carNumber, 42);
+}
+
+TEST_F(Publishing, TheUploadPaysTwoThousandAndTheBonusOnlyForANewRace) {
+    struct Case {
+        bool createRace;
+        double coinsAfter;
+        bool bonusLine;
+    };
+    for (const Case& c : {Case{true, 5000, true}, Case{false, 3000, false}}) {
+        SCOPED_TRACE(c.createRace);
+        scores->store("Coins", 1000);
+        game->g.CreateRace = c.createRace;
+        game->g.NewBestLap = true;
+        open("uploadcomplete");
+        EXPECT_EQ(reopened()->number("Coins"), c.coinsAfter);
+        EXPECT_TRUE(showsText("Upload Payout:"));
+        EXPECT_EQ(showsText("New Fastest Lap Bonus:"), c.bonusLine);
+        run(60);
+        EXPECT_TRUE(showsText(app::comma_value(c.coinsAfter))) << "the header has counted up";
+        EXPECT_FALSE(rt->audio().isPlaying(4)) << "the beep ends with the count";
+    }
+    tapOn("images/butcopy.png");
+    EXPECT_EQ(alertTitle(), "Message Copied") << "there is no text-message composer: the message goes to the clipboard";
+    answerAlert(1);
+    key("back");
+    EXPECT_TRUE(reach("multi"));
+}
+
+TEST_F(Publishing, AnUnreadableRecordingIsNeverWaitedFor) {
+    signUp();
+    std::filesystem::remove(dir.path() / "data.txt");
+    EXPECT_EQ(publish(100), "uploaderror");
+    tapOn("images/buttryagain.png");
+    EXPECT_TRUE(reach("upload"));
+}
+
+TEST_F(Publishing, TheChallengeNamesThePlayerAndOpensAsMail) {
+    const online::ChallengeMessage message = online::challengeMessage("Player157");
+    EXPECT_EQ(message.subject, "Hey, I Challenge you on Cindertrack 2!");
+    EXPECT_EQ(message.body,
+              "I've uploaded a race on 'Cindertrack Game 2'. \n"
+              "Think you can beat me? Simply search for my Username (Player157) when searching for races in online mode. \n"
+              "Don't have the 'Cindertrack' game? download it now for IOS or Android " +
+                  std::string(online::kDownloadPage));
+    const std::string mail = online::mailtoAddress(message);
+    EXPECT_EQ(mail.rfind("mailto:?subject=Hey%2C%20I%20Challenge%20you%20on%20Cindertrack%202%21&body=I%27ve%20", 0), 0u)
+        << mail;
+    EXPECT_NE(mail.find("%27.%20%0D%0AThink%20"), std::string::npos) << mail;
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+// The race browser, the race search, the download screen and the online race settings, against
+// a stand-in service whose answers each test scripts.
+#include <gtest/gtest.h>
+
+#include "tests/online/online_fixture.h"
+
+namespace {
+
+// A race list entry: eleven fields, as the service sends them.
+std::string entry(int raceId, int track, const std::string& name, int total, int car = 3, int side = 2, int carClass = 2,
+                  int number = 42) {
+    return std::to_string(raceId) + "," + std::to_string(track) + ",95.5,0," + std::to_string(car) + ",race.txt," +
+           std::to_string(side) + "," + name + "," + std::to_string(total) + "," + std::to_string(carClass) + "," +
+           std::to_string(number);
+}
+std::string list(int count, int total, int track = 1) {
+    std::string body;
+    for (int i = 1; i <= count; ++i) body += entry(i, track, "Racer" + std::to_string(i), total) + "/";
+    return body;
+}
+
+class RaceLists : public OnlineFixture {
+protected:
+    void SetUp() override {
+        OnlineFixture::SetUp();
+        pointAt(service.url());
+    }
+    void openAnswered(const std::string& scene) {
+        open(scene);
+        waitForAnswer();
+    }
+    void tapAndWait(const std::string& path) {
+        tapOn(path);
+        waitForAnswer();
+    }
+    std::vector<bool> arrows() {
+        std::vector<bool> enabled;
+        for (const char* path : {"images/butup1.png", "images/butup2.png", "images/butdown1.png", "images/butdown2.png"})
+            enabled.push_back(picture(path)->alpha > 0.5f);
+        return enabled;
+    }
+    int shownRows() {
+        int rows = 0;
+        for (int i = 1; i <= 5; ++i) rows += showsText("Racer" + std::to_string(i)) ? 1 : 0;
+        return rows;
+    }
+    std::string lastRequest(const std::string& endpoint) {
+        auto all = service.requests(endpoint);
+        return all.empty() ? "" : all.back();
+    }
+
+    ScriptedService service;
+};
+
+using Arrows = std::vector<bool>;  // previous, first, next, last
+
+TEST_F(RaceLists, TheBrowserAsksForItsTrackAndWrapsFromTenToOne) {
+    scores->store("TrackID", 10);
+    service.answer("getraces.php", list(1, 1, 10));
+    openAnswered("downloadrace");
+    EXPECT_EQ(lastRequest("getraces.php"), "CarType=5&CurrentTrack=10&NumLaps=10&Page=1");
+    service.answer("getraces.php", "NAN");
+    tapAndWait("images/butspeedway2.png");
+    EXPECT_EQ(lastRequest("getraces.php"), "CarType=5&CurrentTrack=1&NumLaps=10&Page=1");
+    EXPECT_TRUE(picture("images/track1/track.png"));
+    EXPECT_EQ(shownRows(), 0);
+    service.answer("getraces.php", "NAN");
+    tapAndWait("images/butcar5.png");
+    EXPECT_EQ(lastRequest("getraces.php"), "CarType=1&CurrentTrack=1&NumLaps=10&Page=1");
+    EXPECT_TRUE(picture("images/butcar1.png"));
+}
+
+TEST_F(RaceLists, TheArrowsFollowTheTotalAndThePage) {
+    struct Case {
+        int total;
+        Arrows onFirstPage;
+    };
+    for (const Case& c : {Case{5, {false, false, false, false}}, Case{6, {false, false, true, true}}}) {
+        SCOPED_TRACE(c.total);
+        service.answer("getraces.php", list(5, c.total));
+        openAnswered("downloadrace");
+        EXPECT_EQ(arrows(), c.onFirstPage);
+    }
+    service.answer("getraces.php", list(1, 6));
+    tapAndWait("images/butdown2.png");
+    EXPECT_EQ(lastRequest("getraces.php"), "CarType=5&CurrentTrack=1&NumLaps=10&Page=2");
+    EXPECT_EQ(arrows(), (Arrows{true, true, false, false}));
+    EXPECT_TRUE(showsText("6")) << "rows are numbered from the page";
+    service.answer("getraces.php", list(1, 6));
+    tapAndWait("images/butdown1.png");
+    EXPECT_EQ(service.requests("getraces.php").size(), 3u) << "a disabled arrow asks for nothing";
+}
+
+TEST_F(RaceLists, ANetworkErrorPutsThePageTheTrackAndTheArrowsBack) {
+    scores->store("TrackID", 4);
+    service.answer("getraces.php", list(5, 20, 4));
+    openAnswered("downloadrace");
+    for (int page = 2; page <= 3; ++page) {
+        service.answer("getraces.php", list(5, 20, 4));
+        tapAndWait("images/butdown1.png");
+    }
+    const Arrows onPage3 = arrows();
+    service.answer("getraces.php", "down", 503);
+    tapAndWait("images/butdown1.png");
+    EXPECT_EQ(alertTitle(), "Network Error");
+    answerAlert(1);
+    EXPECT_EQ(arrows(), onPage3);
+    EXPECT_EQ(shownRows(), 5) << "the rows keep what they showed";
+
+    service.answer("getraces.php", "down", 503);
+    tapAndWait("images/butspeedway2.png");
+    answerAlert(1);
+    EXPECT_TRUE(picture("images/track4/track.png")->shownOnScreen());
+    service.answer("getraces.php", list(5, 20, 4));
+    tapAndWait("images/butdown1.png");
+    EXPECT_EQ(lastRequest("getraces.php"), "CarType=5&CurrentTrack=4&NumLaps=10&Page=4");
+}
+
+TEST_F(RaceLists, AShorterListHidesTheRestAndTheirRowsTakeNoTaps) {
+    service.answer("getraces.php", list(5, 7));
+    openAnswered("downloadrace");
+    service.answer("getraces.php", list(2, 7));
+    tapAndWait("images/butdown1.png");
+    EXPECT_EQ(shownRows(), 2);
+    rt->tap(210, 176);  // where row 3 was
+    settle();
+    EXPECT_EQ(shown(), "downloadrace");
+}
+
+TEST_F(RaceLists, ChoosingARaceStoresTheBrowsedTrackAndHandsTheRaceOn) {
+    scores->store("TrackID", 2);
+    service.answer("getraces.php", "NAN");
+    openAnswered("downloadrace");
+    service.answer("getraces.php", entry(77, 3, "Ann", 1, 9, 1, 4, 58));
+    tapAndWait("images/butspeedway2.png");
+    tapOn(picture("images/sprint9.png"));
+    ASSERT_TRUE(reach("download"));
+    EXPECT_EQ(box("TrackID"), "3");
+    EXPECT_EQ(game->g.DownloadRace, 77);
+    EXPECT_EQ(game->g.OtherCar, 9);
+    EXPECT_EQ(game->g.SideID, 1);
+    EXPECT_EQ(game->g.CarType, 4);
+    EXPECT_EQ(game->g.CarNumber, 58);
+    EXPECT_EQ(game->g.GoBackMulti, "downloadrace");
+}
+
+TEST_F(RaceLists, TheSearchSendsTheCleanNameAndPagesThroughTheLastSearch) {
+    open("searchrace");
+    field()->setText("Al'ic,e/");
+    service.answer("searchraces.php", list(5, 12));
+    tapAndWait("images/butsearchuser.png");
+    EXPECT_EQ(lastRequest("searchraces.php"), "UserName=Alice&Page=1&refresh=true");
+    EXPECT_EQ(field()->text(), "Alice");
+
+    field()->setText("Bob");
+    service.answer("searchraces.php", list(5, 12));
+    tapAndWait("images/butdown1.png");
+    EXPECT_EQ(lastRequest("searchraces.php"), "UserName=Alice&NumLaps=10&Page=2&refresh=true");
+
+    service.answer("searchraces.php", list(1, 1));
+    tapAndWait("images/butsearchuser.png");
+    EXPECT_EQ(lastRequest("searchraces.php"), "UserName=Bob&Page=1&refresh=true") << "a new name starts on its first page";
+}
+
+TEST_F(RaceLists, ASearchWithoutRacesSaysSo) {
+    open("searchrace");
+    service.answer("searchraces.php", "NAN");
+    tapAndWait("images/butsearchuser.png");
+    EXPECT_EQ(lastRequest("searchraces.php"), "UserName=&Page=1&refresh=true");
+    EXPECT_EQ(alertTitle(), "No Races Found");
+}
+
+TEST_F(RaceLists, AFoundRaceStoresItsOwnTrackAndBackLeavesNoField) {
+    scores->store("TrackID", 2);
+    open("searchrace");
+    service.answer("searchraces.php", entry(5, 7, "Ann", 1));
+    tapAndWait("images/butsearchuser.png");
+    tapOn(picture("images/track7/track.png"));
+    ASSERT_TRUE(reach("download"));
+    EXPECT_EQ(box("TrackID"), "7");
+    EXPECT_EQ(game->g.GoBackMulti, "searchrace");
+    EXPECT_TRUE(fieldsOnStage().empty());
+
+    open("searchrace");
+    key("back");
+    ASSERT_TRUE(reach("multi"));
+    EXPECT_TRUE(fieldsOnStage().empty());
+}
+
+TEST_F(RaceLists, TheDownloadKeepsTheRecordingAsItsValues) {
+    struct Case {
+        const char* answer;
+        std::vector<std::string> values;
+    };
+    const std::vector<Case> cases = {{"3.46,0,-90,/", {"3.46", "0", "-90", "/"}}, {",1,,2", {"1", "", "2"}}, {"", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        game->g.DownloadRace = 12;
+        game->g.CreateRace = true;
+        service.answer("download.php", c.answer);
+        open("download");
+        ASSERT_TRUE(reach("multiracesettings"));
+        EXPECT_EQ(lastRequest("download.php"), "12");
+        EXPECT_EQ(game->g.OpGame, c.values);
+        EXPECT_EQ(game->g.CreateRace, false);
+        EXPECT_TRUE(picture("images/butstartrace.png"));
+    }
+}
+
+TEST_F(RaceLists, TheOnlineRaceSettingsLeadBackToWhereTheRaceCameFrom) {
+    struct Case {
+        bool createRace;
+        std::optional<std::string> goBack;
+        const char* start;
+        const char* back;
+    };
+    const std::vector<Case> cases = {{true, "searchrace", "images/butcreaterace.png", "selecttrack"},
+                                     {false, "searchrace", "images/butstartrace.png", "searchrace"},
+                                     {false, "downloadrace", "images/butstartrace.png", "downloadrace"}};
+    service.answer("getraces.php", "NAN");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.back);
+        game->g.CreateRace = c.createRace;
+        game->g.GoBackMulti = c.goBack;
+        scores->store("EngineUpgrade", 10);
+        open("multiracesettings");
+        EXPECT_EQ(box("EngineUpgrade"), "0");
+        EXPECT_TRUE(picture(c.start));
+        key("back");
+        EXPECT_TRUE(reach(c.back));
+    }
+    game->g.CreateRace = false;
+    open("multiracesettings");
+    tapOn("images/butstartrace.png");
+    EXPECT_TRUE(reach("loading2"));
+}
+
+}  // namespace

@@ -67,16 +67,16 @@ TrackView::TrackView(engine::Group& parent, const Race& race, int camera, engine
 }
 
 TrackView::CarPicture TrackView::addCar(CarClass carClass, int carId, int raceNumber) {
-    const CarClassData& spec = classData(carClass);
+    const CarClassData& data = classData(carClass);
     CarPicture car;
-    std::string sheet = "images/car" + std::to_string(carId) + std::string(spec.code) + ".png";
+    std::string sheet = "images/car" + std::to_string(carId) + std::string(data.code) + ".png";
     car.body = world_->make<engine::Sprite>(engine::SpriteSheet{sheet, 150, 210, 3},
                                             std::vector<engine::SpriteSequence>{{"driving", 1, 1}, {"turnleft", 2, 1}, {"turnright", 3, 1}});
-    car.body->setScale(static_cast<float>(spec.pictureScale));
+    car.body->setScale(static_cast<float>(data.pictureScale));
     car.number = world_->make<engine::Image>(
-        "images/numbers/" + std::string(spec.numberFolder) + std::to_string(raceNumber) + ".png",
-        static_cast<float>(spec.numberSize.x), static_cast<float>(spec.numberSize.y));
-    car.number->setScale(static_cast<float>(spec.numberScale));
+        "images/numbers/" + std::string(data.numberFolder) + std::to_string(raceNumber) + ".png",
+        static_cast<float>(data.numberSize.x), static_cast<float>(data.numberSize.y));
+    car.number->setScale(static_cast<float>(data.numberScale));
     return car;
 }
 

@@ -38,7 +38,7 @@ ChampFinalScene::ChampFinalScene(app::Game& game) : ChampScreen(game) {
 }
 
 void ChampFinalScene::showPlace(const FinalOutcome& outcome) {
-    picture("images/cup" + std::to_string(outcome.place) + ".png", 56, 56, 84, 160);
+    picture(race::cupPicture(outcome.place), 56, 56, 84, 160);
     picture("images/carbgc.png", 110, 80, 84, 232);
     car(outcome.championship, outcome.championship.playerCar, 70, 84, 232);
 }

@@ -6,10 +6,7 @@ namespace champ {
 
 namespace {
 
-constexpr int kMusicChannel = 2;
 constexpr float kColumnX[2] = {318, 424};
-
-std::string cupPicture(int place) { return "images/cup" + std::to_string(place) + ".png"; }
 
 }  // namespace
 
@@ -23,28 +20,11 @@ ChampHeatScene::ChampHeatScene(app::Game& game) : ChampScreen(game) {
     nextScene_ = continueScene(heat->next);
     game_.rt.trace("heat place " + std::to_string(heat->place) + (heat->qualified() ? " qualified" : " out"));
 
-    background();
-    showHeading(*heat);
+    keepMenuMusic();
+    heading_.emplace(game_, *view_, this, "images/titleheatresult.png", heat->place, game_.coins());
     showMessage(*heat);
     showHeats(*heat);
-    button("images/butcontinue.png", 126, 42, 80, 292, [this] { moveOn(); });
-    focus_.add(video_->icon(), [this] { video_->request(); });
-    setBack([this] { moveOn(); });
-
-    auto& audio = game_.rt.audio();
-    if (game_.soundOn() && !audio.isPlaying(kMusicChannel)) audio.play(game_.sounds.MenuMusic, kMusicChannel, true);
-    game_.rt.onFrame([this] { video_->everyFrame(); }, this);
-}
-
-void ChampHeatScene::showHeading(const HeatOutcome& heat) {
-    picture("images/titleheatresult.png", 200, 40, 190, 72);
-    picture(cupPicture(heat.place), 50, 50, 62, 72);
-    shownCoins_ = game_.coins();
-    header_.emplace(*view_, shownCoins_);
-    video_.emplace(game_, *view_, 335, 72, this, [this](int coins) {
-        shownCoins_ += coins;
-        header_->setCoins(shownCoins_);
-    });
+    continueControls(*heading_, [this] { moveOn(); });
 }
 
 void ChampHeatScene::showMessage(const HeatOutcome& heat) {
@@ -72,14 +52,14 @@ void ChampHeatScene::showHeats(const HeatOutcome& heat) {
             float x = kColumnX[column], y = 135 + 24.0f * static_cast<float>(place);
             int carId = (*orders[column])[static_cast<size_t>(place - 1)];
             if (carId == championship.playerCar) playerMark(76, 24, x, y);
-            picture(cupPicture(place), 22, 22, x - 20, y);
+            picture(race::cupPicture(place), 22, 22, x - 20, y);
             car(championship, carId, 30, x + 16, y);
         }
     }
 }
 
 void ChampHeatScene::moveOn() {
-    video_->stop();
+    heading_->video().stop();
     leaveTo(nextScene_);
 }
 

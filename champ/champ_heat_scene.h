@@ -2,9 +2,8 @@
 #include <optional>
 #include <string>
 
-#include "app/coin_header.h"
 #include "champ/champ_screen.h"
-#include "champ/rewarded_video.h"
+#include "race/payout_screen_parts.h"
 
 namespace champ {
 
@@ -17,15 +16,12 @@ public:
     explicit ChampHeatScene(app::Game& game);
 
 private:
-    void showHeading(const HeatOutcome& heat);
     void showMessage(const HeatOutcome& heat);
     void showHeats(const HeatOutcome& heat);
     void moveOn();
 
     std::string nextScene_;
-    std::optional<app::CoinHeader> header_;
-    std::optional<RewardedVideoOffer> video_;
-    double shownCoins_ = 0;
+    std::optional<race::ResultsHeading> heading_;
 };
 
 }  // namespace champ

@@ -1,13 +1,9 @@
 #pragma once
-#include <array>
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "app/coin_header.h"
 #include "champ/champ_screen.h"
-#include "champ/rewarded_video.h"
-#include "race/payouts.h"
+#include "race/payout_screen_parts.h"
 
 namespace champ {
 
@@ -19,19 +15,13 @@ public:
     explicit ChampResultsScene(app::Game& game);
 
 private:
-    void showHeading(const AMainOutcome& aMain);
     void showEarnings(const AMainOutcome& aMain);
     void showOrder(const AMainOutcome& aMain);
-    void everyFrame();
     void moveOn();
 
     std::string nextScene_;
-    std::optional<race::PayoutCountUp> countUp_;
-    double shownCoins_ = 0;
-    std::optional<app::CoinHeader> header_;
-    std::array<std::shared_ptr<engine::Text>, 3> amountTexts_;
-    std::optional<RewardedVideoOffer> video_;
-    engine::ListenerId frameListener_ = 0;
+    std::optional<race::ResultsHeading> heading_;
+    std::optional<race::EarningsCountUp> earnings_;
 };
 
 }  // namespace champ

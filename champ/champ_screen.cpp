@@ -4,6 +4,12 @@
 
 namespace champ {
 
+namespace {
+
+constexpr int kMusicChannel = 2;
+
+}  // namespace
+
 std::shared_ptr<engine::Text> ChampScreen::label(const std::string& text, float size, engine::Color color, float x,
                                                  float y, bool bold, engine::Group* parent) {
     auto t = (parent ? *parent : *view_).make<engine::Text>(text, size, color, bold);
@@ -27,6 +33,17 @@ void ChampScreen::leaveForTheChampionship(const std::string& why) {
     game_.rt.trace("championship " + why);
     auto championship = loadChampionship(game_.scores);
     leaveTo(championship ? continueScene(*championship) : "startchamp");
+}
+
+void ChampScreen::continueControls(race::ResultsHeading& heading, const std::function<void()>& moveOn) {
+    button("images/butcontinue.png", 126, 42, 80, 292, moveOn);
+    focus_.add(heading.video().icon(), [&heading] { heading.video().request(); });
+    setBack(moveOn);
+}
+
+void ChampScreen::keepMenuMusic() {
+    auto& audio = game_.rt.audio();
+    if (game_.soundOn() && !audio.isPlaying(kMusicChannel)) audio.play(game_.sounds.MenuMusic, kMusicChannel, true);
 }
 
 }  // namespace champ

@@ -1,10 +1,12 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "champ/championship.h"
 #include "menus/menu_screen.h"
+#include "race/payout_screen_parts.h"
 
 namespace champ {
 
@@ -28,6 +30,11 @@ protected:
     // Continues where the stored championship stands (the final or the event screen), or goes to
     // the start screen when there is none. For screens opened without the state they need.
     void leaveForTheChampionship(const std::string& why);
+    // The way on from a result screen: the Continue button and the back key run `moveOn`; the
+    // heading's video icon follows Continue in the focus ring.
+    void continueControls(race::ResultsHeading& heading, const std::function<void()>& moveOn);
+    // Starts the menu music unless it plays on from the screen before.
+    void keepMenuMusic();
 };
 
 }  // namespace champ

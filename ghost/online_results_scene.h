@@ -1,13 +1,11 @@
 #pragma once
-#include <array>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/coin_header.h"
 #include "app/game_scene.h"
 #include "engine/focus_ring.h"
+#include "race/payout_screen_parts.h"
 #include "race/payouts.h"
 
 namespace ghost {
@@ -24,26 +22,13 @@ public:
     explicit OnlineResultsScene(app::Game& game);
 
 private:
-    void buildHeading();
-    void buildEarnings();
-    void buildClassification(const std::vector<std::string>& record);
-    void buildButtons(bool offerUpload);
-    void wiggleVideoIcon();
-    void tapVideo();
-    void everyFrame();
-    void payReward();
+    void showClassificationOf(const std::vector<std::string>& record);
     void leave(const std::string& scene);
 
     race::SinglePayout payout_;
-    race::PayoutCountUp countUp_;
-    double shownCoins_ = 0;
-    std::optional<app::CoinHeader> header_;
-    std::array<std::shared_ptr<engine::Text>, 2> amountTexts_;
-    std::shared_ptr<engine::Image> videoIcon_;
-    bool videoRequested_ = false;
     bool leaving_ = false;
-    engine::ListenerId frameListener_ = 0;
-    engine::TimerId wiggleTimer_ = 0;
+    std::optional<race::ResultsHeading> heading_;
+    std::optional<race::EarningsCountUp> earnings_;
     engine::FocusRing focus_;
 };
 

@@ -1,11 +1,9 @@
 #pragma once
-#include <array>
-#include <memory>
 #include <optional>
 
-#include "app/coin_header.h"
 #include "app/game_scene.h"
 #include "engine/focus_ring.h"
+#include "race/payout_screen_parts.h"
 #include "race/payouts.h"
 
 namespace race {
@@ -19,26 +17,13 @@ public:
     explicit ResultsScene(app::Game& game);
 
 private:
-    void buildHeading();
-    void buildEarnings();
-    void buildClassification(const std::vector<std::string>& classification, int classIndex);
-    void buildButtons();
-    void wiggleVideoIcon();
-    void tapVideo();
-    void everyFrame();
-    void payReward();
+    void showClassificationOf(const std::vector<std::string>& classification, int classIndex);
     void goBack();
 
     SinglePayout payout_;
-    PayoutCountUp countUp_;
-    double shownCoins_ = 0;
-    std::optional<app::CoinHeader> header_;
-    std::array<std::shared_ptr<engine::Text>, 3> amountTexts_;
-    std::shared_ptr<engine::Image> videoIcon_;
-    bool videoRequested_ = false;
     bool leaving_ = false;
-    engine::ListenerId frameListener_ = 0;
-    engine::TimerId wiggleTimer_ = 0;
+    std::optional<ResultsHeading> heading_;
+    std::optional<EarningsCountUp> earnings_;
     engine::FocusRing focus_;
 };
 

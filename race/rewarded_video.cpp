@@ -1,9 +1,9 @@
-#include "champ/rewarded_video.h"
+#include "race/rewarded_video.h"
 
 #include "promo/ad_service.h"
 #include "race/payouts.h"
 
-namespace champ {
+namespace race {
 
 namespace {
 
@@ -25,6 +25,7 @@ RewardedVideoOffer::RewardedVideoOffer(app::Game& game, engine::Group& parent, f
     };
     game_.g.AllowMyCoins = false;
     wiggleTimer_ = game_.rt.timers.every(kWiggleEveryMs, [this] { wiggle(); }, 0, owner_);
+    frameListener_ = game_.rt.onFrame([this] { everyFrame(); }, owner_);
 }
 
 void RewardedVideoOffer::request() {
@@ -34,13 +35,14 @@ void RewardedVideoOffer::request() {
 }
 
 void RewardedVideoOffer::everyFrame() {
-    if (!stopped_ && requested_ && game_.g.AllowMyCoins) pay();
+    if (requested_ && game_.g.AllowMyCoins) pay();
 }
 
 void RewardedVideoOffer::stop() {
     stopped_ = true;
     requested_ = false;
     game_.rt.timers.cancel(wiggleTimer_);
+    game_.rt.removeListener(frameListener_);
 }
 
 // Grows, rocks -10/+10 degrees six times, settles and shrinks back: 550 ms in all.
@@ -69,11 +71,11 @@ void RewardedVideoOffer::pay() {
     stop();
     game_.g.AllowMyCoins = false;
     icon_->removeSelf();
-    game_.scores.store("Coins", game_.coins() + race::kVideoReward);
+    game_.scores.store("Coins", game_.coins() + kVideoReward);
     game_.scores.save();
     if (game_.soundOn()) game_.rt.audio().play(game_.sounds.MoneySound, kMoneyChannel);
-    game_.rt.trace("reward paid " + std::to_string(race::kVideoReward));
-    if (onPaid_) onPaid_(race::kVideoReward);
+    game_.rt.trace("reward paid " + std::to_string(kVideoReward));
+    if (onPaid_) onPaid_(kVideoReward);
 }
 
-}  // namespace champ
+}  // namespace race

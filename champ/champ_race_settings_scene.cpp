@@ -1,19 +1,16 @@
 #include "champ/champ_race_settings_scene.h"
 
-#include "engine/alert.h"
-#include "menus/purchases.h"
+#include <string>
 
 namespace champ {
 
 namespace {
 
-constexpr float kPanelX = 122;
-constexpr float kUpgradeX = 350;
-constexpr int kMoneyChannel = 5;
+constexpr float kPanelX = menus::kSettingsPanelX;
 
 }  // namespace
 
-ChampRaceSettingsScene::ChampRaceSettingsScene(app::Game& game) : ChampScreen(game) {
+ChampRaceSettingsScene::ChampRaceSettingsScene(app::Game& game) : UpgradeRowsScreen(game) {
     auto back = [this] { leaveTo(game_.g.GameType == "Champ" ? "champstart" : "selecttrack"); };
     setBack(back);
     auto championship = loadChampionship(game_.scores);
@@ -21,17 +18,13 @@ ChampRaceSettingsScene::ChampRaceSettingsScene(app::Game& game) : ChampScreen(ga
         leaveForTheChampionship(championship ? "complete" : "missing");
         return;
     }
-    // An upgrade counts for the one race this screen starts: every visit takes both off again.
-    game_.scores.store("EngineUpgrade", 0);
-    game_.scores.store("TyreUpgrade", 0);
-    game_.scores.save();
+    takeUpgradesOff();
 
     background();
     title("images/titleracesettings.png");
-    coinHeader_.emplace(*view_, game_.coins());
+    coinHeader();
     showEvent(*championship);
-    buildUpgrade(engine_, "images/engine.png", menus::kPanelY - 40);
-    buildUpgrade(tyre_, "images/tyre.png", menus::kPanelY + 34);
+    upgradeRows(menus::kUpgradeColumnX);
     backButton(back);
     button("images/butstartrace.png", 140, 38, 400, menus::kBottomY, [this] {
         leaveTo("loading", [this] { game_.g.GameType = "Champ"; });
@@ -48,34 +41,6 @@ void ChampRaceSettingsScene::showEvent(const Championship& championship) {
     label("Event " + std::to_string(championship.track) + " of " + std::to_string(kEvents), 15, kInk, kPanelX,
           menus::kPanelY + 32, true);
     label((heat ? "Heat 1, " : "A-Main, ") + std::to_string(laps) + " laps", 13, kInk, kPanelX, menus::kPanelY + 56);
-}
-
-void ChampRaceSettingsScene::buildUpgrade(Upgrade& upgrade, const char* picturePath, float y) {
-    picture(picturePath, 220, 62, kUpgradeX, y);
-    upgrade.buyButton = button("images/butbuynow.png", 66, 30, kUpgradeX + 66, y + 10, [this, &upgrade] { buy(upgrade); });
-}
-
-void ChampRaceSettingsScene::buy(Upgrade& upgrade) {
-    switch (menus::buyUpgrade(game_.scores, upgrade.key)) {
-    case menus::Purchase::Bought:
-        game_.rt.trace("purchase upgrade " + upgrade.name);
-        upgrade.buyButton->alpha = menus::kDimmed;
-        playMoneySound(kMoneyChannel);
-        coinHeader_->setCoins(game_.coins());
-        break;
-    case menus::Purchase::NotEnoughCoins:
-        engine::showAlert(game_.rt, "OOPS! Not Enough Coins",
-                          "OOPS! You do not have enough coins to get the " + upgrade.name +
-                              " upgrade. Win some races to earn more coins",
-                          {"OK"});
-        break;
-    case menus::Purchase::NotSaved:
-        purchaseNotSaved();
-        break;
-    case menus::Purchase::AlreadyOwned:
-    case menus::Purchase::NotForSale:
-        break;
-    }
 }
 
 }  // namespace champ

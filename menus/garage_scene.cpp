@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/text_functions.h"
-#include "engine/alert.h"
 #include "menus/champ_setup.h"
 #include "menus/purchases.h"
 #include "race/sim/car_classes.h"
@@ -26,10 +25,10 @@ float tileX(size_t index) { return 75 + 110 * static_cast<float>(index); }
 }  // namespace
 
 GarageScene::GarageScene(app::Game& game)
-    : MenuScreen(game), mode_(game.g.GameType.value_or("Single")) {
+    : PurchaseScreen(game), mode_(game.g.GameType.value_or("Single")) {
     background();
     title(shopping() ? "images/titleshop.png" : "images/titleselectcar.png");
-    coinHeader_.emplace(*view_, game_.coins());
+    coinHeader();
     buildTiles();
     buildCarView();
     if (mode_ != "multi") backButton([this] { goBack(); });
@@ -188,25 +187,10 @@ void GarageScene::showStatus(bool fade) {
 void GarageScene::unlock() {
     if (!chosen_ || owned(shownCar_)) return;
     int classIndex = chosen().index;
-    switch (buyCar(game_.scores, classIndex, shownCar_)) {
-    case Purchase::Bought:
-        game_.rt.trace("purchase car " + std::to_string(classIndex) + " " + std::to_string(shownCar_));
-        playMoneySound(kMoneyChannel);
-        coinHeader_->setCoins(game_.coins());
-        showStatus(false);
-        break;
-    case Purchase::NotEnoughCoins:
-        engine::showAlert(game_.rt, "OOPS! Not Enough Coins",
-                          "OOPS! You do not have enough coins to purchase this car. Win some races to earn more coins",
-                          {"OK"});
-        break;
-    case Purchase::NotSaved:
-        purchaseNotSaved();
-        break;
-    case Purchase::AlreadyOwned:
-    case Purchase::NotForSale:
-        break;
-    }
+    answerPurchase(buyCar(game_.scores, classIndex, shownCar_),
+                   "purchase car " + std::to_string(classIndex) + " " + std::to_string(shownCar_), kMoneyChannel,
+                   "OOPS! You do not have enough coins to purchase this car. Win some races to earn more coins",
+                   [this] { showStatus(false); });
 }
 
 void GarageScene::confirm() {

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/coin_header.h"
 #include "menus/car_classes.h"
-#include "menus/menu_screen.h"
+#include "menus/purchase_screen.h"
 
 namespace menus {
 
@@ -15,7 +14,7 @@ namespace menus {
 // locked cars and confirm one. What confirming does depends on `GameType`: a single race goes on
 // to the track selection, an online race back to the lobby, a championship is set up; the shop
 // only looks and buys.
-class GarageScene : public MenuScreen {
+class GarageScene : public PurchaseScreen<MenuScreen> {
 public:
     explicit GarageScene(app::Game& game);
 
@@ -46,7 +45,6 @@ private:
     bool ready_ = true;
 
     std::array<ClassTile, 4> tiles_;
-    std::optional<app::CoinHeader> coinHeader_;
     std::shared_ptr<engine::Group> carView_;
     std::shared_ptr<engine::Rect> speedBar_, handlingBar_;
     std::shared_ptr<engine::Image> padlock_, statusCoin_, left_, right_, continue_, unlock_;

@@ -12,17 +12,13 @@
 
 #include "asset_recipe.h"
 #include "menu_music.h"
-#include "painter.h"
 #include "seeded_random.h"
 #include "synth.h"
+#include "ui_art.h"
 
 namespace ct2assets {
 namespace {
 
-constexpr Color kWhite = rgb(0xffffff);
-constexpr Color kAccent = rgb(0xf05a28);  // the game's orange-red racing accent
-constexpr Color kPanelTop = rgb(0x2a3244);
-constexpr Color kPanelBottom = rgb(0x12161e);
 
 // ---------------------------------------------------------------------------------------
 // Pictures
@@ -95,17 +91,6 @@ Canvas drawMoneyBand() {
     return c;
 }
 
-// Five-pointed star around a centre, outer radius r.
-std::array<Vec2, 10> star(Vec2 centre, float r) {
-    std::array<Vec2, 10> points;
-    for (int i = 0; i < 10; ++i) {
-        const float angle = -std::numbers::pi_v<float> / 2 + i * std::numbers::pi_v<float> / 5;
-        const float radius = i % 2 == 0 ? r : r * 0.45f;
-        points[i] = {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
-    }
-    return points;
-}
-
 Canvas drawCoin() {
     Canvas c(15, 15);
     const Vec2 centre{7.5f, 7.5f};
@@ -115,38 +100,11 @@ Canvas drawCoin() {
     c.fillCircle(centre, 5.2f,
                  Paint::linear({3, 3}, {12, 12}, {{0, rgb(0xd19b22)}, {1, rgb(0xffe07a)}}));
     c.strokeCircle(centre, 5.2f, 0.5f, rgb(0x8a5a07, 0.7f));
-    c.fillPolygon(star({7.5f, 7.7f}, 3.3f), rgb(0xa86f0c, 0.85f));
+    c.fillPolygon(regularStar({7.5f, 7.7f}, 3.3f, 3.3f * 0.45f), rgb(0xa86f0c, 0.85f));
     c.fillCircle(
         {5.1f, 4.6f}, 2.4f,
         Paint::radial({5.1f, 4.6f}, 2.4f, {{0, rgb(0xffffff, 0.85f)}, {1, rgb(0xffffff, 0)}}));
     return c;
-}
-
-// Shrinks the style's size until the text fits the width.
-TextStyle fitted(const Canvas& c, std::string_view text, TextStyle style, float maxWidth) {
-    while (style.size > 5 && c.textWidth(text, style) > maxWidth) style.size -= 0.25f;
-    return style;
-}
-
-enum class Pointing { Left, Right, Up };
-
-std::array<Vec2, 3> arrowHead(Vec2 centre, float size, Pointing direction) {
-    const float h = size / 2;
-    switch (direction) {
-    case Pointing::Left:
-        return {{{centre.x - h, centre.y},
-                 {centre.x + h * 0.8f, centre.y - h},
-                 {centre.x + h * 0.8f, centre.y + h}}};
-    case Pointing::Right:
-        return {{{centre.x + h, centre.y},
-                 {centre.x - h * 0.8f, centre.y + h},
-                 {centre.x - h * 0.8f, centre.y - h}}};
-    case Pointing::Up:
-        break;
-    }
-    return {{{centre.x, centre.y - h},
-             {centre.x + h, centre.y + h * 0.8f},
-             {centre.x - h, centre.y + h * 0.8f}}};
 }
 
 // The miniature race screen of the loading cards: dark glass with a faint oval track.
@@ -193,7 +151,7 @@ void drawHalfScreenSteering(Canvas& c) {
         c.fillCircle(centre, 13, withAlpha(kWhite, 0.1f));
         c.strokeCircle(centre, 13, 1.5f, withAlpha(kWhite, 0.8f));
         c.fillPolygon(
-            arrowHead({centre.x + (side.direction == Pointing::Left ? -1.0f : 1.0f), centre.y}, 13,
+            triangle({centre.x + (side.direction == Pointing::Left ? -1.0f : 1.0f), centre.y}, 13,
                       side.direction),
             kWhite);
         c.text(side.label, {centre.x, kMiniScreen.y + 49}, kDiagramLabel);
@@ -230,7 +188,7 @@ void drawButtonRow(Canvas& c) {
         c.strokeRoundedRect(shape, 6, 1, withAlpha(kWhite, 0.55f));
         const Vec2 iconCentre{x, shape.y + 15};
         if (button.arrow) {
-            c.fillPolygon(arrowHead(iconCentre, 13, *button.arrow), kWhite);
+            c.fillPolygon(triangle(iconCentre, 13, *button.arrow), kWhite);
         } else {
             c.fillRoundedRect({iconCentre.x - 6, iconCentre.y - 6, 12, 12}, 2, kWhite);
         }
@@ -244,18 +202,9 @@ void drawButtonRow(Canvas& c) {
 Canvas drawLoadingCard(void (*drawControls)(Canvas&)) {
     Canvas c(300, 150);
     const Rect card{5, 3, 290, 142};
-    c.shadowRoundedRect(card.moved(0, 1.5f), 14, 3, rgb(0, 0.6f));
-    c.fillRoundedRect(card, 14, Paint::vertical(card.y, card.y + card.h, kPanelTop, kPanelBottom));
-
-    // A chequered strip across the top of the card.
-    c.clipTo(card, 14);
-    for (int i = 0; i < 58; ++i)
-        for (int row = 0; row < 2; ++row)
-            if ((i + row) % 2 == 0)
-                c.fillRect({card.x + i * 5.0f, card.y + row * 5.0f, 5, 5},
-                           withAlpha(kWhite, 0.09f));
-    c.clearClip();
-    c.strokeRoundedRect(card, 14, 1.2f, withAlpha(kWhite, 0.35f));
+    // With a chequered strip across its top.
+    drawCard(c, card, {.top = rgb(0x2a3244), .bottom = rgb(0x12161e), .shadowDrop = 1.5f, .chequerHeight = 10,
+                       .chequerAlpha = 0.09f});
 
     // "LOADING" with three accent dots, centred together.
     const TextStyle title{28, kWhite, true, Align::Left, rgb(0, 0.55f)};
@@ -431,10 +380,6 @@ Signal makeBeep() {
 }
 
 // ---------------------------------------------------------------------------------------
-
-AssetRecipe png(std::string path, Canvas (*draw)()) {
-    return {std::move(path), [draw](const std::filesystem::path& file) { draw().savePng(file); }};
-}
 
 AssetRecipe mp3(std::string path, Signal (*make)()) {
     return {std::move(path), [make](const std::filesystem::path& file) { writeMp3(file, make()); }};

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -13,71 +12,18 @@
 #include <utility>
 #include <vector>
 
-#include "asset_recipe.h"
-#include "painter.h"
 #include "race/sim/geometry.h"
 #include "race/sim/track_shape.h"
 #include "seeded_random.h"
+#include "ui_art.h"
 
 namespace ct2assets {
 namespace {
 
-constexpr Color kWhite = rgb(0xffffff);
-constexpr Color kInk = rgb(0x1b1f27);      // dark text on the light panels
-constexpr Color kInkSoft = rgb(0x4a5263);
-constexpr Color kAccent = rgb(0xf05a28);   // the game's orange-red racing accent
-constexpr Color kSlate = rgb(0x2e3747);
-constexpr Color kGold = rgb(0xe0a21a);
-constexpr Color kGreen = rgb(0x2f9e4a);
-constexpr Color kBlue = rgb(0x2f78d0);
-constexpr Color kShadow = rgb(0, 0.55f);
 constexpr float kPi = std::numbers::pi_v<float>;
 
 // ---------------------------------------------------------------------------------------
-// Shapes and icons
-
-using Points = std::vector<Vec2>;
-
-Points regularStar(Vec2 centre, float outer, float inner) {
-    Points points;
-    for (int i = 0; i < 10; ++i) {
-        const float angle = -kPi / 2 + i * kPi / 5;
-        const float r = i % 2 == 0 ? outer : inner;
-        points.push_back({centre.x + r * std::cos(angle), centre.y + r * std::sin(angle)});
-    }
-    return points;
-}
-
-enum class Pointing { Left, Right, Up, Down };
-
-Points triangle(Vec2 c, float size, Pointing direction) {
-    const float h = size / 2;
-    switch (direction) {
-    case Pointing::Left: return {{c.x - h, c.y}, {c.x + h * 0.8f, c.y - h}, {c.x + h * 0.8f, c.y + h}};
-    case Pointing::Right: return {{c.x + h, c.y}, {c.x - h * 0.8f, c.y + h}, {c.x - h * 0.8f, c.y - h}};
-    case Pointing::Up: return {{c.x, c.y - h}, {c.x + h, c.y + h * 0.8f}, {c.x - h, c.y + h * 0.8f}};
-    case Pointing::Down: break;
-    }
-    return {{c.x, c.y + h}, {c.x - h, c.y - h * 0.8f}, {c.x + h, c.y - h * 0.8f}};
-}
-
-// A thick chevron ("<" or ">") as one polygon.
-Points chevron(Vec2 c, float size, bool right, float thickness) {
-    const float s = right ? 1.0f : -1.0f, h = size / 2, w = size * 0.32f;
-    return {{c.x - s * w, c.y - h},
-            {c.x - s * w + s * thickness, c.y - h},
-            {c.x + s * w + s * thickness * 0.5f, c.y},
-            {c.x - s * w + s * thickness, c.y + h},
-            {c.x - s * w, c.y + h},
-            {c.x + s * w - s * thickness * 0.5f, c.y}};
-}
-
-// A line of the given width from a to b, as a quadrilateral.
-Points bar(Vec2 a, Vec2 b, float width) {
-    const float dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
-    const float nx = -dy / len * width / 2, ny = dx / len * width / 2;
-    return {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
-}
+// Icons
 
 void drawCoin(Canvas& c, Vec2 centre, float radius) {
     c.fillCircle(centre, radius, rgb(0x6b4606));
@@ -108,27 +54,6 @@ void drawPadlock(Canvas& c, Vec2 centre, float height, Color body) {
     c.fillPolygon(Points{{hole.x - w * 0.045f, hole.y}, {hole.x + w * 0.045f, hole.y},
                          {hole.x + w * 0.07f, hole.y + bodyH * 0.32f}, {hole.x - w * 0.07f, hole.y + bodyH * 0.32f}},
                   rgb(0x2a1c05));
-}
-
-void drawFlag(Canvas& c, Vec2 topLeft, float w, float h) {
-    c.fillRect({topLeft.x - 1.2f, topLeft.y - 1, 1.4f, h * 1.7f}, kWhite);
-    const int cols = 5, rows = 3;
-    for (int i = 0; i < cols; ++i)
-        for (int j = 0; j < rows; ++j)
-            c.fillRect({topLeft.x + i * w / cols, topLeft.y + j * h / rows, w / cols + 0.05f, h / rows + 0.05f},
-                       (i + j) % 2 == 0 ? kWhite : rgb(0x111111));
-}
-
-void drawTrophy(Canvas& c, Vec2 centre, float size, Color color) {
-    const float s = size / 2;
-    c.fillPolygon(Points{{centre.x - s * 0.7f, centre.y - s}, {centre.x + s * 0.7f, centre.y - s},
-                         {centre.x + s * 0.5f, centre.y + s * 0.05f}, {centre.x - s * 0.5f, centre.y + s * 0.05f}},
-                  color);
-    c.fillCircle({centre.x, centre.y - s * 0.05f}, s * 0.5f, color);
-    c.strokeCircle({centre.x - s * 0.72f, centre.y - s * 0.55f}, s * 0.3f, s * 0.14f, color);
-    c.strokeCircle({centre.x + s * 0.72f, centre.y - s * 0.55f}, s * 0.3f, s * 0.14f, color);
-    c.fillRect({centre.x - s * 0.12f, centre.y + s * 0.3f, s * 0.24f, s * 0.4f}, color);
-    c.fillRoundedRect({centre.x - s * 0.5f, centre.y + s * 0.68f, s, s * 0.32f}, s * 0.08f, color);
 }
 
 void drawGlobe(Canvas& c, Vec2 centre, float radius, Color color) {
@@ -189,126 +114,21 @@ void drawTyre(Canvas& c, Vec2 centre, float radius, Color color) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Text
-
-// Shrinks the style's size until the text fits the width.
-TextStyle fitted(const Canvas& c, std::string_view text, TextStyle style, float maxWidth) {
-    while (style.size > 5 && c.textWidth(text, style) > maxWidth) style.size -= 0.25f;
-    return style;
-}
-
-// Splits text into lines no wider than `width`, word by word.
-std::vector<std::string> wrapped(const Canvas& c, std::string_view text, const TextStyle& style, float width) {
-    std::vector<std::string> lines;
-    std::string line, word;
-    auto flushWord = [&] {
-        if (word.empty()) return;
-        std::string tryLine = line.empty() ? word : line + " " + word;
-        if (!line.empty() && c.textWidth(tryLine, style) > width) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line = tryLine;
-        }
-        word.clear();
-    };
-    for (char ch : text) {
-        if (ch == ' ') flushWord();
-        else word += ch;
-    }
-    flushWord();
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
-// ---------------------------------------------------------------------------------------
 // Buttons
-
-using Icon = std::function<void(Canvas&, Vec2 centre, float size)>;
-
-struct Look {
-    Color base;
-    Color label = kWhite;
-};
-
-constexpr Look kAccentLook{kAccent};
-constexpr Look kDarkLook{kSlate};
-constexpr Look kGoldLook{kGold};
-constexpr Look kGreenLook{kGreen};
-constexpr Look kBlueLook{kBlue};
-
-// The body shared by every button: a soft shadow, a glossy gradient face and a light rim.
-Rect drawButtonBody(Canvas& c, Look look, float radius) {
-    const Rect face{1.5f, 1, c.width() - 3, c.height() - 3.5f};
-    c.shadowRoundedRect(face.moved(0, 1.5f), radius, 1.5f, kShadow);
-    c.fillRoundedRect(face, radius,
-                      Paint::vertical(face.y, face.y + face.h, mix(look.base, kWhite, 0.22f), mix(look.base, rgb(0), 0.28f)));
-    c.clipTo(face, radius);
-    c.fillRect({face.x, face.y, face.w, face.h * 0.45f},
-               Paint::vertical(face.y, face.y + face.h * 0.45f, withAlpha(kWhite, 0.16f), withAlpha(kWhite, 0.02f)));
-    c.clearClip();
-    c.strokeRoundedRect(face, radius, 1, withAlpha(kWhite, 0.45f));
-    return face;
-}
-
-// A button with a label and an optional icon left of it; the pair is centred together.
-Canvas labelButton(float w, float h, std::string_view label, Look look, Icon icon = {}, float textSize = 0) {
-    Canvas c(static_cast<int>(w), static_cast<int>(h));
-    const Rect face = drawButtonBody(c, look, std::min(h * 0.3f, 10.0f));
-    const float iconSize = icon ? face.h * 0.55f : 0, gap = icon ? 6 : 0;
-    TextStyle style{textSize > 0 ? textSize : std::min(face.h * 0.42f, 15.0f), look.label, true, Align::Left, kShadow};
-    style = fitted(c, label, style, face.w - 14 - iconSize - gap);
-    const float total = iconSize + gap + c.textWidth(label, style);
-    const float left = face.centre().x - total / 2;
-    if (icon) icon(c, {left + iconSize / 2, face.centre().y}, iconSize);
-    c.text(label, {left + iconSize + gap, face.centre().y}, style);
-    return c;
-}
-
-// A square button with an icon over a small caption.
-Canvas iconTile(float w, float h, std::string_view caption, Look look, const Icon& icon, float iconShare = 0.48f) {
-    Canvas c(static_cast<int>(w), static_cast<int>(h));
-    const Rect face = drawButtonBody(c, look, 9);
-    const float iconSize = face.h * iconShare;
-    icon(c, {face.centre().x, face.y + face.h * 0.42f}, iconSize);
-    const TextStyle style = fitted(c, caption, {8, withAlpha(kWhite, 0.9f), true, Align::Centre, kShadow}, face.w - 6);
-    c.text(caption, {face.centre().x, face.y + face.h - 8}, style);
-    return c;
-}
 
 Canvas arrowButton(bool right) {
     Canvas c(40, 56);
-    const Rect face = drawButtonBody(c, kDarkLook, 9);
+    const Rect face = drawButtonBody(c, kSlate, 9);
     c.fillPolygon(chevron({face.centre().x + (right ? 1.0f : -1.0f), face.centre().y}, 22, right, 5.5f), kWhite);
     return c;
 }
 
 // The options panel's own buttons, in the look of the race's pause-panel buttons that share
 // the panel with them: 180 x 60, a slate face and a centred label.
-Canvas optionButton(std::string_view label) {
-    Canvas c(180, 60);
-    const Rect face{2, 2, 176, 55};
-    const Color tint = rgb(0x334155);
-    c.shadowRoundedRect(face.moved(0, 2), 10, 3, rgb(0, 0.5f));
-    c.fillRoundedRect(face, 10, Paint::vertical(face.y, face.y + face.h, mix(tint, kWhite, 0.25f), mix(tint, rgb(0), 0.35f)));
-    c.strokeRoundedRect(face, 10, 1.5f, withAlpha(kWhite, 0.55f));
-    c.text(label, {90, 30}, fitted(c, label, {15, kWhite, true, Align::Centre, rgb(0, 0.6f)}, 164));
-    return c;
-}
+Canvas optionButton(std::string_view label) { return panelButton(180, 60, rgb(0x334155), label, 15); }
 
 // ---------------------------------------------------------------------------------------
 // Titles and panels
-
-Canvas titlePicture(std::string_view text) {
-    Canvas c(240, 48);
-    const TextStyle style = fitted(c, text, {24, kWhite, true, Align::Centre, rgb(0, 0.6f)}, 226);
-    c.text(text, {120, 21}, style);
-    const float w = c.textWidth(text, style);
-    c.fillRect({120 - w / 2, 38, w, 2.5f},
-               Paint::linear({120 - w / 2, 0}, {120 + w / 2, 0},
-                             {{0, withAlpha(kAccent, 0)}, {0.2f, kAccent}, {0.8f, kAccent}, {1, withAlpha(kAccent, 0)}}));
-    return c;
-}
 
 // A light card for dark text: the garage tiles, the counters and the race number.
 Canvas lightPanel(int w, int h, float radius) {
@@ -338,13 +158,6 @@ Canvas classPlate(std::string_view name) {
     return c;
 }
 
-Canvas darkLabel(int w, int h, std::string_view text, float size, Align align = Align::Centre) {
-    Canvas c(w, h);
-    const float x = align == Align::Centre ? w / 2.0f : align == Align::Left ? 2.0f : w - 2.0f;
-    c.text(text, {x, h / 2.0f}, fitted(c, text, {size, kInk, true, align, std::nullopt}, w - 4.0f));
-    return c;
-}
-
 // The two rating names, each in line with its bar to the right of the picture.
 Canvas ratingNames() {
     Canvas c(70, 44);
@@ -364,14 +177,13 @@ Canvas padlockPicture() {
 Canvas upgradeCard(std::string_view name, std::string_view effect, const Icon& icon) {
     Canvas c(220, 62);
     const Rect card{2, 2, 216, 57};
-    c.shadowRoundedRect(card.moved(0, 1.5f), 10, 2.5f, kShadow);
-    c.fillRoundedRect(card, 10, Paint::vertical(card.y, card.y + card.h, rgb(0x343e51), rgb(0x161b25)));
-    c.strokeRoundedRect(card, 10, 1, withAlpha(kWhite, 0.3f));
+    drawCard(c, card, {.top = rgb(0x343e51), .bottom = rgb(0x161b25), .radius = 10, .shadowDrop = 1.5f, .shadowBlur = 2.5f,
+                       .shadow = kShadow, .rim = withAlpha(kWhite, 0.3f), .rimWidth = 1});
     c.fillCircle({30, 31}, 21, rgb(0x0e1218, 0.7f));
     c.strokeCircle({30, 31}, 21, 1.2f, withAlpha(kAccent, 0.8f));
     icon(c, {30, 31}, 28);
     c.text(name, {60, 15}, fitted(c, name, {11.5f, kWhite, true, Align::Left, kShadow}, 150));
-    c.text(effect, {60, 31}, fitted(c, effect, {8, rgb(0xc9d1e0), false, Align::Left, std::nullopt}, 80));
+    c.text(effect, {60, 31}, fitted(c, effect, {8, kSoftText, false, Align::Left, std::nullopt}, 80));
     drawCoin(c, {65, 46}, 5);
     c.text("5,000", {73, 46}, {9.5f, rgb(0xffd35a), true, Align::Left, std::nullopt});
     return c;
@@ -390,17 +202,14 @@ void drawLogo(Canvas& c, float x, float y, float size, bool tagline) {
     c.text("CINDERTRACK", {left + 1.5f, y + 2}, {size, rgb(0, 0.6f), true, Align::Left, std::nullopt});
     c.text("CINDERTRACK", {left, y}, word);
     const Vec2 centre{left + wordW + 6 + badge / 2, y};
-    c.shadowCircle({centre.x, centre.y + 1.5f}, badge / 2, 2, kShadow);
-    c.fillCircle(centre, badge / 2, Paint::vertical(centre.y - badge / 2, centre.y + badge / 2,
-                                                    mix(kAccent, kWhite, 0.2f), mix(kAccent, rgb(0), 0.25f)));
-    c.strokeCircle(centre, badge / 2, 1.2f, withAlpha(kWhite, 0.7f));
+    drawRoundBadge(c, centre, badge / 2, kAccent);
     c.text("2", {centre.x, centre.y}, {size * 0.75f, kWhite, true, Align::Centre, kShadow});
     const float lineY = y + size * 0.75f;
     c.fillRect({left, lineY, wordW, 2},
                Paint::linear({left, 0}, {left + wordW, 0}, {{0, kAccent}, {1, withAlpha(kAccent, 0)}}));
     if (tagline)
         c.text("SHORT TRACK OVAL RACING", {left, lineY + size * 0.45f},
-               fitted(c, "SHORT TRACK OVAL RACING", {size * 0.32f, rgb(0xc9d1e0), true, Align::Left, std::nullopt},
+               fitted(c, "SHORT TRACK OVAL RACING", {size * 0.32f, kSoftText, true, Align::Left, std::nullopt},
                       wordW));
 }
 
@@ -515,9 +324,7 @@ Canvas trackPicture(int track) {
     c.clearClip();
     c.strokeRoundedRect(card, 10, 1.5f, rgb(0x1b2a18));
     const Vec2 badge{card.x + card.w - 20, card.y + card.h - 18};
-    c.shadowCircle({badge.x, badge.y + 1}, 13, 1.5f, kShadow);
-    c.fillCircle(badge, 13, Paint::vertical(badge.y - 13, badge.y + 13, mix(kAccent, kWhite, 0.2f), mix(kAccent, rgb(0), 0.25f)));
-    c.strokeCircle(badge, 13, 1, withAlpha(kWhite, 0.7f));
+    drawRoundBadge(c, badge, 13, kAccent, {.shadowDrop = 1, .shadowBlur = 1.5f, .rimWidth = 1});
     c.text(std::to_string(track), {badge.x, badge.y}, {track < 10 ? 13.0f : 11.0f, kWhite, true, Align::Centre, kShadow});
     return c;
 }
@@ -529,9 +336,7 @@ Canvas trackPicture(int track) {
 Canvas layoutCard(int layout) {
     Canvas c(300, 170);
     const Rect card{3, 2, 294, 164};
-    c.shadowRoundedRect(card.moved(0, 2), 14, 3, rgb(0, 0.6f));
-    c.fillRoundedRect(card, 14, Paint::vertical(card.y, card.y + card.h, rgb(0x2a3244), rgb(0x12161e)));
-    c.strokeRoundedRect(card, 14, 1.2f, withAlpha(kWhite, 0.35f));
+    drawCard(c, card, {.top = rgb(0x2a3244), .bottom = rgb(0x12161e)});
     const char* names[] = {"TOUCH STEERING", "BUTTONS, STEERING AT THE RIGHT", "BUTTONS, STEERING AT THE LEFT"};
     c.text("LAYOUT " + std::to_string(layout), {20, 20}, {10, kAccent, true, Align::Left, std::nullopt});
     c.text(names[layout - 1], {78, 20}, fitted(c, names[layout - 1], {12, kWhite, true, Align::Left, kShadow}, 200));
@@ -588,7 +393,7 @@ Canvas layoutCard(int layout) {
     const char* captions[] = {"Touch the left or right half of the screen to steer. The car accelerates by itself.",
                               "Brake and go at the left, steering at the right.",
                               "Steering at the left, brake and go at the right."};
-    const TextStyle caption{8.5f, rgb(0xc9d1e0), false, Align::Centre, std::nullopt};
+    const TextStyle caption{8.5f, kSoftText, false, Align::Centre, std::nullopt};
     c.text(captions[layout - 1], {150, 148}, fitted(c, captions[layout - 1], caption, 270));
     return c;
 }
@@ -626,9 +431,7 @@ Canvas launchPicture() {
 Canvas consentPanel() {
     Canvas c(360, 220);
     const Rect card{3, 2, 354, 214};
-    c.shadowRoundedRect(card.moved(0, 2), 16, 4, rgb(0, 0.7f));
-    c.fillRoundedRect(card, 16, Paint::vertical(card.y, card.y + card.h, rgb(0x2c3548), rgb(0x121720)));
-    c.strokeRoundedRect(card, 16, 1.2f, withAlpha(kWhite, 0.35f));
+    drawCard(c, card, {.radius = 16, .shadowBlur = 4, .shadow = rgb(0, 0.7f)});
     c.text("YOUR PRIVACY", {345, 28}, {15, kWhite, true, Align::Right, kShadow});
     c.fillRect({220, 42, 125, 2}, Paint::linear({220, 0}, {345, 0}, {{0, withAlpha(kAccent, 0)}, {1, kAccent}}));
     const std::string message =
@@ -636,19 +439,11 @@ Canvas consentPanel() {
         "this device and information about how you use the game to choose the ads you see and to measure them. "
         "By tapping Accept you agree to this. Our privacy policy tells you more about the data and your choices.";
     const TextStyle body{9, rgb(0xd7dde8), false, Align::Left, std::nullopt};
-    float y = 66;
-    for (const std::string& line : wrapped(c, message, body, 320)) {
-        c.text(line, {20, y}, body);
-        y += 13;
-    }
+    paragraph(c, message, body, {20, 66}, 320, 13);
     return c;
 }
 
 // ---------------------------------------------------------------------------------------
-
-AssetRecipe png(std::string path, std::function<Canvas()> draw) {
-    return {std::move(path), [draw = std::move(draw)](const std::filesystem::path& file) { draw().savePng(file); }};
-}
 
 Icon iconOf(void (*draw)(Canvas&, Vec2, float, Color), Color color = kWhite) {
     return [draw, color](Canvas& c, Vec2 centre, float size) { draw(c, centre, size, color); };
@@ -656,14 +451,6 @@ Icon iconOf(void (*draw)(Canvas&, Vec2, float, Color), Color color = kWhite) {
 
 Icon radiusIcon(void (*draw)(Canvas&, Vec2, float, Color), float share = 0.5f) {
     return [draw, share](Canvas& c, Vec2 centre, float size) { draw(c, centre, size * share, kWhite); };
-}
-
-Icon chevronIcon(bool right) {
-    return [right](Canvas& c, Vec2 centre, float size) { c.fillPolygon(chevron(centre, size * 0.8f, right, size * 0.2f), kWhite); };
-}
-
-Icon flagIcon() {
-    return [](Canvas& c, Vec2 centre, float size) { drawFlag(c, {centre.x - size * 0.45f, centre.y - size * 0.35f}, size * 0.9f, size * 0.55f); };
 }
 
 Icon starIcon() {
@@ -674,23 +461,15 @@ Icon padlockIcon() {
     return [](Canvas& c, Vec2 centre, float size) { drawPadlock(c, centre, size, rgb(0xfff1c4)); };
 }
 
-Icon plusMinus(bool plus) {
-    return [plus](Canvas& c, Vec2 centre, float size) {
-        const float t = size * 0.2f;
-        c.fillRoundedRect({centre.x - size / 2, centre.y - t / 2, size, t}, t / 3, kWhite);
-        if (plus) c.fillRoundedRect({centre.x - t / 2, centre.y - size / 2, t, size}, t / 3, kWhite);
-    };
-}
-
 Canvas roundStepButton(bool plus) {
     Canvas c(38, 38);
-    const Rect face = drawButtonBody(c, plus ? kGreenLook : Look{rgb(0xc9412f)}, 17);
-    plusMinus(plus)(c, face.centre(), 15);
+    const Rect face = drawButtonBody(c, plus ? kGreen : kRed, 17);
+    plusMinusIcon(plus)(c, face.centre(), 15);
     return c;
 }
 
 Canvas numberStepButton(std::string_view label, bool plus) {
-    return labelButton(64, 46, label, plus ? kGreenLook : Look{rgb(0xc9412f)}, {}, 17);
+    return labelButton(64, 46, label, plus ? kGreen : kRed, {}, {17});
 }
 
 }  // namespace
@@ -699,21 +478,21 @@ void addMenusRecipes(std::vector<AssetRecipe>& r) {
     // Splash and consent notice.
     r.push_back(png("Launch.png", launchPicture));
     r.push_back(png("consent/bg.png", consentPanel));
-    r.push_back(png("consent/privacy.png", [] { return labelButton(120, 30, "PRIVACY POLICY", kDarkLook); }));
-    r.push_back(png("consent/accept.png", [] { return labelButton(120, 36, "ACCEPT", kAccentLook); }));
+    r.push_back(png("consent/privacy.png", [] { return labelButton(120, 30, "PRIVACY POLICY", kSlate); }));
+    r.push_back(png("consent/accept.png", [] { return labelButton(120, 36, "ACCEPT", kAccent); }));
 
     // Main menu and its options panel.
     r.push_back(png("images/menubg.png", menuBackdrop));
     r.push_back(png("images/title.png", gameLogo));
     r.push_back(png("images/butchampionship.png",
-                    [] { return labelButton(170, 40, "CHAMPIONSHIP", kGoldLook, iconOf(drawTrophy)); }));
-    r.push_back(png("images/butsinglerace.png", [] { return labelButton(170, 40, "SINGLE RACE", kAccentLook, flagIcon()); }));
-    r.push_back(png("images/butmulti.png", [] { return labelButton(170, 40, "ONLINE RACE", kBlueLook, radiusIcon(drawGlobe)); }));
-    r.push_back(png("images/butshop.png", [] { return labelButton(82, 34, "SHOP", kDarkLook, {}, 12.5f); }));
-    r.push_back(png("images/butsettings.png", [] { return labelButton(82, 34, "OPTIONS", kDarkLook, {}, 12.5f); }));
-    r.push_back(png("images/butmore.png", [] { return iconTile(48, 48, "MORE", kDarkLook, iconOf(drawGrid), 0.4f); }));
-    r.push_back(png("images/butrate.png", [] { return iconTile(48, 48, "RATE", kDarkLook, starIcon(), 0.5f); }));
-    r.push_back(png("images/butinfo.png", [] { return iconTile(48, 48, "INFO", kDarkLook, iconOf(drawInfo), 0.45f); }));
+                    [] { return labelButton(170, 40, "CHAMPIONSHIP", kGold, iconOf(drawTrophy)); }));
+    r.push_back(png("images/butsinglerace.png", [] { return labelButton(170, 40, "SINGLE RACE", kAccent, flagIcon()); }));
+    r.push_back(png("images/butmulti.png", [] { return labelButton(170, 40, "ONLINE RACE", kBlue, radiusIcon(drawGlobe)); }));
+    r.push_back(png("images/butshop.png", [] { return labelButton(82, 34, "SHOP", kSlate, {}, {12.5f}); }));
+    r.push_back(png("images/butsettings.png", [] { return labelButton(82, 34, "OPTIONS", kSlate, {}, {12.5f}); }));
+    r.push_back(png("images/butmore.png", [] { return iconTile(48, 48, "MORE", kSlate, iconOf(drawGrid), 0.4f); }));
+    r.push_back(png("images/butrate.png", [] { return iconTile(48, 48, "RATE", kSlate, starIcon(), 0.5f); }));
+    r.push_back(png("images/butinfo.png", [] { return iconTile(48, 48, "INFO", kSlate, iconOf(drawInfo), 0.45f); }));
     // The sound, vibration and camera buttons and "images/butcontinue.png" are the race's pause
     // panel pictures; the other options buttons match them.
     const std::array<const char*, 3> difficulties = {"DIFFICULTY: EASY", "DIFFICULTY: MEDIUM", "DIFFICULTY: HARD"};
@@ -732,11 +511,11 @@ void addMenusRecipes(std::vector<AssetRecipe>& r) {
         {"images/titlenumber.png", "RACE NUMBER"},
         {"images/titleconfig.png", "CONTROL LAYOUT"},
     }};
-    for (const auto& [path, text] : titles) r.push_back(png(path, [text = text] { return titlePicture(text); }));
+    for (const auto& [path, text] : titles) r.push_back(png(path, [text = text] { return menuTitle(text); }));
 
     // Garage. The light panel and the back button serve the results screen as well.
     r.push_back(png("images/carbg2.png", [] { return lightPanel(300, 170, 12); }));
-    r.push_back(png("images/butback.png", [] { return labelButton(90, 34, "BACK", kDarkLook, chevronIcon(false)); }));
+    r.push_back(png("images/butback.png", [] { return labelButton(90, 34, "BACK", kSlate, chevronIcon(false)); }));
     r.push_back(png("images/carbg.png", [] { return lightPanel(160, 160, 10); }));
     const std::array<std::pair<const char*, const char*>, 4> plates = {{
         {"images/midgets.png", "MIDGETS"},
@@ -749,7 +528,7 @@ void addMenusRecipes(std::vector<AssetRecipe>& r) {
     r.push_back(png("images/padlock.png", padlockPicture));
     r.push_back(png("images/butleft.png", [] { return arrowButton(false); }));
     r.push_back(png("images/butright.png", [] { return arrowButton(true); }));
-    r.push_back(png("images/butunlock.png", [] { return labelButton(180, 60, "UNLOCK", kGoldLook, padlockIcon(), 18); }));
+    r.push_back(png("images/butunlock.png", [] { return labelButton(180, 60, "UNLOCK", kGold, padlockIcon(), {18}); }));
 
     // Track selection.
     for (int track = 1; track <= race::kTrackCount; ++track)
@@ -762,8 +541,8 @@ void addMenusRecipes(std::vector<AssetRecipe>& r) {
     r.push_back(png("images/butup.png", [] { return roundStepButton(true); }));
     r.push_back(png("images/engine.png", [] { return upgradeCard("ENGINE UPGRADE", "+10 speed, one race", iconOf(drawEngine)); }));
     r.push_back(png("images/tyre.png", [] { return upgradeCard("TYRE UPGRADE", "+10 handling, one race", radiusIcon(drawTyre)); }));
-    r.push_back(png("images/butbuynow.png", [] { return labelButton(66, 30, "BUY NOW", kGreenLook, {}, 10); }));
-    r.push_back(png("images/butstartrace.png", [] { return labelButton(140, 38, "START RACE", kAccentLook, flagIcon()); }));
+    r.push_back(png("images/butbuynow.png", [] { return labelButton(66, 30, "BUY NOW", kGreen, {}, {10}); }));
+    r.push_back(png("images/butstartrace.png", [] { return labelButton(140, 38, "START RACE", kAccent, flagIcon()); }));
 
     // Race number and control layout.
     r.push_back(png("images/butdown1.png", [] { return numberStepButton("−1", false); }));

@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <fstream>
-#include <functional>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -14,73 +13,15 @@
 #include <utility>
 #include <vector>
 
-#include "asset_recipe.h"
-#include "painter.h"
+#include "ui_art.h"
 
 namespace ct2assets {
 namespace {
 
-constexpr Color kWhite = rgb(0xffffff);
-constexpr Color kInk = rgb(0x1b1f27);
-constexpr Color kSoftText = rgb(0xc9d1e0);
-constexpr Color kAccent = rgb(0xf05a28);  // the game's orange-red racing accent
-constexpr Color kSlate = rgb(0x2e3747);
-constexpr Color kGold = rgb(0xe0a21a);
-constexpr Color kGreen = rgb(0x2f9e4a);
-constexpr Color kBlue = rgb(0x2f78d0);
-constexpr Color kRed = rgb(0xc9412f);
-constexpr Color kShadow = rgb(0, 0.55f);
 constexpr float kPi = std::numbers::pi_v<float>;
-
-using Points = std::vector<Vec2>;
-using Icon = std::function<void(Canvas&, Vec2 centre, float size)>;
-
-TextStyle fitted(const Canvas& c, std::string_view text, TextStyle style, float maxWidth) {
-    while (style.size > 5 && c.textWidth(text, style) > maxWidth) style.size -= 0.25f;
-    return style;
-}
-
-std::vector<std::string> wrapped(const Canvas& c, std::string_view text, const TextStyle& style, float width) {
-    std::vector<std::string> lines;
-    std::string line, word;
-    auto flushWord = [&] {
-        if (word.empty()) return;
-        const std::string tryLine = line.empty() ? word : line + " " + word;
-        if (!line.empty() && c.textWidth(tryLine, style) > width) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line = tryLine;
-        }
-        word.clear();
-    };
-    for (char ch : text) {
-        if (ch == ' ') flushWord();
-        else word += ch;
-    }
-    flushWord();
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
 
 // ---------------------------------------------------------------------------------------
 // Icons
-
-Points chevron(Vec2 c, float size, bool right, float thickness) {
-    const float s = right ? 1.0f : -1.0f, h = size / 2, w = size * 0.32f;
-    return {{c.x - s * w, c.y - h},
-            {c.x - s * w + s * thickness, c.y - h},
-            {c.x + s * w + s * thickness * 0.5f, c.y},
-            {c.x - s * w + s * thickness, c.y + h},
-            {c.x - s * w, c.y + h},
-            {c.x + s * w - s * thickness * 0.5f, c.y}};
-}
-
-Points bar(Vec2 a, Vec2 b, float width) {
-    const float dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
-    const float nx = -dy / len * width / 2, ny = dx / len * width / 2;
-    return {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
-}
 
 void drawMagnifier(Canvas& c, Vec2 centre, float size) {
     const Vec2 lens{centre.x - size * 0.1f, centre.y - size * 0.1f};
@@ -104,12 +45,6 @@ void drawUpArrow(Canvas& c, Vec2 centre, float size) {
                          {centre.x, centre.y - size * 0.38f}},
                   kWhite);
     c.fillRect({centre.x - size * 0.42f, centre.y + size * 0.4f, size * 0.84f, size * 0.1f}, kWhite);
-}
-
-void drawPlus(Canvas& c, Vec2 centre, float size) {
-    const float t = size * 0.2f;
-    c.fillRoundedRect({centre.x - size / 2, centre.y - t / 2, size, t}, t / 3, kWhite);
-    c.fillRoundedRect({centre.x - t / 2, centre.y - size / 2, t, size}, t / 3, kWhite);
 }
 
 void drawPerson(Canvas& c, Vec2 centre, float size) {
@@ -146,16 +81,6 @@ void drawRetry(Canvas& c, Vec2 centre, float size) {
     const float a = -kPi * 0.1f;
     const Vec2 tip{centre.x + size * 0.34f * std::cos(a), centre.y + size * 0.34f * std::sin(a)};
     c.fillPolygon(Points{{tip.x - size * 0.2f, tip.y}, {tip.x + size * 0.2f, tip.y}, {tip.x, tip.y - size * 0.24f}}, kWhite);
-}
-
-void drawFlag(Canvas& c, Vec2 centre, float size) {
-    const Vec2 topLeft{centre.x - size * 0.45f, centre.y - size * 0.35f};
-    const float w = size * 0.9f, h = size * 0.55f;
-    c.fillRect({topLeft.x - 1.2f, topLeft.y - 1, 1.4f, h * 1.7f}, kWhite);
-    for (int i = 0; i < 5; ++i)
-        for (int j = 0; j < 3; ++j)
-            c.fillRect({topLeft.x + i * w / 5, topLeft.y + j * h / 3, w / 5 + 0.05f, h / 3 + 0.05f},
-                       (i + j) % 2 == 0 ? kWhite : rgb(0x111111));
 }
 
 void drawShare(Canvas& c, Vec2 centre, float size) {
@@ -195,62 +120,12 @@ void drawCar(Canvas& c, Vec2 centre, float size, Color body) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Buttons, titles and cards
-
-struct Look {
-    Color base;
-};
-
-Rect drawButtonBody(Canvas& c, Look look, float radius) {
-    const Rect face{1.5f, 1, c.width() - 3, c.height() - 3.5f};
-    c.shadowRoundedRect(face.moved(0, 1.5f), radius, 1.5f, kShadow);
-    c.fillRoundedRect(face, radius,
-                      Paint::vertical(face.y, face.y + face.h, mix(look.base, kWhite, 0.22f), mix(look.base, rgb(0), 0.28f)));
-    c.clipTo(face, radius);
-    c.fillRect({face.x, face.y, face.w, face.h * 0.45f},
-               Paint::vertical(face.y, face.y + face.h * 0.45f, withAlpha(kWhite, 0.16f), withAlpha(kWhite, 0.02f)));
-    c.clearClip();
-    c.strokeRoundedRect(face, radius, 1, withAlpha(kWhite, 0.45f));
-    return face;
-}
-
-Canvas labelButton(float w, float h, std::string_view label, Look look, Icon icon = {}, float textSize = 0) {
-    Canvas c(static_cast<int>(w), static_cast<int>(h));
-    const Rect face = drawButtonBody(c, look, std::min(h * 0.3f, 10.0f));
-    const float iconSize = icon ? face.h * 0.55f : 0, gap = icon ? 6 : 0;
-    TextStyle style{textSize > 0 ? textSize : std::min(face.h * 0.42f, 15.0f), kWhite, true, Align::Left, kShadow};
-    style = fitted(c, label, style, face.w - 14 - iconSize - gap);
-    const float total = iconSize + gap + c.textWidth(label, style);
-    const float left = face.centre().x - total / 2;
-    if (icon) icon(c, {left + iconSize / 2, face.centre().y}, iconSize);
-    c.text(label, {left + iconSize + gap, face.centre().y}, style);
-    return c;
-}
-
-Canvas iconTile(float w, float h, std::string_view caption, Look look, const Icon& icon) {
-    Canvas c(static_cast<int>(w), static_cast<int>(h));
-    const Rect face = drawButtonBody(c, look, 9);
-    icon(c, {face.centre().x, face.y + face.h * 0.42f}, face.h * 0.42f);
-    c.text(caption, {face.centre().x, face.y + face.h - 8},
-           fitted(c, caption, {8, withAlpha(kWhite, 0.9f), true, Align::Centre, kShadow}, face.w - 6));
-    return c;
-}
+// Buttons and cards
 
 Canvas chevronButton(bool right) {
     Canvas c(34, 34);
-    const Rect face = drawButtonBody(c, {kSlate}, 8);
+    const Rect face = drawButtonBody(c, kSlate, 8);
     c.fillPolygon(chevron({face.centre().x + (right ? 1.0f : -1.0f), face.centre().y}, 15, right, 4), kWhite);
-    return c;
-}
-
-Canvas titlePicture(std::string_view text) {
-    Canvas c(240, 48);
-    const TextStyle style = fitted(c, text, {24, kWhite, true, Align::Centre, rgb(0, 0.6f)}, 226);
-    c.text(text, {120, 21}, style);
-    const float w = c.textWidth(text, style);
-    c.fillRect({120 - w / 2, 38, w, 2.5f},
-               Paint::linear({120 - w / 2, 0}, {120 + w / 2, 0},
-                             {{0, withAlpha(kAccent, 0)}, {0.2f, kAccent}, {0.8f, kAccent}, {1, withAlpha(kAccent, 0)}}));
     return c;
 }
 
@@ -258,15 +133,10 @@ Canvas titlePicture(std::string_view text) {
 Canvas noticeCard(int w, int h, std::string_view heading, std::string_view message, Color badgeColor, const Icon& badge) {
     Canvas c(w, h);
     const Rect card{3, 2, w - 6.0f, h - 6.0f};
-    c.shadowRoundedRect(card.moved(0, 2), 14, 3, rgb(0, 0.6f));
-    c.fillRoundedRect(card, 14, Paint::vertical(card.y, card.y + card.h, rgb(0x2c3548), rgb(0x121720)));
-    c.strokeRoundedRect(card, 14, 1.2f, withAlpha(kWhite, 0.35f));
+    drawCard(c, card);
     const float radius = std::min(26.0f, card.h * 0.3f);
     const Vec2 centre{card.x + 16 + radius, card.y + card.h / 2};
-    c.shadowCircle({centre.x, centre.y + 1.5f}, radius, 2, kShadow);
-    c.fillCircle(centre, radius, Paint::vertical(centre.y - radius, centre.y + radius, mix(badgeColor, kWhite, 0.2f),
-                                                 mix(badgeColor, rgb(0), 0.25f)));
-    c.strokeCircle(centre, radius, 1.2f, withAlpha(kWhite, 0.6f));
+    drawRoundBadge(c, centre, radius, badgeColor, {.rimAlpha = 0.6f});
     badge(c, centre, radius * 1.1f);
     const float left = centre.x + radius + 14, width = card.x + card.w - 14 - left;
     const TextStyle head = fitted(c, heading, {15, kWhite, true, Align::Left, kShadow}, width);
@@ -306,9 +176,7 @@ Canvas winBanner() {
     c.fillRoundedRect(band, 10, Paint::linear({band.x, 0}, {band.x + band.w, 0},
                                               {{0, rgb(0x1d4f9a)}, {0.6f, rgb(0x2f78d0)}, {1, rgb(0x123063)}}));
     c.clipTo(band, 10);
-    for (int i = 0; i < 8; ++i)
-        for (int row = 0; row < 8; ++row)
-            if ((i + row) % 2 == 0) c.fillRect({band.x + band.w - 40 + i * 5.0f, band.y + row * 5.0f, 5, 5}, withAlpha(kWhite, 0.14f));
+    chequerStrip(c, {band.x + band.w - 40, band.y, 40, 40}, 5, 0.14f);
     c.clearClip();
     c.strokeRoundedRect(band, 10, 1, withAlpha(kWhite, 0.45f));
     c.text("RACE PLAYERS WORLDWIDE", {14, 18}, fitted(c, "RACE PLAYERS WORLDWIDE", {12, kWhite, true, Align::Left, kShadow}, 170));
@@ -331,15 +199,13 @@ Canvas trackNamePlate(int track, std::string_view name) {
 }
 
 Canvas classFilterButton(std::string_view label, Color tint) {
-    return labelButton(110, 34, label, {kSlate}, [tint](Canvas& c, Vec2 centre, float size) { drawCar(c, centre, size * 1.2f, tint); }, 11);
+    return labelButton(110, 34, label, kSlate, [tint](Canvas& c, Vec2 centre, float size) { drawCar(c, centre, size * 1.2f, tint); }, {11});
 }
 
 Canvas infoPicture() {
     Canvas c(320, 170);
     const Rect card{3, 2, 314, 164};
-    c.shadowRoundedRect(card.moved(0, 2), 14, 3, rgb(0, 0.6f));
-    c.fillRoundedRect(card, 14, Paint::vertical(card.y, card.y + card.h, rgb(0x2c3548), rgb(0x121720)));
-    c.strokeRoundedRect(card, 14, 1.2f, withAlpha(kWhite, 0.35f));
+    drawCard(c, card);
     c.text("CINDERTRACK 2", {20, 24}, {16, kWhite, true, Align::Left, kShadow});
     c.text("VERSION 2.0", {300, 24}, {8, rgb(0xffd35a), true, Align::Right, std::nullopt});
     c.fillRect({20, 36, 280, 1.5f}, Paint::linear({20, 0}, {300, 0}, {{0, kAccent}, {1, withAlpha(kAccent, 0)}}));
@@ -349,11 +215,7 @@ Canvas infoPicture() {
         "to earn coins, then buy faster cars and upgrades in the garage. Steer by touching the left or right half "
         "of the screen, or pick a button layout in the options.";
     const TextStyle body{9, kSoftText, false, Align::Left, std::nullopt};
-    float y = 52;
-    for (const std::string& line : wrapped(c, text, body, 280)) {
-        c.text(line, {20, y}, body);
-        y += 13;
-    }
+    paragraph(c, text, body, {20, 52}, 280, 13);
     c.text("Thank you for playing!", {20, 150}, {9, kWhite, true, Align::Left, std::nullopt});
     return c;
 }
@@ -429,10 +291,6 @@ void writeGamesList(const std::filesystem::path& file) {
 
 // ---------------------------------------------------------------------------------------
 
-AssetRecipe png(std::string path, std::function<Canvas()> draw) {
-    return {std::move(path), [draw = std::move(draw)](const std::filesystem::path& file) { draw().savePng(file); }};
-}
-
 }  // namespace
 
 void addOnlineRecipes(std::vector<AssetRecipe>& r) {
@@ -446,15 +304,15 @@ void addOnlineRecipes(std::vector<AssetRecipe>& r) {
         {"images/titledownload.png", "DOWNLOADING"},
         {"images/titleinfo.png", "INFORMATION"},
     }};
-    for (const auto& [path, text] : titles) r.push_back(png(path, [text = text] { return titlePicture(text); }));
+    for (const auto& [path, text] : titles) r.push_back(png(path, [text = text] { return menuTitle(text); }));
 
     // Lobby.
     r.push_back(png("images/win.png", winBanner));
-    r.push_back(png("images/butdownload.png", [] { return labelButton(170, 40, "BROWSE RACES", {kBlue}, drawDownArrow); }));
-    r.push_back(png("images/butsearch.png", [] { return labelButton(170, 40, "SEARCH PLAYER", {kBlue}, drawMagnifier); }));
-    r.push_back(png("images/butcreate.png", [] { return labelButton(170, 40, "CREATE RACE", {kAccent}, drawPlus); }));
-    r.push_back(png("images/butupdate.png", [] { return labelButton(110, 34, "CHANGE NAME", {kSlate}, drawPerson, 11); }));
-    r.push_back(png("images/butselectcar.png", [] { return labelButton(110, 34, "SELECT CAR", {kSlate}, {}, 11.5f); }));
+    r.push_back(png("images/butdownload.png", [] { return labelButton(170, 40, "BROWSE RACES", kBlue, drawDownArrow); }));
+    r.push_back(png("images/butsearch.png", [] { return labelButton(170, 40, "SEARCH PLAYER", kBlue, drawMagnifier); }));
+    r.push_back(png("images/butcreate.png", [] { return labelButton(170, 40, "CREATE RACE", kAccent, plusMinusIcon(true)); }));
+    r.push_back(png("images/butupdate.png", [] { return labelButton(110, 34, "CHANGE NAME", kSlate, drawPerson, {11}); }));
+    r.push_back(png("images/butselectcar.png", [] { return labelButton(110, 34, "SELECT CAR", kSlate, {}, {11.5f}); }));
 
     // Username screens.
     r.push_back(png("images/updatetext.png", [] {
@@ -463,7 +321,7 @@ void addOnlineRecipes(std::vector<AssetRecipe>& r) {
                          "then press ENTER.",
                          10.5f);
     }));
-    r.push_back(png("images/butenter.png", [] { return labelButton(90, 34, "ENTER", {kGreen}); }));
+    r.push_back(png("images/butenter.png", [] { return labelButton(90, 34, "ENTER", kGreen); }));
 
     // Race browser and race search.
     r.push_back(png("images/butspeedway1.png", [] { return chevronButton(false); }));
@@ -484,14 +342,12 @@ void addOnlineRecipes(std::vector<AssetRecipe>& r) {
         r.push_back(png("images/butcar" + std::to_string(i + 1) + ".png",
                         [label = classes[i].first, tint = classes[i].second] { return classFilterButton(label, tint); }));
     r.push_back(png("images/butbacksmall.png", [] {
-        return labelButton(60, 30, "BACK", {kSlate}, [](Canvas& c, Vec2 centre, float size) {
-            c.fillPolygon(chevron(centre, size * 0.8f, false, size * 0.2f), kWhite);
-        }, 10);
+        return labelButton(60, 30, "BACK", kSlate, chevronIcon(false), {10});
     }));
-    r.push_back(png("images/butsearchuser.png", [] { return labelButton(110, 32, "SEARCH", {kBlue}, drawMagnifier); }));
+    r.push_back(png("images/butsearchuser.png", [] { return labelButton(110, 32, "SEARCH", kBlue, drawMagnifier); }));
 
     // Online race settings.
-    r.push_back(png("images/butcreaterace.png", [] { return labelButton(140, 38, "CREATE RACE", {kAccent}, drawFlag); }));
+    r.push_back(png("images/butcreaterace.png", [] { return labelButton(140, 38, "CREATE RACE", kAccent, flagIcon()); }));
 
     // Publishing and downloading.
     r.push_back(png("images/uploading.png", [] {
@@ -505,15 +361,15 @@ void addOnlineRecipes(std::vector<AssetRecipe>& r) {
     r.push_back(png("images/send.png", [] {
         return textBlock(200, 64, "Challenge your friends to beat your run: send them your race!", 11);
     }));
-    r.push_back(png("images/butemail.png", [] { return labelButton(96, 34, "EMAIL", {kBlue}, drawEnvelope, 11.5f); }));
-    r.push_back(png("images/butcopy.png", [] { return labelButton(96, 34, "COPY", {kSlate}, drawClipboard, 11.5f); }));
+    r.push_back(png("images/butemail.png", [] { return labelButton(96, 34, "EMAIL", kBlue, drawEnvelope, {11.5f}); }));
+    r.push_back(png("images/butcopy.png", [] { return labelButton(96, 34, "COPY", kSlate, drawClipboard, {11.5f}); }));
     r.push_back(png("images/error.png", [] {
         return noticeCard(300, 110, "YOUR RACE WAS NOT PUBLISHED",
                           "The race service could not be reached. Check your connection and try again; your run is "
                           "kept until then.",
                           kRed, [](Canvas& c, Vec2 centre, float size) { drawCross(c, centre, size * 0.55f); });
     }));
-    r.push_back(png("images/buttryagain.png", [] { return labelButton(140, 38, "TRY AGAIN", {kAccent}, drawRetry); }));
+    r.push_back(png("images/buttryagain.png", [] { return labelButton(140, 38, "TRY AGAIN", kAccent, drawRetry); }));
     r.push_back(png("images/rule.png", [] {
         return noticeCard(300, 110, "THE 300 SECOND RULE",
                           "Only races finished within 300 seconds can be published. Drive a faster run and try again!",
@@ -524,8 +380,8 @@ void addOnlineRecipes(std::vector<AssetRecipe>& r) {
 
     // Information screen.
     r.push_back(png("images/info1.png", infoPicture));
-    r.push_back(png("images/butfacebook.png", [] { return iconTile(48, 48, "SOCIAL", {kBlue}, drawShare); }));
-    r.push_back(png("privacy.png", [] { return labelButton(110, 30, "PRIVACY", {kSlate}, drawShield, 11); }));
+    r.push_back(png("images/butfacebook.png", [] { return iconTile(48, 48, "SOCIAL", kBlue, drawShare, 0.42f); }));
+    r.push_back(png("privacy.png", [] { return labelButton(110, 30, "PRIVACY", kSlate, drawShield, {11}); }));
 
     // More-games list.
     r.push_back(png("more.png", moreHeader));

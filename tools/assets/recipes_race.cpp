@@ -7,14 +7,11 @@
 
 #include "asset_recipe.h"
 #include "car_art.h"
-#include "painter.h"
 #include "track_art.h"
+#include "ui_art.h"
 
 namespace ct2assets {
 namespace {
-
-constexpr Color kWhite = rgb(0xffffff);
-constexpr Color kAccent = rgb(0xf05a28);
 
 struct RaceClass {
     int index;
@@ -65,17 +62,6 @@ void chequers(Canvas& c, Rect r, int columns, int rows) {
     for (int i = 0; i < columns; ++i)
         for (int j = 0; j < rows; ++j)
             if ((i + j) % 2) c.fillRect({r.x + i * w, r.y + j * h, w, h}, rgb(0x111111));
-}
-
-// A rounded game button with a label; `tint` is its face colour.
-void button(float w, float h, Color tint, const std::string& label, float size, const std::filesystem::path& file) {
-    Canvas c(static_cast<int>(w), static_cast<int>(h));
-    Rect face{2, 2, w - 4, h - 5};
-    c.shadowRoundedRect(face.moved(0, 2), 10, 3, rgb(0x000000, 0.5f));
-    c.fillRoundedRect(face, 10, Paint::vertical(face.y, face.y + face.h, mix(tint, kWhite, 0.25f), mix(tint, rgb(0x000000), 0.35f)));
-    c.strokeRoundedRect(face, 10, 1.5f, rgb(0xffffff, 0.55f));
-    c.text(label, {w / 2, h / 2}, {size, kWhite, true, Align::Centre, rgb(0x000000, 0.6f)});
-    c.savePng(file);
 }
 
 // An upright touch button of the race with an arrow or pedal glyph and its word underneath.
@@ -158,15 +144,15 @@ void addRaceRecipes(std::vector<AssetRecipe>& r) {
     add(r, "images/butbrake.png", [](const auto& f) { controlButton("\u25BC", "BRAKE", rgb(0xdc2626), f); });
 
     const Color panel = rgb(0x334155);
-    add(r, "images/butcontinue.png", [](const auto& f) { button(180, 60, rgb(0x16a34a), "CONTINUE", 18, f); });
-    add(r, "images/butsoundon.png", [panel](const auto& f) { button(180, 60, panel, "SOUND: ON", 16, f); });
-    add(r, "images/butsoundoff.png", [](const auto& f) { button(180, 60, rgb(0x7f1d1d), "SOUND: OFF", 16, f); });
-    add(r, "images/butvibeon.png", [panel](const auto& f) { button(180, 60, panel, "VIBRATION: ON", 15, f); });
-    add(r, "images/butvibeoff.png", [](const auto& f) { button(180, 60, rgb(0x7f1d1d), "VIBRATION: OFF", 15, f); });
-    add(r, "images/camera1.png", [panel](const auto& f) { button(180, 60, panel, "CAMERA: CLOSE", 15, f); });
-    add(r, "images/camera2.png", [panel](const auto& f) { button(180, 60, panel, "CAMERA: MEDIUM", 15, f); });
-    add(r, "images/camera3.png", [panel](const auto& f) { button(180, 60, panel, "CAMERA: FAR", 15, f); });
-    add(r, "images/butendrace.png", [](const auto& f) { button(180, 60, rgb(0xb91c1c), "END RACE", 18, f); });
+    r.push_back(png("images/butcontinue.png", [] { return panelButton(180, 60, rgb(0x16a34a), "CONTINUE", 18); }));
+    r.push_back(png("images/butsoundon.png", [panel] { return panelButton(180, 60, panel, "SOUND: ON", 16); }));
+    r.push_back(png("images/butsoundoff.png", [] { return panelButton(180, 60, rgb(0x7f1d1d), "SOUND: OFF", 16); }));
+    r.push_back(png("images/butvibeon.png", [panel] { return panelButton(180, 60, panel, "VIBRATION: ON", 15); }));
+    r.push_back(png("images/butvibeoff.png", [] { return panelButton(180, 60, rgb(0x7f1d1d), "VIBRATION: OFF", 15); }));
+    r.push_back(png("images/camera1.png", [panel] { return panelButton(180, 60, panel, "CAMERA: CLOSE", 15); }));
+    r.push_back(png("images/camera2.png", [panel] { return panelButton(180, 60, panel, "CAMERA: MEDIUM", 15); }));
+    r.push_back(png("images/camera3.png", [panel] { return panelButton(180, 60, panel, "CAMERA: FAR", 15); }));
+    r.push_back(png("images/butendrace.png", [] { return panelButton(180, 60, rgb(0xb91c1c), "END RACE", 18); }));
 
     for (int t = 1; t <= 10; ++t) {
         const std::string dir = "images/track" + std::to_string(t) + "/";

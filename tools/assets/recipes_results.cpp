@@ -9,37 +9,18 @@
 #include <string_view>
 #include <vector>
 
-#include "asset_recipe.h"
-#include "painter.h"
+#include "ui_art.h"
 
 namespace ct2assets {
 namespace {
 
-constexpr Color kWhite = rgb(0xffffff);
 constexpr Color kBlack = rgb(0x000000);
-constexpr Color kAccent = rgb(0xf05a28);  // the game's orange-red racing accent
-
-TextStyle fitted(const Canvas& c, std::string_view text, TextStyle style, float maxWidth) {
-    while (style.size > 5 && c.textWidth(text, style) > maxWidth) style.size -= 0.25f;
-    return style;
-}
-
-void chequerStrip(Canvas& c, Rect r, float square, float alpha) {
-    for (int i = 0; i * square < r.w; ++i)
-        for (int row = 0; row * square < r.h; ++row)
-            if ((i + row) % 2 == 0) c.fillRect({r.x + i * square, r.y + row * square, square, square}, withAlpha(kWhite, alpha));
-}
 
 // Shown in the middle of the ad break, between the race and its results.
 Canvas drawBreakCard() {
     Canvas c(240, 100);
     const Rect card{4, 3, 232, 92};
-    c.shadowRoundedRect(card.moved(0, 1.5f), 14, 3, rgb(0, 0.6f));
-    c.fillRoundedRect(card, 14, Paint::vertical(card.y, card.y + card.h, rgb(0x2a3244), rgb(0x12161e)));
-    c.clipTo(card, 14);
-    chequerStrip(c, {card.x, card.y, card.w, 10}, 5, 0.1f);
-    c.clearClip();
-    c.strokeRoundedRect(card, 14, 1.2f, withAlpha(kWhite, 0.35f));
+    drawCard(c, card, {.top = rgb(0x2a3244), .bottom = rgb(0x12161e), .shadowDrop = 1.5f, .chequerHeight = 10});
     c.text("RACE OVER", {120, 38}, {24, kWhite, true, Align::Centre, rgb(0, 0.55f)});
     c.fillRect({50, 53, 140, 1.6f}, Paint::linear({50, 0}, {190, 0},
                                                   {{0, withAlpha(kAccent, 0)}, {0.5f, kAccent}, {1, withAlpha(kAccent, 0)}}));
@@ -57,17 +38,8 @@ Canvas drawResultsTitle() {
     return c;
 }
 
-struct Metal {
-    Color light, mid, dark;
-};
-
-// Left to right: a highlight, the body colour and a shaded edge, as on polished metal.
-Paint polished(const Metal& m, float left, float right) {
-    return Paint::linear({left, 0}, {right, 0}, {{0, m.mid}, {0.3f, m.light}, {0.6f, m.mid}, {1, m.dark}});
-}
-
 // Places 1 to 3: a trophy in gold, silver or bronze with the place on its bowl.
-Canvas drawTrophy(int place, const Metal& m) {
+Canvas podiumTrophy(int place, const Metal& m) {
     Canvas c(50, 50);
     c.shadowRoundedRect({12, 42, 26, 6}, 2, 2, rgb(0, 0.5f));
     c.strokeCircle({12.5f, 16}, 5.5f, 2.6f, m.dark);
@@ -89,24 +61,11 @@ Canvas drawTrophy(int place, const Metal& m) {
     return c;
 }
 
-// Places 4 to 10: a round badge with the place.
-Canvas drawPlaceBadge(int place) {
-    Canvas c(50, 50);
-    const Vec2 centre{25, 25};
-    c.shadowCircle({25, 26.5f}, 21, 2.5f, rgb(0, 0.5f));
-    c.fillCircle(centre, 21, polished({rgb(0xe8edf3), rgb(0xa9b4c2), rgb(0x5d6878)}, 4, 46));
-    c.fillCircle(centre, 17.5f, Paint::vertical(7, 43, rgb(0x2f4a7a), rgb(0x15233d)));
-    c.strokeCircle(centre, 17.5f, 0.8f, withAlpha(kWhite, 0.35f));
-    const std::string label = std::to_string(place);
-    c.text(label, {25, 25}, fitted(c, label, {19, kWhite, true, Align::Centre, rgb(0, 0.6f)}, 28));
-    return c;
-}
-
 Canvas drawCup(int place) {
     static const std::array<Metal, 3> kPodium = {{{rgb(0xfff2a8), rgb(0xe3b22b), rgb(0x8a5e0a)},
                                                   {rgb(0xffffff), rgb(0xc3cad3), rgb(0x6b7480)},
                                                   {rgb(0xf7c79a), rgb(0xc27a3a), rgb(0x6d3d16)}}};
-    return place <= 3 ? drawTrophy(place, kPodium[place - 1]) : drawPlaceBadge(place);
+    return place <= 3 ? podiumTrophy(place, kPodium[place - 1]) : placeBadge(place);
 }
 
 // The rewarded-video icon: a play button with a coin that promises the reward.
@@ -130,17 +89,9 @@ Canvas drawVideoIcon() {
 Canvas drawClassificationPanel() {
     Canvas c(214, 190);
     const Rect panel{3, 3, 208, 182};
-    c.shadowRoundedRect(panel.moved(0, 2), 14, 3, rgb(0, 0.5f));
-    c.fillRoundedRect(panel, 14, Paint::vertical(panel.y, panel.y + panel.h, rgb(0x24304a, 0.86f), rgb(0x0c1018, 0.9f)));
-    c.clipTo(panel, 14);
-    chequerStrip(c, {panel.x, panel.y, panel.w, 8}, 4, 0.12f);
-    c.clearClip();
-    c.strokeRoundedRect(panel, 14, 1.2f, withAlpha(kWhite, 0.4f));
+    drawCard(c, panel, {.top = rgb(0x24304a, 0.86f), .bottom = rgb(0x0c1018, 0.9f), .shadow = rgb(0, 0.5f),
+                        .rim = withAlpha(kWhite, 0.4f), .chequerHeight = 8, .chequerSquare = 4, .chequerAlpha = 0.12f});
     return c;
-}
-
-AssetRecipe png(std::string path, Canvas (*draw)()) {
-    return {std::move(path), [draw](const std::filesystem::path& file) { draw().savePng(file); }};
 }
 
 }  // namespace
@@ -151,8 +102,7 @@ void addResultsRecipes(std::vector<AssetRecipe>& recipes) {
     recipes.push_back(png("images/vid.png", drawVideoIcon));
     recipes.push_back(png("images/resultbg.png", drawClassificationPanel));
     for (int place = 1; place <= 10; ++place)
-        recipes.push_back({"images/cup" + std::to_string(place) + ".png",
-                           [place](const std::filesystem::path& file) { drawCup(place).savePng(file); }});
+        recipes.push_back(png("images/cup" + std::to_string(place) + ".png", [place] { return drawCup(place); }));
 }
 
 }  // namespace ct2assets

@@ -468,8 +468,11 @@ Canvas roundStepButton(bool plus) {
     return c;
 }
 
-Canvas numberStepButton(std::string_view label, bool plus) {
-    return labelButton(64, 46, label, plus ? kGreen : kRed, {}, {17});
+// One or two arrows: the race-number screen steps by 1 or 10 with them, the race lists page
+// by one or to the end, so the pictures say "a little" or "a lot" in a direction, not a number.
+Canvas stepArrowButton(bool up, bool twice) {
+    const std::string arrow = up ? "\u25B2" : "\u25BC";
+    return labelButton(64, 46, twice ? arrow + arrow : arrow, up ? kGreen : kRed, {}, {17});
 }
 
 }  // namespace
@@ -545,10 +548,10 @@ void addMenusRecipes(std::vector<AssetRecipe>& r) {
     r.push_back(png("images/butstartrace.png", [] { return labelButton(140, 38, "START RACE", kAccent, flagIcon()); }));
 
     // Race number and control layout.
-    r.push_back(png("images/butdown1.png", [] { return numberStepButton("−1", false); }));
-    r.push_back(png("images/butup1.png", [] { return numberStepButton("+1", true); }));
-    r.push_back(png("images/butdown2.png", [] { return numberStepButton("−10", false); }));
-    r.push_back(png("images/butup2.png", [] { return numberStepButton("+10", true); }));
+    r.push_back(png("images/butdown1.png", [] { return stepArrowButton(false, false); }));
+    r.push_back(png("images/butup1.png", [] { return stepArrowButton(true, false); }));
+    r.push_back(png("images/butdown2.png", [] { return stepArrowButton(false, true); }));
+    r.push_back(png("images/butup2.png", [] { return stepArrowButton(true, true); }));
     for (int layout = 1; layout <= 3; ++layout)
         r.push_back(png("images/config" + std::to_string(layout) + ".png", [layout] { return layoutCard(layout); }));
 }

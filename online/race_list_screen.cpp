@@ -1,7 +1,5 @@
 #include "online/race_list_screen.h"
 
-#include <limits>
-
 #include "online/fit_text.h"
 #include "race/car_pictures.h"
 
@@ -39,7 +37,7 @@ void RaceListScreen::buildRow(size_t index, FirstCell firstCell) {
     card->strokeWidth = 1;
     // The download screen takes race ids that fit a whole number of the session globals.
     auto tap = [this, &row] {
-        if (row.group->isVisible && !leaving() && row.race.raceId <= std::numeric_limits<int>::max()) choose(row.race);
+        if (row.group->isVisible && !leaving()) choose(row.race);
     };
     card->onTouch = [](const engine::TouchEvent&) { return true; };
     card->onTap = [tap](const engine::TapEvent&) {
@@ -163,7 +161,7 @@ void RaceListScreen::showRow(Row& row, const RaceEntry& race, int64_t number) {
 
 void RaceListScreen::chooseRace(const RaceEntry& race) {
     auto& g = game_.g;
-    g.DownloadRace = static_cast<int>(race.raceId);
+    g.DownloadRace = race.raceId;
     g.OtherCar = race.carId;
     g.SideID = race.startSide;
     g.CarType = race.carClass;

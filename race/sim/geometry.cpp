@@ -41,8 +41,11 @@ bool isStrictlyConvex(const Polygon& polygon) {
     return true;
 }
 
-std::optional<double> rayExit(const Polygon& polygon, Vec2 origin, Vec2 direction) {
-    std::optional<double> best;
+namespace {
+
+// Calls `hit(t)` for every crossing of the polygon's boundary at distance t > 0 along the ray.
+template <class Hit>
+void forEachRayCrossing(const Polygon& polygon, Vec2 origin, Vec2 direction, Hit hit) {
     for (std::size_t i = 0; i < polygon.size(); ++i) {
         Vec2 c = polygon[i];
         Vec2 s = polygon[(i + 1) % polygon.size()] - c;
@@ -50,8 +53,25 @@ std::optional<double> rayExit(const Polygon& polygon, Vec2 origin, Vec2 directio
         if (std::fabs(denom) < 1e-12) continue;
         double t = cross(c - origin, s) / denom;
         double u = cross(c - origin, direction) / denom;
-        if (t > 0 && u >= 0 && u <= 1 && (!best || t > *best)) best = t;
+        if (t > 0 && u >= 0 && u <= 1) hit(t);
     }
+}
+
+}  // namespace
+
+std::optional<double> rayExit(const Polygon& polygon, Vec2 origin, Vec2 direction) {
+    std::optional<double> best;
+    forEachRayCrossing(polygon, origin, direction, [&](double t) {
+        if (!best || t > *best) best = t;
+    });
+    return best;
+}
+
+std::optional<double> rayHit(const Polygon& polygon, Vec2 origin, Vec2 direction) {
+    std::optional<double> best;
+    forEachRayCrossing(polygon, origin, direction, [&](double t) {
+        if (!best || t < *best) best = t;
+    });
     return best;
 }
 

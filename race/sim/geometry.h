@@ -45,5 +45,7 @@ bool isStrictlyConvex(const Polygon& polygon);
 // Distance along the ray origin + t*direction (t > 0) to the farthest crossing of the polygon's
 // boundary, if any. For a polygon that is star-shaped around the origin that is the only one.
 std::optional<double> rayExit(const Polygon& polygon, Vec2 origin, Vec2 direction);
+// The same for the nearest crossing.
+std::optional<double> rayHit(const Polygon& polygon, Vec2 origin, Vec2 direction);
 
 }  // namespace race

@@ -18,17 +18,7 @@ namespace {
 // Nearest crossing of any boundary of the surface along a ray from inside it.
 double firstHit(const TrackShape& shape, Vec2 origin, Vec2 direction) {
     double best = 1e9;
-    auto consider = [&](const Polygon& polygon) {
-        for (std::size_t i = 0; i < polygon.size(); ++i) {
-            Vec2 c = polygon[i];
-            Vec2 e = polygon[(i + 1) % polygon.size()] - c;
-            double denom = cross(direction, e);
-            if (std::fabs(denom) < 1e-12) continue;
-            double t = cross(c - origin, e) / denom;
-            double u = cross(c - origin, direction) / denom;
-            if (t > 0 && u >= 0 && u <= 1) best = std::min(best, t);
-        }
-    };
+    auto consider = [&](const Polygon& polygon) { best = std::min(best, rayHit(polygon, origin, direction).value_or(best)); };
     consider(shape.outer);
     for (const Polygon& island : shape.infields) consider(island);
     return best;

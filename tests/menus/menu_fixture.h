@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/alert.h"
+#include "tests/app/display_search.h"
 #include "tests/app/game_fixture.h"
 
 // A started game for driving the menu screens as a player would: taps on their pictures, keys,
@@ -32,9 +33,7 @@ protected:
 
     // The pictures of the scene shown, in drawing order, that show `path`.
     std::vector<std::shared_ptr<engine::Image>> pictures(const std::string& path) const {
-        std::vector<std::shared_ptr<engine::Image>> found;
-        collect(*scenes->current()->view(), path, found);
-        return found;
+        return imagesWithPath(*scenes->current()->view(), path);
     }
     std::shared_ptr<engine::Image> picture(const std::string& path, size_t index = 0) const {
         auto found = pictures(path);
@@ -43,7 +42,7 @@ protected:
     }
     std::vector<std::shared_ptr<engine::Text>> texts() const {
         std::vector<std::shared_ptr<engine::Text>> found;
-        collectTexts(*scenes->current()->view(), found);
+        collectAll<engine::Text>(*scenes->current()->view(), [](const engine::Text&) { return true; }, found);
         return found;
     }
     bool showsText(const std::string& text) const {
@@ -74,20 +73,4 @@ protected:
     double stored(const std::string& key) const { return scores->number(key).value_or(-1); }
     // What the disk holds, read through a second connection to the box file.
     std::unique_ptr<engine::StorageBox> reopened() const { return engine::StorageBox::open(dir.path() / "scores.db"); }
-
-private:
-    static void collect(const engine::Group& group, const std::string& path,
-                        std::vector<std::shared_ptr<engine::Image>>& found) {
-        for (auto& child : group.children()) {
-            if (auto image = std::dynamic_pointer_cast<engine::Image>(child); image && image->path == path)
-                found.push_back(image);
-            if (auto inner = std::dynamic_pointer_cast<engine::Group>(child)) collect(*inner, path, found);
-        }
-    }
-    static void collectTexts(const engine::Group& group, std::vector<std::shared_ptr<engine::Text>>& found) {
-        for (auto& child : group.children()) {
-            if (auto text = std::dynamic_pointer_cast<engine::Text>(child)) found.push_back(text);
-            if (auto inner = std::dynamic_pointer_cast<engine::Group>(child)) collectTexts(*inner, found);
-        }
-    }
 };

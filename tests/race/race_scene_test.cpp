@@ -4,6 +4,7 @@
 
 #include "app/text_functions.h"
 
+#include "../app/display_search.h"
 #include "../app/game_fixture.h"
 
 namespace {
@@ -16,15 +17,7 @@ protected:
     }
     // Pictures of the scene by asset path.
     std::vector<std::shared_ptr<engine::Image>> pictures(const std::string& path) {
-        std::vector<std::shared_ptr<engine::Image>> found;
-        collect(*scenes->current()->view(), path, found);
-        return found;
-    }
-    static void collect(const engine::Group& group, const std::string& path, std::vector<std::shared_ptr<engine::Image>>& out) {
-        for (auto& child : group.children()) {
-            if (auto sub = std::dynamic_pointer_cast<engine::Group>(child)) collect(*sub, path, out);
-            if (auto image = std::dynamic_pointer_cast<engine::Image>(child); image && image->path == path) out.push_back(image);
-        }
+        return imagesWithPath(*scenes->current()->view(), path);
     }
     // Runs until the race has started (the rolling start takes a few seconds).
     void runUntilStarted(const race::RaceScene& scene) {

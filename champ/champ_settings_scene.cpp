@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/coin_header.h"
+#include "game/coin_header.h"
 
 namespace champ {
 
@@ -16,10 +16,10 @@ constexpr engine::Color kCaption{0.79f, 0.82f, 0.88f, 1};
 
 }  // namespace
 
-ChampSettingsScene::ChampSettingsScene(app::Game& game) : ChampScreen(game) {
+ChampSettingsScene::ChampSettingsScene(game::Game& game) : ChampScreen(game) {
     background();
     title("images/titlechampsettings.png");
-    app::CoinHeader(*view_, game_.coins());
+    game::CoinHeader(*view_, game_.coins());
     picture("images/carbg.png", 200, 170, kPanelX, menus::kPanelY + 2);
     buildCounter(heatLaps_, "images/nolaps1.png", menus::kPanelY - 60);
     buildCounter(mainLaps_, "images/nolaps2.png", menus::kPanelY + 16);

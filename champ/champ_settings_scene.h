@@ -10,7 +10,7 @@ namespace champ {
 // each stored as it changes. Continue confirms the championship (`ChampMode`).
 class ChampSettingsScene : public ChampScreen {
 public:
-    explicit ChampSettingsScene(app::Game& game);
+    explicit ChampSettingsScene(game::Game& game);
 
 private:
     struct Counter {

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/text_functions.h"
-#include "menus/champ_setup.h"
-#include "race/car_pictures.h"
+#include "game/text_functions.h"
+#include "game/champ_setup.h"
+#include "game/racing/car_pictures.h"
 
 namespace champ {
 
@@ -23,7 +23,7 @@ std::optional<int> wholeIn(const engine::StorageBox& scores, const std::string& 
 // "3,11,7": plain whole numbers separated by commas, or nothing.
 std::optional<std::vector<int>> idsIn(const std::string& text) {
     std::vector<int> ids;
-    for (const std::string& field : app::splitit(text, ',')) {
+    for (const std::string& field : game::splitit(text, ',')) {
         int id = 0;
         auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), id);
         if (field.empty() || error != std::errc() || end != field.data() + field.size()) return std::nullopt;

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/text_functions.h"
+#include "game/text_functions.h"
 #include "ghost/online_payout.h"
-#include "race/car_pictures.h"
+#include "game/racing/car_pictures.h"
 
 namespace ghost {
 
@@ -16,23 +16,23 @@ constexpr race::EarningsLayout kEarningsLayout{136, 64, 23, kBlack};
 constexpr double kFirstPublishedTime = 400;  // `TotalTime` before the first publication
 
 // A stored number as a whole number within [lo, hi], or the fallback.
-int storedWhole(const app::Game& game, const std::string& key, int lo, int hi, int fallback) {
+int storedWhole(const game::Game& game, const std::string& key, int lo, int hi, int fallback) {
     double value = game.scores.number(key).value_or(fallback);
     return value >= lo && value <= hi ? static_cast<int>(std::lround(value)) : fallback;
 }
 
-std::vector<std::string> record(const app::Game& game) {
-    return app::splitit(game.scores.text("multiresult").value_or(""), ',');
+std::vector<std::string> record(const game::Game& game) {
+    return game::splitit(game.scores.text("multiresult").value_or(""), ',');
 }
 
-double publishedTime(const app::Game& game) {
+double publishedTime(const game::Game& game) {
     const int track = storedWhole(game, "TrackID", 1, 10, 1);
     double time = game.scores.number("TotalTime" + std::to_string(track)).value_or(kFirstPublishedTime);
     return std::isnan(time) ? kFirstPublishedTime : time;
 }
 
 // The car of a row: the player's online car for "me", the recorded car for any other entry.
-std::optional<std::string> rowCarPicture(const app::Game& game, const std::string& entry) {
+std::optional<std::string> rowCarPicture(const game::Game& game, const std::string& entry) {
     if (entry == "me")
         return race::carPicture(storedWhole(game, "MultiCarType", 1, 4, 4), storedWhole(game, "MultiCar", 1, 12, 1));
     if (!game.g.OtherCar || *game.g.OtherCar < 1 || *game.g.OtherCar > 12) return std::nullopt;
@@ -41,7 +41,7 @@ std::optional<std::string> rowCarPicture(const app::Game& game, const std::strin
 
 }  // namespace
 
-OnlineResultsScene::OnlineResultsScene(app::Game& game)
+OnlineResultsScene::OnlineResultsScene(game::Game& game)
     : GameScene(game),
       payout_(onlinePayout(record(game), game.g.NewBestLap.value_or(false))),
       focus_(game.rt, this) {
@@ -52,7 +52,7 @@ OnlineResultsScene::OnlineResultsScene(app::Game& game)
     game.rt.trace("payout stored " + std::to_string(payout_.total()));
 
     heading_.emplace(game, *view_, this, "images/titleresult.png", payout_.place, coinsBefore);
-    const std::vector<std::string> captions = {app::placeLabel(payout_.place) + " Place Payout:",
+    const std::vector<std::string> captions = {game::placeLabel(payout_.place) + " Place Payout:",
                                                "New Fastest Lap Bonus:"};
     earnings_.emplace(game, *view_, this, payout_, captions, kEarningsLayout, *heading_);
     const bool offerUpload = offersUpload(game.g.FinalTime, publishedTime(game));

@@ -3,11 +3,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/text_functions.h"
+#include "game/text_functions.h"
 #include "engine/alert.h"
-#include "online/account.h"
-#include "online/challenge_message.h"
-#include "online/idle_timer.h"
+#include "game/network/account.h"
+#include "game/network/challenge_message.h"
+#include "game/network/idle_timer.h"
 
 namespace ghost {
 
@@ -31,7 +31,7 @@ std::optional<std::string> readRecording(const std::filesystem::path& file) {
 
 // 2,000 coins for the publication, and the fastest lap bonus for a newly created race: after a
 // challenge the results screen has paid that already.
-race::SinglePayout uploadPayout(const app::Game& game) {
+race::SinglePayout uploadPayout(const game::Game& game) {
     race::SinglePayout payout;
     payout.placePayout = kUploadPayout;
     if (game.g.NewBestLap.value_or(false) && game.g.CreateRace.value_or(false))
@@ -41,10 +41,10 @@ race::SinglePayout uploadPayout(const app::Game& game) {
 
 }  // namespace
 
-UploadScene::UploadScene(app::Game& game) : OnlineScreen(game) {
+UploadScene::UploadScene(game::Game& game) : OnlineScreen(game) {
     background();
     title("images/titleupload.png");
-    app::CoinHeader(*view_, game_.coins());
+    game::CoinHeader(*view_, game_.coins());
     setBack([] {});
     if (game_.soundOn() && !game_.rt.audio().isPlaying(kMusicChannel))
         game_.rt.audio().play(game_.sounds.MenuMusic, kMusicChannel, true);
@@ -98,7 +98,7 @@ void UploadScene::publish() {
     })));
 }
 
-UploadCompleteScene::UploadCompleteScene(app::Game& game)
+UploadCompleteScene::UploadCompleteScene(game::Game& game)
     : MenuScreen(game), payout_(uploadPayout(game)), countUp_(payout_), shownCoins_(game.coins()) {
     game_.scores.store("Coins", shownCoins_ + payout_.total());
     game_.scores.save();
@@ -131,7 +131,7 @@ void UploadCompleteScene::buildPayout() {
         auto label = view_->make<engine::Text>(labels[line], 14, kBlack);
         label->x = 130;
         label->y = top;
-        auto amount = view_->make<engine::Text>(app::comma_value(countUp_.shownAmount(line)), 17, kBlack);
+        auto amount = view_->make<engine::Text>(game::comma_value(countUp_.shownAmount(line)), 17, kBlack);
         amount->anchorX = 1;
         amount->x = 144;
         amount->y = top + 21;
@@ -145,7 +145,7 @@ void UploadCompleteScene::everyFrame() {
     shownCoins_ += countUp_.step();
     header_->setCoins(shownCoins_);
     for (size_t line = 0; line < amounts_.size(); ++line)
-        if (amounts_[line]) amounts_[line]->setText(app::comma_value(countUp_.shownAmount(static_cast<int>(line))));
+        if (amounts_[line]) amounts_[line]->setText(game::comma_value(countUp_.shownAmount(static_cast<int>(line))));
     if (countUp_.done()) game_.rt.audio().stop(kBeepChannel);
 }
 
@@ -162,10 +162,10 @@ void UploadCompleteScene::goBack() {
     leaveTo("multi");
 }
 
-UploadErrorScene::UploadErrorScene(app::Game& game) : MenuScreen(game) {
+UploadErrorScene::UploadErrorScene(game::Game& game) : MenuScreen(game) {
     background();
     title("images/titleerror.png");
-    app::CoinHeader(*view_, game_.coins());
+    game::CoinHeader(*view_, game_.coins());
     picture("images/error.png", 300, 110, 240, 180);
     button("images/buttryagain.png", 140, 38, 400, menus::kBottomY, [this] { leaveTo("upload"); });
     auto back = [this] { leaveTo("multi"); };
@@ -173,10 +173,10 @@ UploadErrorScene::UploadErrorScene(app::Game& game) : MenuScreen(game) {
     setBack(back);
 }
 
-RaceTooLongScene::RaceTooLongScene(app::Game& game) : MenuScreen(game) {
+RaceTooLongScene::RaceTooLongScene(game::Game& game) : MenuScreen(game) {
     background();
     title("images/title300.png");
-    app::CoinHeader(*view_, game_.coins());
+    game::CoinHeader(*view_, game_.coins());
     picture("images/rule.png", 300, 110, 240, 180);
     auto back = [this] { leaveTo("multi"); };
     backButton(back);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/coin_header.h"
+#include "game/coin_header.h"
 
 namespace menus {
 
@@ -12,11 +12,11 @@ constexpr int kLowest = 1, kHighest = 99;
 
 }  // namespace
 
-CarNumberScene::CarNumberScene(app::Game& game)
+CarNumberScene::CarNumberScene(game::Game& game)
     : MenuScreen(game), number_(std::clamp(static_cast<int>(game.scores.number("CarNumber").value_or(kLowest)), kLowest, kHighest)) {
     background();
     title("images/titlenumber.png");
-    app::CoinHeader(*view_, game_.coins());
+    game::CoinHeader(*view_, game_.coins());
     picture("images/carbg.png", 150, 130, 240, kPanelY);
     digits_ = view_->make<engine::Text>("", 64, engine::Color{0, 0, 0, 1}, true);
     digits_->x = 240;

@@ -18,7 +18,7 @@ int storedLevel(const engine::StorageBox& scores, const std::string& key, int fa
 
 }  // namespace
 
-MainMenuScene::MainMenuScene(app::Game& game)
+MainMenuScene::MainMenuScene(game::Game& game)
     : MenuScreen(game),
       soundOn_(game.soundOn()),
       vibeOn_(game.scores.boolean("VibeOn").value_or(true)),
@@ -31,7 +31,7 @@ MainMenuScene::MainMenuScene(app::Game& game)
     background();
     picture("images/menubg.png", 480, 320, 240, 160);
     picture("images/title.png", 280, 64, 190, 78);
-    app::CoinHeader(*view_, game_.coins());
+    game::CoinHeader(*view_, game_.coins());
     buildModes();
     buildSideButtons();
     buildOptions();

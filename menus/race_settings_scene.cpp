@@ -4,7 +4,7 @@
 
 namespace menus {
 
-RaceSettingsScene::RaceSettingsScene(app::Game& game) : UpgradeRowsScreen(game) {
+RaceSettingsScene::RaceSettingsScene(game::Game& game) : UpgradeRowsScreen(game) {
     takeUpgradesOff();
 
     background();

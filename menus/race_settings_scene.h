@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "menus/upgrade_rows.h"
+#include "game/shop/upgrade_rows.h"
 
 namespace menus {
 
@@ -10,7 +10,7 @@ namespace menus {
 // upgrades for this one race, and the start.
 class RaceSettingsScene : public UpgradeRowsScreen<MenuScreen> {
 public:
-    explicit RaceSettingsScene(app::Game& game);
+    explicit RaceSettingsScene(game::Game& game);
 
 private:
     struct Counter {

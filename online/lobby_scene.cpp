@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/coin_header.h"
+#include "game/coin_header.h"
 #include "online/fit_text.h"
-#include "race/car_pictures.h"
+#include "game/racing/car_pictures.h"
 
 namespace online {
 
@@ -15,10 +15,10 @@ constexpr float kSideX = 355;
 
 }  // namespace
 
-LobbyScene::LobbyScene(app::Game& game) : MenuScreen(game) {
+LobbyScene::LobbyScene(game::Game& game) : MenuScreen(game) {
     background();
     title("images/titlemulti.png");
-    app::CoinHeader(*view_, game_.coins());
+    game::CoinHeader(*view_, game_.coins());
     picture("images/win.png", 220, 48, kSideX, 124);
 
     button("images/butdownload.png", 170, 40, kModesX, 128, [this] {

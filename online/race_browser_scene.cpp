@@ -15,7 +15,7 @@ std::string classButtonOf(int filter) { return "images/butcar" + std::to_string(
 
 }  // namespace
 
-RaceBrowserScene::RaceBrowserScene(app::Game& game)
+RaceBrowserScene::RaceBrowserScene(game::Game& game)
     : RaceListScreen(game, FirstCell::RowNumber),
       track_(std::clamp(static_cast<int>(storedWhole("TrackID", 1)), 1, race::kTrackCount)),
       savedTrack_(track_) {

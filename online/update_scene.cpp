@@ -2,7 +2,7 @@
 
 namespace online {
 
-UpdateScene::UpdateScene(app::Game& game) : NameScreen(game) {
+UpdateScene::UpdateScene(game::Game& game) : NameScreen(game) {
     showNameField(game_.scores.text("UserName").value_or(""));
     auto back = [this] { leaveWithoutField("multi"); };
     backButton(back);

@@ -1,10 +1,10 @@
 #include "promo/ad_break_scene.h"
 
-#include "promo/ad_service.h"
+#include "game/ad_service.h"
 
 namespace promo {
 
-AdBreakScene::AdBreakScene(app::Game& game) : GameScene(game) {
+AdBreakScene::AdBreakScene(game::Game& game) : GameScene(game) {
     auto bg = view_->make<engine::Image>("images/bg.png", 600, 400);
     bg->x = 240;
     bg->y = 160;

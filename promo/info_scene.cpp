@@ -1,6 +1,6 @@
 #include "promo/info_scene.h"
 
-#include "app/coin_header.h"
+#include "game/coin_header.h"
 
 namespace promo {
 
@@ -13,10 +13,10 @@ constexpr const char* kSocialPage = "https://cindertrack.example/social";
 
 }  // namespace
 
-InfoScene::InfoScene(app::Game& game) : MenuScreen(game) {
+InfoScene::InfoScene(game::Game& game) : MenuScreen(game) {
     background();
     title("images/titleinfo.png");
-    app::CoinHeader(*view_, game_.coins());
+    game::CoinHeader(*view_, game_.coins());
     picture("images/info1.png", 320, 170, 180, 186);
 
     if (!game_.scores.boolean("ShowAds").value_or(true))

@@ -1,6 +1,6 @@
 #include "promo/more_games_scene.h"
 
-#include "promo/ad_service.h"
+#include "game/ad_service.h"
 
 namespace promo {
 
@@ -20,7 +20,7 @@ constexpr const char* kFailureText =
 
 }  // namespace
 
-MoreGamesScene::MoreGamesScene(app::Game& game) : GameScene(game), android_(game.g.IsAndroid) {
+MoreGamesScene::MoreGamesScene(game::Game& game) : GameScene(game), android_(game.g.IsAndroid) {
     buildScreen();
     setBack([this] { close(); });
     after(kCloseAnswersAfterMs, [this] { closeAnswers_ = true; });

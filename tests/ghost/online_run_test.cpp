@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "race/car_pictures.h"
+#include "game/racing/car_pictures.h"
 
 #include <cmath>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "race/race_scene.h"
+#include "game/racing/race_scene.h"
 
 #include <gtest/gtest.h>
 
-#include "app/text_functions.h"
+#include "game/text_functions.h"
 
 #include "../app/display_search.h"
 #include "../app/game_fixture.h"
@@ -145,7 +145,7 @@ TEST_F(RaceSceneTest, AWholeRaceStoresItsRecordAndBestLapThenGoesToTheAdBreak) {
     ASSERT_EQ(scenes->currentName(), "ad");
     auto record = scores->text("singleresult");
     ASSERT_TRUE(record);
-    EXPECT_EQ(app::splitit(*record, ',').size(), 5u);
+    EXPECT_EQ(game::splitit(*record, ',').size(), 5u);
     EXPECT_EQ(game->g.SceneToGo, "results");
     EXPECT_EQ(game->g.NewBestLap, true);
     double best = scores->number("BestLap2").value_or(0);

@@ -1,0 +1,21 @@
+#include "race/loading_scene.h"
+
+namespace race {
+
+LoadingScene::LoadingScene(game::Game& game, std::string raceScene) : game::GameScene(game) {
+    auto bg = view_->make<engine::Image>("images/bg.png", 600, 400);
+    bg->x = 240;
+    bg->y = 160;
+    double layout = game.scores.number("ButConfig").value_or(1);
+    auto card = view_->make<engine::Image>(layout == 1 ? "images/loading.png" : "images/loading2.png", 300, 150);
+    card->x = 240;
+    card->y = 160;
+    setBack([] {});
+    after(2000, [this, raceScene] {
+        game_.rt.audio().stop(0);
+        if (game_.HideAds) game_.HideAds();
+        gotoScene(raceScene);
+    });
+}
+
+}  // namespace race

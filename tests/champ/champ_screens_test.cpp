@@ -234,8 +234,8 @@ TEST_F(ChampScreens, AnEventFromTheMenuThroughHeatAndAMain) {
     scores->store("Cars312", true);
     scores->store("CurrentCar3", 12);
     scores->store("Difficulty", 1);
-    scores->store("NoLapsChamp1", 1);
-    scores->store("NoLapsChamp2", 1);
+    scores->store("NoLapsChamp1", 3);
+    scores->store("NoLapsChamp2", 3);
     open("menu");
     tapOn("images/butchampionship.png");
     ASSERT_TRUE(runUntil("startchamp"));

@@ -6,7 +6,7 @@ namespace app {
 
 namespace {
 
-constexpr int kRuleCount = 21;
+constexpr int kRuleCount = 23;
 
 // Each rule's trigger is the first key of the first declaration that the rule stores.
 void applyRule(engine::StorageBox& scores, int rule) {

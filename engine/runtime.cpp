@@ -37,6 +37,7 @@ Runtime::Runtime(RuntimeOptions options) : random(options.seed), options_(std::m
     if (TTF_WasInit() == 0) TTF_Init();
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     audio_ = std::make_unique<Audio>(clock, !options_.headless);
+    audio_->onStart = [this](const std::string& sound) { trace("sound " + sound); };
     SDL_Renderer* renderer = nullptr;
     if (options_.headless) {
         offscreenSurface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kContentWidth),
@@ -200,6 +201,8 @@ void Runtime::tap(float x, float y) {
 }
 
 void Runtime::key(const KeyEvent& event) {
+    bool arrow = event.name == "left" || event.name == "right" || event.name == "up" || event.name == "down";
+    if (event.repeat && !arrow && !event.backspace) return;
     askNewestFirst(keyListeners_, [&](auto& fn) { return fn(event); });
 }
 
@@ -217,7 +220,7 @@ void Runtime::focusChanged(bool focused) {
         if (!l.removed) l.fn(focused);
 }
 
-GamepadState Runtime::gamepad() const { return window_ ? window_->gamepad() : GamepadState{}; }
+PadKind Runtime::padKind() const { return window_ ? window_->padKind() : PadKind::None; }
 
 void Runtime::vibrate() {
     ++vibrations_;

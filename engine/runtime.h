@@ -79,11 +79,13 @@ public:
     // Input, from the window, a script or a test.
     void touch(TouchEvent event);
     void tap(float x, float y);  // a whole tap: touch began and ended there, then the tap event
+    // Auto-repeats of a held key reach listeners only for the arrows (moving through lists) and
+    // Backspace (deleting in a text field); every other key counts once per press.
     void key(const KeyEvent& event);
     void wheel(float steps);  // mouse wheel, positive = away from the player
     void text(const std::string& utf8);
     void focusChanged(bool focused);
-    GamepadState gamepad() const;
+    PadKind padKind() const;  // of the gamepad connected last; None without one
 
     void vibrate();
     int vibrations() const { return vibrations_; }

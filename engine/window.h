@@ -1,6 +1,9 @@
 #pragma once
 #include <SDL.h>
 
+#include <memory>
+
+#include "engine/gamepads.h"
 #include "engine/input.h"
 
 namespace engine {
@@ -8,7 +11,7 @@ namespace engine {
 class Runtime;
 
 // The desktop window: a resizable window whose renderer letter-boxes the 480 x 320 content area,
-// mouse and finger input turned into touches, keyboard and gamepad keys, F11 for full screen,
+// mouse and finger input turned into touches, keyboard keys and every gamepad plugged in, F11 for full screen,
 // and frame pacing at 30 frames a second.
 class Window {
 public:
@@ -21,17 +24,15 @@ public:
     void pollEvents(Runtime& runtime);
     void present();  // shows the frame, then waits for the next frame's time
     void toggleFullscreen();
-    GamepadState gamepad() const;
+    PadKind padKind() const;
     void rumble();
 
 private:
-    void openGamepad(int index);
     void handleKey(Runtime& runtime, const SDL_KeyboardEvent& key);
-    void handleGamepadButton(Runtime& runtime, const SDL_ControllerButtonEvent& button);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_GameController* gamepad_ = nullptr;
+    std::unique_ptr<Gamepads> gamepads_;
     Uint64 nextFrame_ = 0;
 };
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cmath>
 
+#include "game/control_bindings.h"
+
 namespace game {
 
 namespace settings {
@@ -72,6 +74,33 @@ const Setting AccountToken{.name = "AccountToken", .type = Text};  // proves the
 const Setting singleresult{.name = "singleresult", .type = Text};
 const Setting multiresult{.name = "multiresult", .type = Text};
 
+// Controls on the keyboard and the gamepad: the keys or buttons of each, separated by commas (the
+// comma key is written "Comma"). A control is never left without one.
+namespace {
+constexpr std::string_view kKeyList = "key names separated by commas, such as \"Up,W\"";
+constexpr std::string_view kPadList = "gamepad buttons separated by commas, such as \"righttrigger,a\"";
+Setting keys(std::string_view name, const char* firstRun) {
+    return {.name = name, .type = Text, .firstRun = string(firstRun), .firstRunRule = 22,
+            .acceptsText = game::isKeyList, .textMeaning = kKeyList};
+}
+Setting pad(std::string_view name, const char* firstRun) {
+    return {.name = name, .type = Text, .firstRun = string(firstRun), .firstRunRule = 23,
+            .acceptsText = game::isPadList, .textMeaning = kPadList};
+}
+}  // namespace
+const Setting KeysAccelerate = keys("KeysAccelerate", "Up,W");
+const Setting KeysBrake = keys("KeysBrake", "Down,S,Space");
+const Setting KeysSteerLeft = keys("KeysSteerLeft", "Left,A");
+const Setting KeysSteerRight = keys("KeysSteerRight", "Right,D");
+const Setting KeysPause = keys("KeysPause", "Escape,P");
+const Setting KeysBack = keys("KeysBack", "Escape,Backspace");
+const Setting PadAccelerate = pad("PadAccelerate", "righttrigger,a");
+const Setting PadBrake = pad("PadBrake", "lefttrigger,x");
+const Setting PadSteerLeft = pad("PadSteerLeft", "stickleft,dpleft");
+const Setting PadSteerRight = pad("PadSteerRight", "stickright,dpright");
+const Setting PadPause = pad("PadPause", "start");
+const Setting PadBack = pad("PadBack", "b,back");
+
 }  // namespace settings
 
 std::optional<engine::BoxValue> SettingKey::firstRunValue() const {
@@ -87,7 +116,10 @@ bool Setting::accepts(const engine::BoxValue& value) const {
     }
     switch (type) {
     case SettingType::Boolean: return std::holds_alternative<bool>(value);
-    case SettingType::Text: return std::holds_alternative<std::string>(value);
+    case SettingType::Text: {
+        const std::string* text = std::get_if<std::string>(&value);
+        return text && (!acceptsText || acceptsText(*text));
+    }
     case SettingType::Whole:
     case SettingType::Number: {
         const double* n = std::get_if<double>(&value);
@@ -118,7 +150,9 @@ std::string describeValidValues(const Setting& setting) {
     }
     switch (setting.type) {
     case SettingType::Boolean: return "true or false";
-    case SettingType::Text: return "a quoted \"text\"";
+    case SettingType::Text:
+        if (!setting.textMeaning.empty()) return "a quoted \"text\" of " + std::string(setting.textMeaning);
+        return "a quoted \"text\"";
     case SettingType::Whole: return "a whole number from " + shown(setting.low) + " to " + shown(setting.high);
     case SettingType::Number: return "a number from " + shown(setting.low) + " to " + shown(setting.high);
     }
@@ -146,6 +180,8 @@ const std::vector<const Setting*>& allSettings() {
         &ChampTrack, &ChampSession, &ChampHeats, &ChampPoints,
         &UserID, &UserName, &MultiCarType, &MultiCar, &AccountToken,
         &singleresult, &multiresult,
+        &KeysAccelerate, &KeysBrake, &KeysSteerLeft, &KeysSteerRight, &KeysPause, &KeysBack,
+        &PadAccelerate, &PadBrake, &PadSteerLeft, &PadSteerRight, &PadPause, &PadBack,
     };
     return table;
 }

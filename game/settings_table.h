@@ -36,6 +36,9 @@ struct Setting {
     int outer = 0, inner = 0;                 // family sizes: name + (1..outer) [+ (1..inner)]
     // A family whose members start with different values (the cars owned at the start).
     engine::BoxValue (*firstRunOf)(int outer, int inner) = nullptr;
+    // Text: when set, the only texts it accepts, and how to say so.
+    bool (*acceptsText)(const std::string& text) = nullptr;
+    std::string_view textMeaning = {};
 
     SettingKey operator()() const { return {this, std::string(name)}; }
     SettingKey operator()(int n) const { return {this, std::string(name) + std::to_string(n), n}; }
@@ -74,6 +77,9 @@ extern const Setting ChampMode, ChampPayout, ChampNumbers, NoLapsChamp1, NoLapsC
 extern const Setting UserID, UserName, MultiCarType, MultiCar, AccountToken;
 // Result records
 extern const Setting singleresult, multiresult;
+// Controls on the keyboard and the gamepad
+extern const Setting KeysAccelerate, KeysBrake, KeysSteerLeft, KeysSteerRight, KeysPause, KeysBack;
+extern const Setting PadAccelerate, PadBrake, PadSteerLeft, PadSteerRight, PadPause, PadBack;
 }  // namespace settings
 
 }  // namespace game

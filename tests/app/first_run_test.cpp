@@ -26,6 +26,12 @@ TEST(FirstRun, FreshBoxGetsExactlyTheDefaults) {
         {"ChampMode", false}, {"CarNumber", 1.0}, {"TrackID", 1.0}, {"Difficulty", 2.0},
         {"NoLapsSingle", 10.0}, {"NoOppSingle", 7.0}, {"SoundOn", true}, {"VibeOn", true},
         {"Coins", 0.0}, {"ShowAds", true},
+        {"KeysAccelerate", std::string("Up,W")}, {"KeysBrake", std::string("Down,S,Space")},
+        {"KeysSteerLeft", std::string("Left,A")}, {"KeysSteerRight", std::string("Right,D")},
+        {"KeysPause", std::string("Escape,P")}, {"KeysBack", std::string("Escape,Backspace")},
+        {"PadAccelerate", std::string("righttrigger,a")}, {"PadBrake", std::string("lefttrigger,x")},
+        {"PadSteerLeft", std::string("stickleft,dpleft")}, {"PadSteerRight", std::string("stickright,dpright")},
+        {"PadPause", std::string("start")}, {"PadBack", std::string("b,back")},
     };
     for (int t = 1; t <= 10; ++t) {
         expected["TotalTime" + std::to_string(t)] = 400.0;
@@ -58,7 +64,8 @@ TEST(FirstRun, APresentTriggerKeyStoresNothingOfItsGroup) {
     for (const Case& c : {Case{"BestLap1", 55.5, "BestLap7"}, {"TotalTime1", 300.0, "TotalTime2"},
                           {"Cars11", true, "Cars112"}, {"CurrentCar1", 3.0, "CurrentCar4"},
                           {"SoundOn", false, "Coins"}, {"MultiCarType", 2.0, "MultiCar"},
-                          {"UserID", 42.0, "UserName"}, {"NoLapsChamp1", 5.0, "NoLapsChamp2"}}) {
+                          {"UserID", 42.0, "UserName"}, {"NoLapsChamp1", 5.0, "NoLapsChamp2"},
+                          {"KeysAccelerate", std::string("I"), "KeysBack"}, {"PadAccelerate", std::string("y"), "PadBack"}}) {
         TempDir dir;
         auto box = freshBox(dir);
         box->store(c.trigger, c.value);

@@ -3,6 +3,8 @@
 #include <climits>
 #include <utility>
 
+#include "game/text_functions.h"
+
 namespace race {
 
 namespace {
@@ -112,7 +114,7 @@ void RaceScene::react(const RaceEvent& e) {
         case RaceEventType::ClockStarted: hud_->clockStarted(); break;
         case RaceEventType::LapCompleted:
             hud_->lapCompleted(*race_);
-            game_.rt.trace("lap " + lapTimeText(e.lapTime));
+            game_.rt.trace("lap " + game::lapTimeText(e.lapTime));
             break;
         case RaceEventType::CarFinished:
             if (e.car == 0) {

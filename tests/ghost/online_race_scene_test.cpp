@@ -90,7 +90,7 @@ TEST_F(OnlineRaceSceneTest, CreateModeRacesAloneFromSpotOneAndHandsOverToPublish
     EXPECT_EQ(r.player().carId(), 5);
     EXPECT_NEAR(r.player().position().x, 1200, 1e-3);
     EXPECT_NEAR(r.player().position().y, 160, 1e-3);  // track 6
-    EXPECT_EQ(r.shownPosition(), 1);
+    EXPECT_EQ(r.player().lap.myPosition, 1);
     ASSERT_EQ(pictures("images/numbers/s/1.png").size(), 1u);  // the hidden recorded car's plate
     EXPECT_FALSE(pictures("images/numbers/s/1.png")[0]->isVisible);
     EXPECT_FALSE(pictures("images/helmet5.png")[0]->isVisible);
@@ -127,7 +127,7 @@ TEST_F(OnlineRaceSceneTest, AChallengeReplaysTheDownloadedRaceAndPausingFreezesI
     EXPECT_FALSE(scene->createMode());
     const race::Race& r = scene->race();
     EXPECT_NEAR(r.player().position().y, 265, 1e-3);  // spot 2, 80 below spot 1
-    EXPECT_EQ(r.shownPosition(), 2);
+    EXPECT_EQ(r.player().lap.myPosition, 2);
     const race::ComputerCar& recorded = *r.computers().front();
     EXPECT_NEAR(recorded.position().y, 185, 1e-3);
     ASSERT_EQ(pictures("images/numbers/42.png").size(), 1u);

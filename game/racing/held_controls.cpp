@@ -20,8 +20,9 @@ void HeldControls::releaseWhere(const std::function<bool(const std::string&)>& w
     std::erase_if(held_, [&](const Held& h) { return which(h.source); });
 }
 
-int HeldControls::steer() const {
+int HeldControls::steer(bool touches) const {
     for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
+        if (!touches && it->source.starts_with("touch ")) continue;
         if (it->control == Control::SteerRight) return 1;
         if (it->control == Control::SteerLeft) return -1;
     }

@@ -19,7 +19,8 @@ public:
     void release(const std::string& source);
     void releaseWhere(const std::function<bool(const std::string& source)>& which);
 
-    int steer() const;
+    // Without `touches`, only what keys and buttons hold counts.
+    int steer(bool touches = true) const;
     int throttle() const;
 
 private:

@@ -60,12 +60,13 @@ bool RaceControls::onKey(const engine::KeyEvent& e) {
     }
     for (Control control : {Control::Accelerate, Control::Brake, Control::SteerLeft, Control::SteerRight}) {
         if (!bindings_.binds(control, e)) continue;
-        if (e.repeat) return true;
+        if (e.repeat) return live_;
         std::string source = (e.fromGamepad ? "pad " : "key ") + e.key;
         if (e.down) held_.press(source, control);
         else held_.release(source);
         acceleratesByItself_ = false;
-        if (live_) applyHeld();
+        if (!live_) return false;  // paused: the arrows and Space move through the pause panel
+        applyHeld();
         return true;
     }
     return false;
@@ -113,8 +114,9 @@ void RaceControls::focusLost() {
     if (live_ && !stopped_) applyHeld();
 }
 
+// A touch that began before the start does not steer after it; a held key or button does.
 void RaceControls::raceStarted() {
-    if (live_ && !stopped_) setSteer(held_.steer());
+    if (live_ && !stopped_) setSteer(held_.steer(false));
 }
 
 void RaceControls::stop() { stopped_ = true; }

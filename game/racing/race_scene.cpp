@@ -27,8 +27,6 @@ RaceScene::RaceScene(game::Game& game, RaceSettings settings) : GameScene(game),
     auto hud = view_->make<engine::Group>();
     map_ = std::make_unique<TrackMap>(*hud, *race_);
     hud_ = std::make_unique<RaceHud>(*hud, *race_);
-    controls_ = std::make_unique<RaceControls>(*hud, game_.rt, this, *race_, settings_.display.butConfig, game_.bindings,
-                                               [this] { togglePause(); });
     hud_->pauseIcon()->onTap = [this](const engine::TapEvent&) {
         togglePause();
         return true;
@@ -57,6 +55,9 @@ RaceScene::RaceScene(game::Game& game, RaceSettings settings) : GameScene(game),
         },
         [this] { quitRace(); },
     });
+    // After the panel, so that the controls hear every key before the panel's buttons do.
+    controls_ = std::make_unique<RaceControls>(*hud, game_.rt, this, *race_, settings_.display.butConfig, game_.bindings,
+                                               [this] { togglePause(); });
 
     engine::TweenTo ring;
     ring.alpha = 0;

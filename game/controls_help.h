@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/display.h"
+#include "engine/input.h"
+#include "game/control_bindings.h"
+
+namespace game {
+
+// The keys and gamepad buttons bound to the race's controls, as one line each for help texts:
+// "Keys: steer Left/A, Right/D · accelerate Up/W · brake Down/S/Space · pause Escape/P" and
+// "Pad: steer Stick/D-pad · accelerate RT/A · brake LT/X · pause Menu". The pad's button names
+// follow its kind ("RT", "R2", "ZR"); without a pad they are the most common ones.
+std::string keyboardHelp(const ControlBindings& bindings);
+std::string gamepadHelp(const ControlBindings& bindings, engine::PadKind kind);
+
+// The two lines in small text, wrapped to `width`, in `parent`: centred on (x, y), or with
+// TextAlign::Left starting at x.
+std::shared_ptr<engine::Text> addControlsHelp(engine::Group& parent, const ControlBindings& bindings,
+                                              engine::PadKind kind, float x, float y, float width,
+                                              engine::TextAlign align = engine::TextAlign::Center);
+
+}  // namespace game

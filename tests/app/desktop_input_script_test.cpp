@@ -24,11 +24,13 @@ int count(const std::vector<std::string>& lines, const std::string& line) {
 }
 
 // Runs the game headless from `scene` for `frames` ticks with the script; the trace, line by line.
-std::vector<std::string> playScript(const TempDir& dir, const std::string& scene, int frames, const std::string& script) {
+std::vector<std::string> playScript(const TempDir& dir, const std::string& scene, int frames, const std::string& script,
+                                    const std::string& more = "") {
     const auto file = dir.path() / "script.txt";
     std::ofstream(file) << script;
     ProgramResult result = runGame("--data-dir " + (dir.path() / "data").string() + " --scene " + scene +
-                                   " --seed 1 --trace --frames " + std::to_string(frames) + " --input " + file.string());
+                                   " --seed 1 --trace --frames " + std::to_string(frames) + " --input " + file.string() +
+                                   " " + more);
     EXPECT_EQ(result.status, 0) << result.err;
     return linesOf(result.out);
 }
@@ -79,4 +81,16 @@ TEST(DesktopInputScript, HoldingBackspaceInARacePausesOnce) {
     auto trace = playScript(dir, "game", 480, script + "460 keyup Backspace\n");
     EXPECT_EQ(count(trace, "paused"), 1);
     EXPECT_EQ(count(trace, "resumed"), 0);
+}
+
+TEST(DesktopInputScript, AccelerateReboundInTheOptionsDrivesAfterARestart) {
+    TempDir dir;
+    // Options, Controls, Keys, the Accelerate row, then I.
+    auto options = playScript(dir, "menu", 200,
+                              "40 tap 154 268\n90 tap 240 234\n130 tap 422 293\n170 tap 240 118\n"
+                              "180 keydown I\n181 keyup I\n");
+    ASSERT_EQ(count(options, "bound Accelerate to I"), 1);
+    // With a layout that does not accelerate by itself, Up now does nothing and I accelerates.
+    auto race = playScript(dir, "game", 100, "5 keydown Up\n40 keyup Up\n60 keydown I\n", "--set ButConfig=3");
+    EXPECT_EQ(count(race, "controls steer=0 throttle=1"), 1);
 }

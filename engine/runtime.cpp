@@ -232,6 +232,12 @@ void Runtime::wheel(float steps) {
 }
 
 void Runtime::focusChanged(bool focused) {
+    // The pointer and the fingers now belong to another window, which hears their release: the
+    // touches still down end here, so that no control stays held.
+    if (!focused) {
+        std::vector<std::pair<int, TouchTrack>> down(touches_.begin(), touches_.end());
+        for (const auto& [id, track] : down) touch({id, TouchPhase::Cancelled, track.xStart, track.yStart});
+    }
     auto listeners = focusListeners_;
     for (auto& l : listeners)
         if (!l.removed) l.fn(focused);

@@ -96,7 +96,7 @@ public:
     void key(const KeyEvent& event);
     void wheel(float steps);  // mouse wheel, positive = away from the player
     void text(const std::string& utf8);
-    void focusChanged(bool focused);
+    void focusChanged(bool focused);  // losing the focus cancels every touch still down
     PadKind padKind() const;  // of the gamepad connected last; None without one
 
     void vibrate();

@@ -140,6 +140,12 @@ TEST_F(RaceControlsTest, TouchesFollowTheLatestStartOrEnd) {
     rt->touch({5, TouchPhase::Ended, kRightX, kY});
     act("resume", false);
     EXPECT_EQ(car.steer(), 0);
+
+    // Nor does a touch held while the window lost the focus: its release goes to another window.
+    rt->touch({6, TouchPhase::Began, kLeftX, kY});
+    act("blur", false);
+    act("resume", false);
+    EXPECT_EQ(car.steer(), 0);
 }
 
 TEST_F(RaceControlsTest, ASteeringTouchFromBeforeTheStartDoesNotSteerButAHeldKeyDoes) {

@@ -39,7 +39,7 @@ std::string padSteering(const ControlBindings& bindings, engine::PadKind kind) {
 
 std::string helpLine(const std::string& device, const std::string& steer,
                      const std::function<std::string(Control)>& describe) {
-    return device + ": steer " + steer + " · accelerate " + describe(Control::Accelerate) + " · brake " +
+    return device + ": steer " + steer + " · hold " + describe(Control::Accelerate) + " to accelerate · brake " +
            describe(Control::Brake) + " · pause " + describe(Control::Pause);
 }
 

@@ -9,8 +9,9 @@
 namespace game {
 
 // The keys and gamepad buttons bound to the race's controls, as one line each for help texts:
-// "Keys: steer Left/A, Right/D · accelerate Up/W · brake Down/S/Space · pause Escape/P" and
-// "Pad: steer Stick/D-pad · accelerate RT/A · brake LT/X · pause Menu". The pad's button names
+// "Keys: steer Left/A, Right/D · hold Up/W to accelerate · brake Down/S/Space · pause Escape/P" and
+// "Pad: steer Stick/D-pad · hold RT/A to accelerate · brake LT/X · pause Menu" (with keys and
+// buttons the car accelerates only while accelerate is held, whatever the touch layout). The pad's button names
 // follow its kind ("RT", "R2", "ZR"); without a pad they are the most common ones.
 std::string keyboardHelp(const ControlBindings& bindings);
 std::string gamepadHelp(const ControlBindings& bindings, engine::PadKind kind);

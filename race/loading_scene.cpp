@@ -14,7 +14,7 @@ LoadingScene::LoadingScene(game::Game& game, std::string raceScene) : game::Game
     card->x = 240;
     card->y = 160;
     // Below the touch help of the card: the keys and pad buttons as they are bound.
-    game::addControlsHelp(*view_, game.bindings, game.rt.padKind(), 240, 268, 420);
+    game::addControlsHelp(*view_, game.bindings, game.rt.padKind(), 240, 268, 460);
     setBack([] {});
     after(2000, [this, raceScene] {
         game_.rt.audio().stop(0);

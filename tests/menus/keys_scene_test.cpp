@@ -108,7 +108,7 @@ TEST_F(KeysScreen, HelpTextsShowWhatIsBound) {
         for (auto& text : texts())
             if (text->name == "controls help") {
                 found = true;
-                EXPECT_NE(text->text().find("accelerate I"), std::string::npos) << scene << ": " << text->text();
+                EXPECT_NE(text->text().find("hold I to accelerate"), std::string::npos) << scene << ": " << text->text();
                 EXPECT_NE(text->text().find("brake Y"), std::string::npos) << scene << ": " << text->text();
             }
         EXPECT_TRUE(found) << scene;
@@ -121,13 +121,13 @@ TEST(ControlsHelp, PadButtonsAreNamedAsThePadPrintsThem) {
         engine::PadKind kind;
         const char* accelerate;
     };
-    for (const Case& c : {Case{engine::PadKind::None, "accelerate RT/A"}, {engine::PadKind::Xbox, "accelerate RT/A"},
-                          {engine::PadKind::PlayStation, "accelerate R2/Cross"},
-                          {engine::PadKind::Nintendo, "accelerate ZR/A"}}) {
+    for (const Case& c : {Case{engine::PadKind::None, "hold RT/A"}, {engine::PadKind::Xbox, "hold RT/A"},
+                          {engine::PadKind::PlayStation, "hold R2/Cross"},
+                          {engine::PadKind::Nintendo, "hold ZR/A"}}) {
         std::string help = game::gamepadHelp(defaults, c.kind);
         EXPECT_NE(help.find(c.accelerate), std::string::npos) << help;
         EXPECT_NE(help.find("steer Stick/D-pad"), std::string::npos) << help;
     }
     EXPECT_EQ(game::keyboardHelp(defaults),
-              "Keys: steer Left/A, Right/D · accelerate Up/W · brake Down/S/Space · pause Escape/P");
+              "Keys: steer Left/A, Right/D · hold Up/W to accelerate · brake Down/S/Space · pause Escape/P");
 }

@@ -6,7 +6,7 @@ using game::Control;
 
 RaceControls::RaceControls(engine::Group& parent, engine::Runtime& rt, engine::Owner owner, Race& race, int butConfig,
                            const game::ControlBindings& bindings, std::function<void()> pauseKey)
-    : rt_(rt), race_(race), bindings_(bindings), pauseKey_(std::move(pauseKey)), acceleratesByItself_(butConfig == 1) {
+    : race_(race), bindings_(bindings), pauseKey_(std::move(pauseKey)), acceleratesByItself_(butConfig == 1) {
     if (butConfig == 1) {
         // Two nearly transparent halves of the screen, their top 10 points below the top bar.
         addTouchArea(parent, 240 - 200, 50 + 200, 400, 400, 0.01f, "", Control::SteerLeft);

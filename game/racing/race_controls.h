@@ -22,12 +22,14 @@ public:
                  const game::ControlBindings& bindings, std::function<void()> pauseKey);
 
     // Pausing lets go of every control in the race (steer 0, throttle as with nothing held) while
-    // still following what is pressed and released; resuming gives the race what is held then.
+    // still following what is pressed and released (the keys still reach the pause panel);
+    // resuming gives the race what is held then.
     void pause();
     void resume();
     // The window lost the focus: the keyboard's keys can no longer be known to be held.
     void focusLost();
-    // Steering is ignored before the start: a key held across it steers from then on.
+    // Steering is ignored before the start: a key or button held across it steers from then on, a
+    // touch from before it does not.
     void raceStarted();
     // The race is over for the player (or the scene is leaving): nothing acts any more.
     void stop();
@@ -42,7 +44,6 @@ private:
     void setThrottle(int direction); // 1 accelerate, -1 brake, 0 off
     int throttleWithNothingHeld() const;
 
-    engine::Runtime& rt_;
     Race& race_;
     const game::ControlBindings& bindings_;
     std::function<void()> pauseKey_;

@@ -220,6 +220,10 @@ void Runtime::tap(float x, float y) {
 void Runtime::key(const KeyEvent& event) {
     bool arrow = event.name == "left" || event.name == "right" || event.name == "up" || event.name == "down";
     if (event.repeat && !arrow && !event.backspace) return;
+    if (!event.key.empty()) {
+        if (event.down) keysHeld_[{event.fromGamepad, event.key}] = event;
+        else keysHeld_.erase({event.fromGamepad, event.key});
+    }
     askNewestFirst(keyListeners_, [&](auto& fn) { return fn(event); });
 }
 
@@ -237,10 +241,17 @@ void Runtime::focusChanged(bool focused) {
     if (!focused) {
         std::vector<std::pair<int, TouchTrack>> down(touches_.begin(), touches_.end());
         for (const auto& [id, track] : down) touch({id, TouchPhase::Cancelled, track.xStart, track.yStart});
+        std::erase_if(keysHeld_, [](const auto& held) { return !held.first.first; });
     }
     auto listeners = focusListeners_;
     for (auto& l : listeners)
         if (!l.removed) l.fn(focused);
+}
+
+std::vector<KeyEvent> Runtime::keysHeld() const {
+    std::vector<KeyEvent> held;
+    for (const auto& [id, event] : keysHeld_) held.push_back(event);
+    return held;
 }
 
 PadKind Runtime::padKind() const { return window_ ? window_->padKind() : PadKind::None; }

@@ -96,7 +96,10 @@ public:
     void key(const KeyEvent& event);
     void wheel(float steps);  // mouse wheel, positive = away from the player
     void text(const std::string& utf8);
-    void focusChanged(bool focused);  // losing the focus cancels every touch still down
+    // Losing the focus cancels every touch still down and forgets the keyboard's keys held.
+    void focusChanged(bool focused);
+    // The keys and gamepad buttons down now (by `key`), for a screen that opens while they are held.
+    std::vector<KeyEvent> keysHeld() const;
     PadKind padKind() const;  // of the gamepad connected last; None without one
 
     void vibrate();
@@ -176,6 +179,7 @@ private:
         float xStart, yStart;
     };
     std::map<int, TouchTrack> touches_;
+    std::map<std::pair<bool, std::string>, KeyEvent> keysHeld_;  // by (from a gamepad, key)
     bool touchesBlocked_ = false;
     int vibrations_ = 0;
     bool quit_ = false;

@@ -19,6 +19,10 @@ RaceControls::RaceControls(engine::Group& parent, engine::Runtime& rt, engine::O
         addTouchArea(parent, layout2 ? 80 : 310, 260, 80, 150, 0.6f, "images/butbrake.png", Control::Brake);
     }
     rt.onKey([this](const engine::KeyEvent& e) { return onKey(e); }, owner);
+    // Keys and buttons pressed before the race opened (on the loading screen) and still held count.
+    bool anyHeld = false;
+    for (const engine::KeyEvent& e : rt.keysHeld()) anyHeld = holds(e) || anyHeld;
+    if (anyHeld) applyHeld();
 }
 
 void RaceControls::addTouchArea(engine::Group& parent, float x, float y, float w, float h, float alpha,
@@ -58,15 +62,20 @@ bool RaceControls::onKey(const engine::KeyEvent& e) {
         if (e.down && !e.repeat && pauseKey_) pauseKey_();
         return true;
     }
+    if (!holds(e)) return false;
+    if (!live_) return false;  // paused: the arrows and Space move through the pause panel
+    if (!e.repeat) applyHeld();
+    return true;
+}
+
+bool RaceControls::holds(const engine::KeyEvent& e) {
     for (Control control : {Control::Accelerate, Control::Brake, Control::SteerLeft, Control::SteerRight}) {
         if (!bindings_.binds(control, e)) continue;
-        if (e.repeat) return live_;
+        if (e.repeat) return true;
         std::string source = (e.fromGamepad ? "pad " : "key ") + e.key;
         if (e.down) held_.press(source, control);
         else held_.release(source);
         acceleratesByItself_ = false;
-        if (!live_) return false;  // paused: the arrows and Space move through the pause panel
-        applyHeld();
         return true;
     }
     return false;

@@ -39,6 +39,7 @@ private:
                       game::Control control);
     void touched(int touchId, game::Control control, bool down);
     bool onKey(const engine::KeyEvent& event);
+    bool holds(const engine::KeyEvent& event);  // follows a driving control's key; false for others
     void applyHeld();
     void setSteer(int direction);    // -1 left, 0 none, +1 right
     void setThrottle(int direction); // 1 accelerate, -1 brake, 0 off

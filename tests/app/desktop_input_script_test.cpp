@@ -94,3 +94,11 @@ TEST(DesktopInputScript, AccelerateReboundInTheOptionsDrivesAfterARestart) {
     auto race = playScript(dir, "game", 100, "5 keydown Up\n40 keyup Up\n60 keydown I\n", "--set ButConfig=3");
     EXPECT_EQ(count(race, "controls steer=0 throttle=1"), 1);
 }
+
+TEST(DesktopInputScript, AKeyPressedOnTheLoadingScreenAndStillHeldDrivesWhenTheRaceOpens) {
+    TempDir dir;
+    auto trace = playScript(dir, "loading", 120, "10 keydown Up\n", "--set ButConfig=3");
+    auto race = std::find(trace.begin(), trace.end(), "scene game");
+    ASSERT_NE(race, trace.end());
+    EXPECT_NE(std::find(race, trace.end(), "controls steer=0 throttle=1"), trace.end());
+}

@@ -15,7 +15,8 @@ namespace {
 
 enum class Devices { Both, KeysOnly, PadOnly };
 
-// "+Right" presses, "-Right" lets go (keyboard key names; the pad uses the buttons bound by
+// Every case lets go of what it pressed: the runtime knows what is held, and the next race
+// would start with it. "+Right" presses, "-Right" lets go (keyboard key names; the pad uses the buttons bound by
 // default), "pause" and "resume" press the pause key, "blur" takes the window's focus away.
 struct Step {
     const char* what;
@@ -70,9 +71,9 @@ const std::vector<Case> kHeldCases = {
      {{"+Right", 1, 0}, {"+Up", 1, 1}, {"pause", 0, 0}, {"resume", 1, 1}, {"-Right", 0, 1}, {"-Up", 0, 0}}},
     {"let go during the pause", {{"+Left", -1, 0}, {"+Down", -1, -1}, {"pause", 0, 0}, {"-Left", 0, 0},
                                  {"-Down", 0, 0}, {"resume", 0, 0}}},
-    {"pressed during the pause", {{"pause", 0, 0}, {"+Left", 0, 0}, {"+Up", 0, 0}, {"resume", -1, 1}, {"-Left", 0, 1}}},
+    {"pressed during the pause", {{"pause", 0, 0}, {"+Left", 0, 0}, {"+Up", 0, 0}, {"resume", -1, 1}, {"-Left", 0, 1}, {"-Up", 0, 0}}},
     {"focus lost while holding: the keyboard's keys are forgotten",
-     {{"+Right", 1, 0}, {"+Up", 1, 1}, {"blur", 0, 0}, {"resume", 0, 0}, {"+Left", -1, 0}},
+     {{"+Right", 1, 0}, {"+Up", 1, 1}, {"blur", 0, 0}, {"resume", 0, 0}, {"+Left", -1, 0}, {"-Left", 0, 0}},
      Devices::KeysOnly},
     {"focus lost while holding: a pad's buttons are still read",
      {{"+Right", 1, 0}, {"blur", 0, 0}, {"resume", 1, 0}, {"-Right", 0, 0}},

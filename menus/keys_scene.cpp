@@ -63,13 +63,13 @@ void KeysScene::addRow(size_t index, float y) {
 
 void KeysScene::choose(game::Control control) {
     waiting_ = control;
-    status_->setText("Press the new key or pad button for " + std::string(game::controlLabel(control)) +
-                     " (Escape keeps it as it is).");
+    status_->setText("Press the new key or pad button for " + std::string(game::controlLabel(control)) + " (Escape or " +
+                     engine::padButtonLabel("back", game_.rt.padKind()) + " keeps it as it is).");
     show();
 }
 
 bool KeysScene::onKey(const engine::KeyEvent& e) {
-    bool escape = !e.fromGamepad && e.key == "Escape";
+    bool escape = e.key == (e.fromGamepad ? "back" : "Escape");
     if (!waiting_) {
         if (escape && e.down && !e.repeat) leaveTo("butconfig");
         return escape;

@@ -11,9 +11,9 @@ namespace menus {
 // `keys`: the keys and gamepad buttons of accelerate, brake, steer left, steer right, pause and
 // back, one row each. Choosing a row waits for the next key or pad button, which becomes that
 // control's own (see ControlBindings::bind); the bindings are stored at once and every later race
-// and screen uses them. Escape always leaves: while waiting it keeps the control as it was,
-// otherwise it goes back to `butconfig`, so it cannot be bound here. Traces "bound <control> to
-// <key>".
+// and screen uses them. Escape (on a pad its Back button, "View" on most) always leaves: while
+// waiting it keeps the control as it was, otherwise it goes back to `butconfig`, so neither can
+// be bound here. Traces "bound <control> to <key>".
 class KeysScene : public MenuScreen {
 public:
     explicit KeysScene(game::Game& game);

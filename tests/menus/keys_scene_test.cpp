@@ -75,6 +75,9 @@ TEST_F(KeysScreen, EscapeKeepsTheControlWhileWaitingAndOtherwiseLeaves) {
     press(keyboardKey("Escape"));
     EXPECT_EQ(scenes->currentName(), "keys");
     EXPECT_EQ(stored(game::settings::KeysPause), "Escape,P");
+    chooseRow("Pause");
+    press(padButton("back"));
+    EXPECT_EQ(stored(game::settings::PadPause), "start") << "the pad's Back button keeps it too";
     press(keyboardKey("Escape"));
     EXPECT_EQ(scenes->currentName(), "butconfig");
 }

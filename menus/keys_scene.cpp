@@ -35,9 +35,7 @@ KeysScene::KeysScene(game::Game& game) : MenuScreen(game) {
     // Newer than the focus ring and the back key: while waiting, every key is the binding's.
     game_.rt.onKey([this](const engine::KeyEvent& event) { return onKey(event); }, this);
     button("images/butdefaults.png", 90, 34, 422, kBottomY, [this] { restoreDefaults(); });
-    auto back = [this] {
-        if (!waiting_) leaveTo("butconfig");
-    };
+    auto back = [this] { leaveTo("butconfig"); };
     backButton(back);
     setBack(back);
     show();

@@ -15,6 +15,9 @@ struct ServiceOptions {
     int threads = 64;
     int connections = 0;  // 0: one per thread for SQLite, 16 for PostgreSQL
     bool help = false;
+    // Instead of serving: check the recordings of the stored races, and remove the refused ones.
+    bool checkRaces = false;
+    bool deleteRefused = false;
 };
 
 struct UsageError : std::invalid_argument {

@@ -287,6 +287,7 @@ RecordingVerdict checkRecording(const Recording& recording, const PublishedRun& 
             return refused(RecordingFault::OffTrack, "the car is off the track, in a wall, on tick " + std::to_string(point.tick));
     }
 
+    if (!run.raceTime) return {};
     // The clock starts at the first touch of the start/finish line, by this car or, in a challenge,
     // by the other one, which may have been there first; lap ten ends at the eleventh touch.
     constexpr int kClockSlack = 2;  // ticks: the read-out's rounding and the skin of a touch
@@ -294,12 +295,12 @@ RecordingVerdict checkRecording(const Recording& recording, const PublishedRun& 
     int starts = 0;
     const LineTouch& finish = *std::find_if(laps.counted.begin(), laps.counted.end(),
                                             [&starts](const LineTouch& t) { return t.line == 0 && ++starts == kCountedLaps + 1; });
-    const int claimed = clockTicks(run.raceTime);
+    const int claimed = clockTicks(*run.raceTime);
     const int shortest = finish.earliestTick - first.latestTick;
     const int longest = finish.latestTick;
     if (claimed < shortest - kClockSlack || claimed > longest + kClockSlack) {
         auto seconds = [](int ticks) { return fixed(ticks / kTicksPerSecond, 2); };
-        return refused(RecordingFault::WrongTime, "the race time " + fixed(run.raceTime, 2) + " s does not match the run, which takes " +
+        return refused(RecordingFault::WrongTime, "the race time " + fixed(*run.raceTime, 2) + " s does not match the run, which takes " +
                                                       seconds(shortest) + " to " + seconds(finish.latestTick - first.earliestTick) + " s");
     }
     return {};

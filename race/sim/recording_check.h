@@ -5,6 +5,7 @@
 // that no car of the class could have driven on that track in the claimed time. Plain C++ with
 // no display: the race service, the game and ct2-race share it.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,9 @@ struct PublishedRun {
     int track = 1;         // 1..10
     int startSide = 2;     // the spot a challenger takes, 1 or 2; the run itself started from the other
     int carClass = 4;      // class index 1..4
-    double raceTime = 0;   // seconds, as the race clock showed it at the finish
+    // Seconds, as the race clock showed it at the finish; none: the time is not checked (the game
+    // checks a downloaded race, whose time the service has checked).
+    std::optional<double> raceTime;
 };
 
 enum class RecordingFault {

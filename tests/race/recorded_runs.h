@@ -6,8 +6,10 @@
 #include <charconv>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "race/sim/autopilot.h"
 #include "race/sim/race.h"
@@ -29,7 +31,7 @@ using Driver = std::function<void(Race&)>;
 
 inline RecordedRun recordRun(int track, CarClass carClass, int spot, Driver driver = nullptr, int carId = 12) {
     constexpr int kRollOnTicks = 90;    // the race loop runs on after the finish
-    constexpr int kTickLimit = 30 * 400;
+    constexpr int kTickLimit = 30 * 600;
     RaceSetup setup;
     setup.track = track;
     setup.classCode = std::string(classData(carClass).code);
@@ -55,7 +57,9 @@ inline RecordedRun recordRun(int track, CarClass carClass, int spot, Driver driv
         if (race.playerFinished() && !run.finished) {
             run.finished = true;
             const std::string shown = race.raceClock().text();
-            std::from_chars(shown.data(), shown.data() + shown.size(), run.published.raceTime);
+            double seconds = 0;
+            std::from_chars(shown.data(), shown.data() + shown.size(), seconds);
+            run.published.raceTime = seconds;
         }
         if (run.finished) --rollOn;
     }
@@ -65,15 +69,39 @@ inline RecordedRun recordRun(int track, CarClass carClass, int spot, Driver driv
     return run;
 }
 
+// The controls of a player who wants `input`: presses and releases only what changes.
+class PlayerControls {
+public:
+    void want(Race& race, AutopilotInput input) {
+        if (input.steer != steer_) {
+            if (steer_ > 0) race.steerRightEnd();
+            if (steer_ < 0) race.steerLeftEnd();
+            if (input.steer > 0) race.steerRightStart();
+            if (input.steer < 0) race.steerLeftStart();
+            steer_ = input.steer;
+        }
+        if (input.throttle != throttle_) {
+            if (input.throttle == 1) race.accelerateStart();
+            else if (input.throttle == -1) race.brakeStart();
+            else race.accelerateEnd();
+            throttle_ = input.throttle;
+        }
+    }
+
+private:
+    int steer_ = 0, throttle_ = 0;
+};
+
 // A player who reacts late: the autopilot's choices reach the controls `lagTicks` later, so the
 // car runs wide out of the turns and into the walls, and the throttle is let go now and then.
 inline Driver lateReactingPlayer(int track, int lagTicks) {
     struct State {
         Autopilot pilot;
         std::deque<AutopilotInput> pending;
-        int steer = 0, throttle = 0, ticks = 0;
+        PlayerControls controls;
+        int ticks = 0;
     };
-    auto state = std::make_shared<State>(State{Autopilot(track), {}, 0, 0, 0});
+    auto state = std::make_shared<State>(State{Autopilot(track), {}, {}, 0});
     return [state, lagTicks](Race& race) {
         State& s = *state;
         s.pending.push_back(s.pilot.decide(race.player()));
@@ -81,20 +109,47 @@ inline Driver lateReactingPlayer(int track, int lagTicks) {
         AutopilotInput input = s.pending.front();
         s.pending.pop_front();
         if (++s.ticks % 97 < 6) input.throttle = 0;
-        if (input.steer != s.steer) {
-            if (s.steer > 0) race.steerRightEnd();
-            if (s.steer < 0) race.steerLeftEnd();
-            if (input.steer > 0) race.steerRightStart();
-            if (input.steer < 0) race.steerLeftStart();
-            s.steer = input.steer;
-        }
-        if (input.throttle != s.throttle) {
-            if (input.throttle == 1) race.accelerateStart();
-            else if (input.throttle == -1) race.brakeStart();
-            else race.accelerateEnd();
-            s.throttle = input.throttle;
-        }
+        s.controls.want(race, input);
     };
+}
+
+// A player who stands on the grid for `waitTicks` after the start and then drives as the
+// autopilot does: a run much longer than its ten laps.
+inline Driver waitingPlayer(int track, int waitTicks) {
+    struct State {
+        Autopilot pilot;
+        PlayerControls controls;
+        int ticks = 0;
+    };
+    auto state = std::make_shared<State>(State{Autopilot(track), {}, 0});
+    return [state, waitTicks](Race& race) {
+        State& s = *state;
+        const AutopilotInput input = s.pilot.decide(race.player());
+        if (++s.ticks > waitTicks) s.controls.want(race, input);
+    };
+}
+
+// The text of a race time as the game sends it: its shortest decimal form.
+inline std::string raceTimeText(double seconds) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, seconds).ptr;
+    return std::string(text, end);
+}
+
+// A real recording that the service takes as a race of `track`, class index `carType` and start
+// side `startSide`, with its race time: the autopilot's run with car 12, made once per test program.
+struct PublishableRun {
+    std::string recording;
+    std::string timer;
+};
+inline const PublishableRun& publishableRun(int track, int carType, int startSide = 2) {
+    static std::map<std::tuple<int, int, int>, PublishableRun> made;
+    auto [at, added] = made.try_emplace({track, carType, startSide});
+    if (added) {
+        const RecordedRun run = recordRun(track, static_cast<CarClass>(carType), startSide == 2 ? 1 : 2);
+        at->second = {recordingText(run.recording), raceTimeText(*run.published.raceTime)};
+    }
+    return at->second;
 }
 
 }  // namespace race

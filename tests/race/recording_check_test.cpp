@@ -111,6 +111,7 @@ TEST(RecordingCheck, ForgedRecordingsAreRefusedForWhatIsWrongWithThem) {
     ASSERT_TRUE(real.finished);
     const Forgery forgeries[] = {
         {"the real run", RecordingFault::None, [](RecordedRun&) {}},
+        {"the real run, with no time to check", RecordingFault::None, [](RecordedRun& run) { run.published.raceTime.reset(); }},
         {"displacements scaled by 1.3", RecordingFault::TooFast,
          [](RecordedRun& run) {
              for (Sample& s : run.recording.samples) s.dx *= 1.3, s.dy *= 1.3;
@@ -157,7 +158,7 @@ TEST(RecordingCheck, ForgedRecordingsAreRefusedForWhatIsWrongWithThem) {
              }
              run.recording = throughPlaces(forged, forgedHeadings);
          }},
-        {"a claimed time 2 s lower", RecordingFault::WrongTime, [](RecordedRun& run) { run.published.raceTime -= 2; }},
+        {"a claimed time 2 s lower", RecordingFault::WrongTime, [](RecordedRun& run) { *run.published.raceTime -= 2; }},
         {"the right path on the wrong track", RecordingFault::MissedCheckpoint, [](RecordedRun& run) { run.published.track = 4; }},
         {"the right path from the wrong start side", RecordingFault::OffTrack, [](RecordedRun& run) { run.published.startSide = 1; }},
     };

@@ -8,6 +8,8 @@
 #include "online/account.h"
 #include "online/challenge_message.h"
 #include "online/idle_timer.h"
+#include "online/race_service_wire.h"
+#include "race/sim/recording_check.h"
 
 namespace ghost {
 
@@ -76,6 +78,16 @@ void UploadScene::publish() {
     }
     const online::Account account = online::storedAccount(game_.scores);
     const int track = static_cast<int>(storedWhole("TrackID", 1));
+    // Our own run is checked as the service will check it: one it would refuse is a fault of ours,
+    // which is traced rather than sent.
+    const int sideId = game_.g.SideID.value_or(1);
+    const race::RecordingVerdict verdict = race::checkRecording(
+        *recording, {track, online::startSideFor(sideId), static_cast<int>(storedWhole("MultiCarType", 4)), *game_.g.FinalTime});
+    if (!verdict.accepted()) {
+        game_.rt.trace("upload: our recording is refused: " + verdict.reason);
+        after(kLeaveDelayMs, [this] { leave("uploaderror"); });
+        return;
+    }
     online::PublishRequest race;
     race.recording = std::move(*recording);
     race.userId = account.userId;
@@ -83,7 +95,7 @@ void UploadScene::publish() {
     race.track = track;
     race.kart = static_cast<int>(storedWhole("MultiCar", 1));
     race.finalTime = *game_.g.FinalTime;
-    race.sideId = game_.g.SideID.value_or(1);
+    race.sideId = sideId;
     race.carType = static_cast<int>(storedWhole("MultiCarType", 4));
     race.carNumber = static_cast<int>(storedWhole("CarNumber", 1));
 

@@ -1,9 +1,10 @@
 #include "ghost/download_scene.h"
 
-#include "app/coin_header.h"
 #include "engine/alert.h"
+#include "game/coin_header.h"
+#include "game/network/idle_timer.h"
+#include "game/stored_settings.h"
 #include "ghost/online_race_scene.h"
-#include "online/idle_timer.h"
 #include "race/sim/recording_check.h"
 
 namespace ghost {
@@ -14,20 +15,20 @@ constexpr double kRequestDelayMs = 1000;
 
 // The downloaded recording checked against the race chosen: one that could not drive its car
 // round ten laps of that track is refused here, before the race settings can sell an upgrade.
-race::RecordingVerdict checkDownload(const app::Game& game, const std::vector<std::string>& values) {
+race::RecordingVerdict checkDownload(const game::Game& game, const std::vector<std::string>& values) {
     std::string error;
     const auto recording = race::parseRecording(values, error);
     if (!recording) return {race::RecordingFault::Unreadable, error};
-    const int track = static_cast<int>(game.scores.number("TrackID").value_or(0));
+    const int track = game::wholeSetting(game.scores, game::settings::TrackID);
     return race::checkRecording(*recording, race::PublishedRun{track, game.g.SideID.value_or(0), game.g.CarType, std::nullopt});
 }
 
 }  // namespace
 
-DownloadScene::DownloadScene(app::Game& game) : OnlineScreen(game) {
+DownloadScene::DownloadScene(game::Game& game) : OnlineScreen(game) {
     background();
     title("images/titledownload.png");
-    app::CoinHeader(*view_, game_.coins());
+    game::CoinHeader(*view_, game_.coins());
     picture("images/downloading.png", 260, 90, 240, 240);
     setBack([] {});
 

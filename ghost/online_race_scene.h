@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ghost/online_run.h"
-#include "race/race_scene.h"
+#include "game/racing/race_scene.h"
 #include "race/sim/recording.h"
 
 namespace ghost {
@@ -14,7 +14,7 @@ namespace ghost {
 // "Race Error" over the online lobby `multi`, with nothing stored and "data.txt" left as it was.
 // Challenge mode needs `CreateRace` false; true or never set is create mode.
 // Traces "recording refused: <why>".
-std::unique_ptr<engine::Scene> openOnlineRace(app::Game& game);
+std::unique_ptr<engine::Scene> openOnlineRace(game::Game& game);
 
 // The alert over the lobby when a downloaded race cannot be raced.
 constexpr const char* kRaceErrorTitle = "Race Error";
@@ -22,7 +22,7 @@ constexpr const char* kRaceErrorMessage = "This race cannot be raced: its record
 
 // The recording of the downloaded race in `OpGame`, checked together with the car it drives
 // (`OtherCar` 1 to 12, race number `CarNumber` 1 to 99); nothing, with `error` saying why.
-std::optional<race::Recording> challengeRecording(const app::Game& game, std::string& error);
+std::optional<race::Recording> challengeRecording(const game::Game& game, std::string& error);
 
 // The online race: ten laps from a standing start on the top straight, the player's run
 // recorded into "data.txt" in the documents folder. In create mode the player drives alone
@@ -33,7 +33,7 @@ std::optional<race::Recording> challengeRecording(const app::Game& game, std::st
 // "multiresult <record>".
 class OnlineRaceScene : public race::RaceScene {
 public:
-    OnlineRaceScene(app::Game& game, std::optional<race::Recording> against);
+    OnlineRaceScene(game::Game& game, std::optional<race::Recording> against);
 
     bool createMode() const { return createMode_; }
     const OnlineRun& run() const { return *run_; }

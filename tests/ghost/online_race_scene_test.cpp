@@ -5,7 +5,7 @@
 #include <fstream>
 #include <functional>
 
-#include "app/text_functions.h"
+#include "game/text_functions.h"
 #include "engine/alert.h"
 
 #include "../app/display_search.h"
@@ -50,7 +50,7 @@ protected:
     }
     void challenge(const race::Recording& recording, int otherCar, int side) {
         game->g.CreateRace = false;
-        game->g.OpGame = app::splitit(race::recordingText(recording), ',');
+        game->g.OpGame = game::splitit(race::recordingText(recording), ',');
         game->g.OtherCar = otherCar;
         game->g.SideID = side;
         game->g.CarType = 3;
@@ -90,7 +90,7 @@ TEST_F(OnlineRaceSceneTest, CreateModeRacesAloneFromSpotOneAndHandsOverToPublish
     EXPECT_EQ(r.player().carId(), 5);
     EXPECT_NEAR(r.player().position().x, 1200, 1e-3);
     EXPECT_NEAR(r.player().position().y, 160, 1e-3);  // track 6
-    EXPECT_EQ(r.shownPosition(), 1);
+    EXPECT_EQ(r.player().lap.myPosition, 1);
     ASSERT_EQ(pictures("images/numbers/s/1.png").size(), 1u);  // the hidden recorded car's plate
     EXPECT_FALSE(pictures("images/numbers/s/1.png")[0]->isVisible);
     EXPECT_FALSE(pictures("images/helmet5.png")[0]->isVisible);
@@ -127,7 +127,7 @@ TEST_F(OnlineRaceSceneTest, AChallengeReplaysTheDownloadedRaceAndPausingFreezesI
     EXPECT_FALSE(scene->createMode());
     const race::Race& r = scene->race();
     EXPECT_NEAR(r.player().position().y, 265, 1e-3);  // spot 2, 80 below spot 1
-    EXPECT_EQ(r.shownPosition(), 2);
+    EXPECT_EQ(r.player().lap.myPosition, 2);
     const race::ComputerCar& recorded = *r.computers().front();
     EXPECT_NEAR(recorded.position().y, 185, 1e-3);
     ASSERT_EQ(pictures("images/numbers/42.png").size(), 1u);
@@ -184,15 +184,15 @@ TEST_F(OnlineRaceSceneTest, EndingTheRaceFromThePausePanelClosesTheRecording) {
 // the box, the player's last recording and the session stay as they were.
 TEST_F(OnlineRaceSceneTest, ABadDownloadedRaceIsRefusedAndChangesNothing) {
     const race::Recording good = recordedRun(1, "", 3);
-    const std::pair<const char*, std::function<void(app::SessionGlobals&)>> cases[] = {
-        {"nothing downloaded", [](app::SessionGlobals& g) { g.OpGame.reset(); }},
-        {"an empty answer", [](app::SessionGlobals& g) { g.OpGame = std::vector<std::string>{}; }},
-        {"cut short", [](app::SessionGlobals& g) { g.OpGame->resize(g.OpGame->size() / 2); }},
-        {"garbled", [](app::SessionGlobals& g) { (*g.OpGame)[7] = "<html>"; }},
-        {"NaN", [](app::SessionGlobals& g) { (*g.OpGame)[0] = "NaN"; }},
-        {"a huge number", [](app::SessionGlobals& g) { (*g.OpGame)[4] = "1000000000000"; }},
-        {"no such car", [](app::SessionGlobals& g) { g.OtherCar = 13; }},
-        {"no such race number", [](app::SessionGlobals& g) { g.CarNumber = 0; }},
+    const std::pair<const char*, std::function<void(game::SessionGlobals&)>> cases[] = {
+        {"nothing downloaded", [](game::SessionGlobals& g) { g.OpGame.reset(); }},
+        {"an empty answer", [](game::SessionGlobals& g) { g.OpGame = std::vector<std::string>{}; }},
+        {"cut short", [](game::SessionGlobals& g) { g.OpGame->resize(g.OpGame->size() / 2); }},
+        {"garbled", [](game::SessionGlobals& g) { (*g.OpGame)[7] = "<html>"; }},
+        {"NaN", [](game::SessionGlobals& g) { (*g.OpGame)[0] = "NaN"; }},
+        {"a huge number", [](game::SessionGlobals& g) { (*g.OpGame)[4] = "1000000000000"; }},
+        {"no such car", [](game::SessionGlobals& g) { g.OtherCar = 13; }},
+        {"no such race number", [](game::SessionGlobals& g) { g.CarNumber = 0; }},
     };
     std::ofstream(dataFile()) << "kept";
     for (const auto& [name, spoil] : cases) {

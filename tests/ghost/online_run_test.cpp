@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "race/car_pictures.h"
+#include "game/racing/car_pictures.h"
 
 #include <cmath>
 #include <vector>
@@ -155,7 +155,6 @@ TEST(OnlineRun, ThePlayerWhoCrossesTheLineFirstIsFirstWhateverThePlaces) {
     ASSERT_EQ(recordedPlace, 1) << "and holds first place, having taken the last checkpoint first";
     EXPECT_EQ(r.multiresult(), "me,op");
     EXPECT_EQ(r.player().lap.myPosition, 1);
-    EXPECT_EQ(r.shownPosition(), 1);
 }
 
 TEST(OnlineRun, TheRecordedCarStartsTheClockWhenItCrossesTheLineFirst) {

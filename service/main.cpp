@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
         try {
             auto store = openRaceStore(options.database, 1);
             const StoredRacesChecked done = checkStoredRaces(*store, options.deleteRefused, std::cout);
-            std::cout << "checked " << done.checked << " races: " << done.refused << " refused, " << done.removed << " removed\n";
+            std::cout << "checked " << done.checked << (done.checked == 1 ? " race: " : " races: ") << done.refused
+                      << " refused, " << done.removed << " removed\n";
             return done.refused == 0 ? 0 : 1;
         } catch (const std::exception& error) {
             std::cerr << "ct2-service: " << error.what() << '\n';

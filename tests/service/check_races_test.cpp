@@ -59,7 +59,7 @@ TEST_P(CheckRacesTest, ReportsTheRefusedRacesAndRemovesThemOnlyWhenAsked) {
 
     const ProgramResult clean = checkRaces();
     EXPECT_EQ(clean.status, 0) << clean.err;
-    EXPECT_NE(clean.out.find("checked 1 races: 0 refused, 0 removed"), std::string::npos) << clean.out;
+    EXPECT_NE(clean.out.find("checked 1 race: 0 refused, 0 removed"), std::string::npos) << clean.out;
 }
 
 TEST(CheckRacesOptions, DeleteRefusedNeedsCheckRacesAndABadDatabaseIsAnError) {

@@ -86,7 +86,6 @@ protected:
                "&startside=2&cartype=" + std::to_string(carType) + "&carnumber=7";
     }
 
-
     long long publish(const Account& account, int track, int carType = 1) {
         const WireAnswer answer = wire_->post("create.php", createBody(account, track, carType), account.token);
         EXPECT_EQ(answer.status, 200) << answer.body;

@@ -56,16 +56,22 @@ std::string gamepadHelp(const ControlBindings& bindings, engine::PadKind kind) {
                     [&](Control c) { return joined(labelled(bindings.buttons(c), label)); });
 }
 
-std::shared_ptr<engine::Text> addControlsHelp(engine::Group& parent, const ControlBindings& bindings,
-                                              engine::PadKind kind, float x, float y, float width,
+std::shared_ptr<engine::Text> addControlsHelp(engine::Runtime& rt, engine::Owner owner, engine::Group& parent,
+                                              const ControlBindings& bindings, float x, float y, float width,
                                               engine::TextAlign align) {
-    auto text = parent.make<engine::Text>(keyboardHelp(bindings) + "\n" + gamepadHelp(bindings, kind), 9,
-                                          engine::Color{0.85f, 0.88f, 0.93f, 1});
+    auto helpFor = [&bindings](engine::PadKind kind) { return keyboardHelp(bindings) + "\n" + gamepadHelp(bindings, kind); };
+    auto text = parent.make<engine::Text>(helpFor(rt.padKind()), 9, engine::Color{0.85f, 0.88f, 0.93f, 1});
     text->setWrapWidth(width, align);
     if (align == engine::TextAlign::Left) text->anchorX = 0;
     text->x = x;
     text->y = y;
     text->name = "controls help";
+    rt.onFrame([&rt, helpFor, shown = std::weak_ptr<engine::Text>(text), kind = rt.padKind()]() mutable {
+        auto help = shown.lock();
+        if (!help || rt.padKind() == kind) return;
+        kind = rt.padKind();
+        help->setText(helpFor(kind));
+    }, owner);
     return text;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/display.h"
 #include "engine/input.h"
+#include "engine/runtime.h"
 #include "game/control_bindings.h"
 
 namespace game {
@@ -17,9 +18,10 @@ std::string keyboardHelp(const ControlBindings& bindings);
 std::string gamepadHelp(const ControlBindings& bindings, engine::PadKind kind);
 
 // The two lines in small text, wrapped to `width`, in `parent`: centred on (x, y), or with
-// TextAlign::Left starting at x.
-std::shared_ptr<engine::Text> addControlsHelp(engine::Group& parent, const ControlBindings& bindings,
-                                              engine::PadKind kind, float x, float y, float width,
+// TextAlign::Left starting at x. A pad of another kind plugged in while the screen is shown
+// renames the buttons at once (a frame listener of `owner`).
+std::shared_ptr<engine::Text> addControlsHelp(engine::Runtime& rt, engine::Owner owner, engine::Group& parent,
+                                              const ControlBindings& bindings, float x, float y, float width,
                                               engine::TextAlign align = engine::TextAlign::Center);
 
 }  // namespace game

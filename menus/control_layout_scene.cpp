@@ -20,7 +20,7 @@ ControlLayoutScene::ControlLayoutScene(game::Game& game) : MenuScreen(game), lay
     }
     button("images/butleft.png", 40, 56, 48, kPanelY, [this] { turn(-1); });
     button("images/butright.png", 40, 56, 432, kPanelY, [this] { turn(+1); });
-    game::addControlsHelp(*view_, game_.bindings, game_.rt.padKind(), 240, kPanelY + 80, 460);
+    game::addControlsHelp(game_.rt, this, *view_, game_.bindings, 240, kPanelY + 80, 460);
     button("images/butkeys.png", 90, 34, 422, kBottomY, [this] { leaveTo("keys"); });
     auto back = [this] { leaveTo("menu"); };
     backButton(back);

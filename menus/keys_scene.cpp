@@ -39,6 +39,12 @@ KeysScene::KeysScene(game::Game& game) : MenuScreen(game) {
     backButton(back);
     setBack(back);
     show();
+    // A pad of another kind plugged in meanwhile renames the buttons.
+    game_.rt.onFrame([this, kind = game_.rt.padKind()]() mutable {
+        if (game_.rt.padKind() == kind) return;
+        kind = game_.rt.padKind();
+        show();
+    }, this);
 }
 
 void KeysScene::addRow(size_t index, float y) {

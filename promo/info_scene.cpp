@@ -21,7 +21,7 @@ InfoScene::InfoScene(game::Game& game) : MenuScreen(game) {
     game::CoinHeader(*view_, game_.coins());
     picture("images/info1.png", 320, 170, 180, 186);
     // In the gap the picture leaves under its text.
-    game::addControlsHelp(*view_, game_.bindings, game_.rt.padKind(), 40, 225, 280, engine::TextAlign::Left);
+    game::addControlsHelp(game_.rt, this, *view_, game_.bindings, 40, 225, 280, engine::TextAlign::Left);
 
     if (!game::flagSetting(game_.scores, game::settings::ShowAds))
         button("images/butrate.png", 48, 48, kSideX, 130, [this] { whenReady(&InfoScene::rate); });

@@ -14,7 +14,7 @@ LoadingScene::LoadingScene(game::Game& game, std::string raceScene) : game::Game
     card->x = 240;
     card->y = 160;
     // Below the touch help of the card: the keys and pad buttons as they are bound.
-    game::addControlsHelp(*view_, game.bindings, game.rt.padKind(), 240, 268, 460);
+    game::addControlsHelp(game.rt, this, *view_, game.bindings, 240, 268, 460);
     setBack([] {});
     after(2000, [this, raceScene] {
         game_.rt.audio().stop(0);

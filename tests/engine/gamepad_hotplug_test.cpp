@@ -12,8 +12,10 @@
 
 namespace {
 
-int attachPad() {
+int attachPad(Uint16 vendor = 0, Uint16 product = 0) {
     SDL_VirtualJoystickDesc desc{};
+    desc.vendor_id = vendor;
+    desc.product_id = product;
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
     desc.naxes = SDL_CONTROLLER_AXIS_MAX;
@@ -57,4 +59,25 @@ TEST(GamepadHotPlug, APadPluggedInWhileRunningDrivesAtOnceAndLetsGoWhenPulledOut
     rt.step();
     std::sort(heard.begin(), heard.end());
     EXPECT_EQ(heard, (std::vector<std::string>{"a up", "righttrigger up"}));
+}
+
+TEST(GamepadHotPlug, ThePadsKindFollowsWhatSdlReports) {
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    engine::RuntimeOptions options;
+    options.headless = false;
+    engine::Runtime rt(options);
+    EXPECT_EQ(rt.padKind(), engine::PadKind::None);
+    struct Case {
+        Uint16 vendor, product;
+        engine::PadKind kind;
+    };
+    for (const Case& c : {Case{0x054c, 0x09cc, engine::PadKind::PlayStation}, {0x045e, 0x02ea, engine::PadKind::Xbox}}) {
+        int device = attachPad(c.vendor, c.product);
+        ASSERT_GE(device, 0) << SDL_GetError();
+        rt.step();
+        EXPECT_EQ(rt.padKind(), c.kind) << c.vendor;
+        SDL_JoystickDetachVirtual(device);
+        rt.step();
+    }
+    EXPECT_EQ(rt.padKind(), engine::PadKind::None);
 }

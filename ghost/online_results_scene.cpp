@@ -40,7 +40,7 @@ OnlineResultsScene::OnlineResultsScene(game::Game& game)
     if (game.soundOn()) game.rt.audio().play(game.sounds.MenuMusic, kMusicChannel, true);
     const double coinsBefore = game.coins();
     game.scores.store("Coins", coinsBefore + payout_.total());
-    game.scores.save();
+    game::saveProgress(game);
     game.rt.trace("payout stored " + std::to_string(payout_.total()));
 
     heading_.emplace(game, *view_, this, "images/titleresult.png", payout_.place, coinsBefore);

@@ -1,5 +1,6 @@
 #include "game/network/race_list.h"
 
+#include "game/network/player_name.h"
 #include "game/text_functions.h"
 
 namespace online {
@@ -29,7 +30,7 @@ std::optional<RaceEntry> parseEntry(const std::string& text) {
                             wholeIn(fields[4], 1, 12, carId) && wholeIn(fields[6], 1, 2, side) &&
                             wholeIn(fields[8], 0, INT64_MAX / 10, entry.total) && wholeIn(fields[9], 1, 4, carClass) &&
                             wholeIn(fields[10], 1, 99, number);
-    if (!numbersFit) return std::nullopt;
+    if (!numbersFit || !isPlayerName(fields[7])) return std::nullopt;
     entry.track = static_cast<int>(track);
     entry.time = fields[2];
     entry.serviceValue = fields[3];

@@ -27,7 +27,11 @@ protected:
     engine::TweenId tween(const std::shared_ptr<engine::DisplayObject>& object, engine::TweenTo to) {
         return game_.rt.tweens.to(object, std::move(to), this);
     }
-    void gotoScene(const std::string& name) { game_.scenes.gotoScene(name); }
+    // Leaving a screen is one more chance too.
+    void gotoScene(const std::string& name) {
+        if (game_.scores.has_unsaved_changes()) saveProgress(game_, SaveKind::Setting);
+        game_.scenes.gotoScene(name);
+    }
 
     Game& game_;
 };

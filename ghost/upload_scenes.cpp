@@ -102,8 +102,8 @@ void UploadScene::publish() {
 UploadCompleteScene::UploadCompleteScene(game::Game& game)
     : MenuScreen(game), payout_(uploadPayout(game)), countUp_(payout_), shownCoins_(game.coins()) {
     game_.scores.store("Coins", shownCoins_ + payout_.total());
-    game::saveProgress(game_);
-    game_.rt.trace("payout stored " + std::to_string(payout_.total()));
+    const bool saved = game::saveProgress(game_);
+    game_.rt.trace((saved ? "payout stored " : "payout pending ") + std::to_string(payout_.total()));
 
     background();
     title("images/titleuploadcomplete.png");

@@ -106,10 +106,10 @@ int run(const CommandLine& options) {
         rt.trace("missing-scene " + name);
         if (!started) failure = 1;
     };
+    game::tellWhenProgressCannotBeSaved(game);
     scenes.gotoScene(options.scene);
     started = true;
     if (failure) return failure;
-    game::tellWhenProgressCannotBeSaved(game);
 
     while (!rt.quitRequested() && (!options.frames || rt.clock.tick() < *options.frames)) {
         if (script) script->feed(rt);

@@ -340,6 +340,7 @@ std::unique_ptr<StorageBox> StorageBox::open(const fs::path& path) {
     Contents contents = read_without_writing(path);
     box->values_ = std::move(contents.values);
     box->unreadable_ = std::move(contents.unreadable);
+    box->toldRefusal_ = box->refusal_->detail;
     std::cerr << "storage box: '" << path.string() << "' cannot be written (" << box->refusal_->detail
               << "); the game keeps its changes in memory and saves them once it can\n";
     return box;
@@ -405,8 +406,10 @@ void StorageBox::write_entry(const std::string& key, const BoxValue& value) {
 bool StorageBox::save() {
     if (dirty_.empty()) return true;
     if (!db_ && !reopen_for_writing()) {
-        std::cerr << "storage box: still cannot write '" << path_.string() << "', the changes are kept: "
-                  << refusal_->detail << '\n';
+        if (toldRefusal_ != refusal_->detail)
+            std::cerr << "storage box: still cannot write '" << path_.string() << "', the changes are kept: "
+                      << refusal_->detail << '\n';
+        toldRefusal_ = refusal_->detail;
         return false;
     }
     try {
@@ -417,11 +420,14 @@ bool StorageBox::save() {
         sqlite3_reset(upsert_);
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         refusal_ = refusal_of(failure.code, failure.system_errno, one_line(failure.what()));
-        std::cerr << "storage box: save failed, the changes are kept for the next save: " << failure.what() << '\n';
+        if (toldRefusal_ != refusal_->detail)
+            std::cerr << "storage box: save failed, the changes are kept for the next save: " << failure.what() << '\n';
+        toldRefusal_ = refusal_->detail;
         return false;
     }
     dirty_.clear();
     refusal_.reset();
+    toldRefusal_.clear();
     return true;
 }
 

@@ -55,7 +55,7 @@ public:
     }
     // Makes everything stored since the last save durable in one transaction: a kill at any moment
     // leaves either the complete old or the complete new box on disk. Returns false (and keeps the
-    // pending changes for the next save) if the disk refuses; prints why on stderr.
+    // pending changes for the next save) if the disk refuses; prints why on stderr, once for each new reason.
     bool save();
     bool has_unsaved_changes() const { return !dirty_.empty(); }
     bool writable() const { return db_ != nullptr; }
@@ -89,6 +89,7 @@ private:
     std::map<std::string, std::string> unreadable_;
     std::set<std::string> dirty_;  // keys stored since the last successful save
     std::optional<WriteRefusal> refusal_;
+    std::string toldRefusal_;  // the refusal last printed: a save refused the same way again prints nothing
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "game/text_functions.h"
 #include "game/network/clean_name.h"
+#include "game/network/player_name.h"
 
 namespace online {
 
@@ -59,10 +60,11 @@ engine::HttpRequestId RaceServiceClient::updateName(int64_t userId, const std::s
     const std::string clean = cleanName(typedName);
     return post<RenameResult>("updatename.php", updateNameBody(userId, clean), {{kAccountTokenHeader, token}},
                               kLongestRenameAnswer,
-                              [clean, userId](const engine::HttpResponse& response) {
+                              [clean, userId](const engine::HttpResponse& response) -> std::optional<RenameResult> {
+                                  // A service that takes on a name it would itself refuse is not believed.
+                                  if (!isPlayerName(clean)) return std::nullopt;
                                   // Any text but exactly "0" means the name is taken.
-                                  return std::optional<RenameResult>(
-                                      RenameResult{response.body == "0", clean, storedPlayerName(clean, userId)});
+                                  return RenameResult{response.body == "0", clean, storedPlayerName(clean, userId)};
                               },
                               std::move(done));
 }

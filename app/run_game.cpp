@@ -67,6 +67,7 @@ int run(const CommandLine& options) {
     std::filesystem::create_directories(config.dataDir, cannotMake);
     const auto lock = InstanceLock::take(config.dataDir);
     if (!lock) {
+        if (InstanceLock::ringHolder(config.dataDir)) std::fprintf(stderr, "cindertrack: asked the running copy to show its window\n");
         tellPlayer(options, "Cindertrack 2 is already running on the data folder " + config.dataDir.string() +
                                 "; use that window, or close it first.");
         return kAlreadyRunning;
@@ -113,6 +114,10 @@ int run(const CommandLine& options) {
 
     while (!rt.quitRequested() && (!options.frames || rt.clock.tick() < *options.frames)) {
         if (script) script->feed(rt);
+        if (lock->rang()) {
+            rt.trace("raise window");
+            rt.raiseWindow();
+        }
         rt.step();
         if (script) script->takeShots(rt);
     }

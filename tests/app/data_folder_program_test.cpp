@@ -84,5 +84,6 @@ TEST(DataFolderProgram, ASecondCopyOnTheSameFolderSaysSoAndLeavesTheFirstAlone) 
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(readWhole(firstStatus), "0\n");
+    EXPECT_TRUE(contains(readWhole(firstOut), "raise window")) << "the second copy rang for the first one's window";
     EXPECT_EQ(coinsIn(data), 777) << "the second copy stored nothing";
 }

@@ -65,8 +65,11 @@ int run(const CommandLine& options) {
     game::Config config = makeConfig(options);
     std::error_code cannotMake;
     std::filesystem::create_directories(config.dataDir, cannotMake);
-    const auto lock = InstanceLock::take(config.dataDir);
-    if (!lock) {
+    // A folder that could not even be made holds no box to guard: the game plays from memory.
+    std::unique_ptr<InstanceLock> lock;
+    const bool folderMade = std::filesystem::is_directory(config.dataDir, cannotMake);
+    if (folderMade) lock = InstanceLock::take(config.dataDir);
+    if (folderMade && !lock) {
         if (InstanceLock::ringHolder(config.dataDir)) std::fprintf(stderr, "cindertrack: asked the running copy to show its window\n");
         tellPlayer(options, "Cindertrack 2 is already running on the data folder " + config.dataDir.string() +
                                 "; use that window, or close it first.");
@@ -114,7 +117,7 @@ int run(const CommandLine& options) {
 
     while (!rt.quitRequested() && (!options.frames || rt.clock.tick() < *options.frames)) {
         if (script) script->feed(rt);
-        if (lock->rang()) {
+        if (lock && lock->rang()) {
             rt.trace("raise window");
             rt.raiseWindow();
         }

@@ -45,6 +45,11 @@ TEST(DataFolderProgram, ARaceIsPlayedFromAReadOnlyFolderAndFromAFullDiskAndThePl
         const std::string why = how == "full" ? "the disk is full" : "the data folder is read-only";
         EXPECT_TRUE(contains(race.err, "could not be saved (" + why + ")")) << race.err;
 
+        if (how == "read-only") {
+            const ProgramResult unmade = runGame("--data-dir " + (disk.path() / "never-made").string() + " --trace --frames 10");
+            EXPECT_EQ(unmade.status, 0) << unmade.err;
+            EXPECT_TRUE(contains(unmade.out, "alert Progress Not Saved")) << "a folder that cannot be made plays too";
+        }
         if (how == "full") disk.freeSpace();
         else ASSERT_TRUE(disk.makeWritable());
         EXPECT_EQ(coinsIn(disk.path()), 50) << "the box on disk is as it was";

@@ -14,7 +14,7 @@ class FullDiskProgress : public MenuFixture {
 protected:
     void SetUp() override {
         MenuFixture::SetUp();
-        standIn({"menu", "multi", "champstart", "champfinal", "selecttrack"});
+        standIn({"menu", "multi", "champstart", "champfinal"});
         scores->store("Coins", 1000);
         scores->store("Difficulty", 2);
         ASSERT_TRUE(scores->save());

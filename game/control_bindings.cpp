@@ -52,8 +52,8 @@ std::string_view controlLabel(Control control) {
 
 bool isDriving(Control control) { return control != Control::Pause && control != Control::Back; }
 
-bool isKeyList(const std::string& text) { return !parseList(text, false).empty(); }
-bool isPadList(const std::string& text) { return !parseList(text, true).empty(); }
+bool isKeyList(std::string_view text) { return !parseList(std::string(text), false).empty(); }
+bool isPadList(std::string_view text) { return !parseList(std::string(text), true).empty(); }
 
 const Setting& keysSetting(Control control) {
     using namespace settings;

@@ -18,8 +18,8 @@ std::string_view controlLabel(Control control);  // "Accelerate", "Steer left", 
 bool isDriving(Control control);                  // the four that drive the car
 
 // Whether a stored text is a list of known keys (or gamepad buttons) that names at least one.
-bool isKeyList(const std::string& text);
-bool isPadList(const std::string& text);
+bool isKeyList(std::string_view text);
+bool isPadList(std::string_view text);
 
 // The keys and gamepad buttons of every control, as stored in the box. Keys are named as the
 // keyboard names them ("Up", "Space", "W"), buttons as the engine does ("a", "righttrigger").

@@ -28,6 +28,8 @@ struct Game {
     // The player's keys and gamepad buttons, as stored; the controls screen changes them.
     ControlBindings bindings;
     bool isEU = false;  // for the life of the process: stored `isEU`, or the country check said so
+    bool saveAlertShown = false;  // an alert about a refused save is on screen
+    bool toldRefusal = false;     // the player has been told since the last save that succeeded
     // The advertising service's two calls for scenes; empty until an ad service is attached.
     std::function<void(const std::string& kind)> showAd;
     std::function<void()> HideAds;

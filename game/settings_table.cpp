@@ -1,5 +1,7 @@
 #include "game/settings_table.h"
 
+#include "game/network/player_name.h"
+
 #include <charconv>
 #include <cstdint>
 #include <cmath>
@@ -65,7 +67,9 @@ const Setting ChampPoints{.name = "ChampPoints", .type = Whole, .low = 0, .high 
 
 // Online
 const Setting UserID{.name = "UserID", .type = Whole, .firstRun = 0.0, .low = 0, .high = kLargestWhole, .firstRunRule = 7};
-const Setting UserName{.name = "UserName", .type = Text, .firstRun = string(), .firstRunRule = 7};
+const Setting UserName{.name = "UserName", .type = Text, .firstRun = string(), .firstRunRule = 7,
+                       .textRule = online::isPlayerName,
+                       .textRuleName = "a player name of at most 64 bytes, without control characters or ' , / \""};
 const Setting MultiCarType{.name = "MultiCarType", .type = Whole, .firstRun = 4.0, .low = 1, .high = kClasses, .firstRunRule = 6};
 const Setting MultiCar{.name = "MultiCar", .type = Whole, .firstRun = 1.0, .low = 1, .high = kCarsPerClass, .firstRunRule = 6};
 const Setting AccountToken{.name = "AccountToken", .type = Text};  // proves the account to the race service
@@ -77,15 +81,16 @@ const Setting multiresult{.name = "multiresult", .type = Text};
 // Controls on the keyboard and the gamepad: the keys or buttons of each, separated by commas (the
 // comma key is written "Comma"). A control is never left without one.
 namespace {
-constexpr std::string_view kKeyList = "key names separated by commas, such as \"Up,W\"";
-constexpr std::string_view kPadList = "gamepad buttons separated by commas, such as \"righttrigger,a\"";
+constexpr std::string_view kKeyList = "a quoted \"text\" of key names separated by commas, such as \"Up,W\"";
+constexpr std::string_view kPadList =
+    "a quoted \"text\" of gamepad buttons separated by commas, such as \"righttrigger,a\"";
 Setting keys(std::string_view name, const char* firstRun) {
     return {.name = name, .type = Text, .firstRun = string(firstRun), .firstRunRule = 22,
-            .acceptsText = game::isKeyList, .textMeaning = kKeyList};
+            .textRule = game::isKeyList, .textRuleName = kKeyList};
 }
 Setting pad(std::string_view name, const char* firstRun) {
     return {.name = name, .type = Text, .firstRun = string(firstRun), .firstRunRule = 23,
-            .acceptsText = game::isPadList, .textMeaning = kPadList};
+            .textRule = game::isPadList, .textRuleName = kPadList};
 }
 }  // namespace
 const Setting KeysAccelerate = keys("KeysAccelerate", "Up,W");
@@ -118,7 +123,7 @@ bool Setting::accepts(const engine::BoxValue& value) const {
     case SettingType::Boolean: return std::holds_alternative<bool>(value);
     case SettingType::Text: {
         const std::string* text = std::get_if<std::string>(&value);
-        return text && (!acceptsText || acceptsText(*text));
+        return text && (!textRule || textRule(*text));
     }
     case SettingType::Whole:
     case SettingType::Number: {
@@ -150,9 +155,7 @@ std::string describeValidValues(const Setting& setting) {
     }
     switch (setting.type) {
     case SettingType::Boolean: return "true or false";
-    case SettingType::Text:
-        if (!setting.textMeaning.empty()) return "a quoted \"text\" of " + std::string(setting.textMeaning);
-        return "a quoted \"text\"";
+    case SettingType::Text: return setting.textRule ? std::string(setting.textRuleName) : "a quoted \"text\"";
     case SettingType::Whole: return "a whole number from " + shown(setting.low) + " to " + shown(setting.high);
     case SettingType::Number: return "a number from " + shown(setting.low) + " to " + shown(setting.high);
     }

@@ -6,11 +6,13 @@
 #include <iostream>
 #include <optional>
 #include <random>
+#include <tuple>
 
 #include "app/box_json.h"
 #include "app/command_line.h"
 #include "app/scene_list.h"
 #include "app/startup.h"
+#include "app/window_memory.h"
 #include "engine/input_script.h"
 
 namespace app {
@@ -53,14 +55,16 @@ int run(const CommandLine& options) {
     runtimeOptions.assetRoot = config.assetRoot;
     runtimeOptions.seed = options.seed ? *options.seed : std::random_device{}();
     runtimeOptions.trace = options.trace;
-    runtimeOptions.windowWidth = options.windowWidth;
-    runtimeOptions.windowHeight = options.windowHeight;
+    runtimeOptions.quietLibraries = !options.verbose;
 
     auto scores = openScores(config);
+    applyStoredWindow(*scores, runtimeOptions);
+    if (options.windowSize) std::tie(runtimeOptions.windowWidth, runtimeOptions.windowHeight) = *options.windowSize;
     engine::Runtime rt(runtimeOptions);
     game::Game game(rt, *scores, config);
     auto& scenes = game.scenes;
     startUp(game, options.sets);
+    WindowMemory window(rt, *scores);
 
     if (options.printBox) {
         std::cout << boxToJson(*scores).dump() << std::endl;
@@ -85,6 +89,7 @@ int run(const CommandLine& options) {
         rt.step();
         if (script) script->takeShots(rt);
     }
+    window.remember();
     if (options.screenshot && !rt.screenshot(*options.screenshot)) return 1;
     return rt.exitCode();
 }
@@ -100,6 +105,10 @@ int runGame(int argc, char** argv) {
     }
     if (parsed.options->help) {
         std::fputs(commandLineHelp(), stdout);
+        return 0;
+    }
+    if (parsed.options->version) {
+        std::printf("cindertrack %s\n", CT2_VERSION);
         return 0;
     }
     try {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,13 @@ struct RuntimeOptions {
     bool trace = false;
     int windowWidth = 960;
     int windowHeight = 640;
+    std::optional<int> windowX, windowY;  // nothing: centred
+    bool fullscreen = false;
+    bool vsync = true;
+    bool quietLibraries = true;  // the sound libraries' own messages (device probing, ...) are dropped
 };
+
+struct WindowPlacement;
 
 using ListenerId = uint64_t;
 
@@ -103,7 +110,14 @@ public:
     // Draws the stage and writes it as PNG: the whole window when there is one, else the
     // 480 x 320 content area. Returns false with a message on stderr when it cannot.
     bool screenshot(const std::filesystem::path& file);
+    // Full screen and vsync act on the window; headless they are only remembered and traced.
     void toggleFullscreen();
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+    void setVsync(bool on);
+    bool vsync() const { return vsync_; }
+    // The window's place and size while it is windowed; nothing headless or in full screen.
+    std::optional<WindowPlacement> windowPlacement() const;
 
 private:
     template <class F>
@@ -145,6 +159,7 @@ private:
     std::map<int, TouchTrack> touches_;
     bool touchesBlocked_ = false;
     int vibrations_ = 0;
+    bool fullscreen_ = false, vsync_ = true;
     bool quit_ = false;
     int exitCode_ = 0;
 };

@@ -1,18 +1,34 @@
 #pragma once
 #include <SDL.h>
 
+#include <optional>
+
 #include "engine/input.h"
 
 namespace engine {
 
 class Runtime;
 
+// Where the window is on the desktop and how large, in screen coordinates, while it is windowed.
+struct WindowPlacement {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const WindowPlacement&) const = default;
+};
+
+// How the window opens. A position that would put it on no display is ignored (it opens centred).
+struct WindowSetup {
+    int width = 960, height = 640;
+    std::optional<int> x, y;
+    bool fullscreen = false;
+    bool vsync = true;
+};
+
 // The desktop window: a resizable window whose renderer letter-boxes the 480 x 320 content area,
 // mouse and finger input turned into touches, keyboard and gamepad keys, F11 for full screen,
-// and frame pacing at 30 frames a second.
+// and frame pacing at 30 frames a second (presenting in step with the display when vsync is on).
 class Window {
 public:
-    Window(int width, int height);
+    explicit Window(const WindowSetup& setup);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -21,6 +37,11 @@ public:
     void pollEvents(Runtime& runtime);
     void present();  // shows the frame, then waits for the next frame's time
     void toggleFullscreen();
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+    void setVsync(bool on);
+    // The windowed position and size; while full screen, the desktop's.
+    WindowPlacement placement() const;
     GamepadState gamepad() const;
     void rumble();
 

@@ -26,12 +26,16 @@ std::filesystem::path defaultDataDir() {
     return dir;
 }
 
+// Beside the program in the build tree; in the data folder of an installation (the same place
+// relative to the program wherever the installation was put).
 std::filesystem::path assetRoot() {
     if (const char* env = std::getenv("CT2_ASSETS"); env && *env) return env;
     char* base = SDL_GetBasePath();
     std::filesystem::path dir = base ? base : ".";
     SDL_free(base);
-    return dir / "assets";
+    std::error_code error;
+    if (std::filesystem::is_directory(dir / "assets", error)) return dir / "assets";
+    return (dir / CT2_INSTALLED_ASSETS).lexically_normal();
 }
 
 game::Config makeConfig(const CommandLine& options) {

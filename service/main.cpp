@@ -3,6 +3,8 @@
 #include <iostream>
 #include <thread>
 
+#include "service/counting_race_store.h"
+#include "service/metrics.h"
 #include "service/race_server.h"
 #include "service/race_store.h"
 #include "service/service_options.h"
@@ -20,6 +22,10 @@ int main(int argc, char** argv) {
         std::cout << serviceUsage();
         return 0;
     }
+    if (options.version) {
+        std::cout << "ct2-service " << CT2_VERSION << '\n';
+        return 0;
+    }
 
     // Stop signals are taken by one thread that ends the server; every other thread blocks them.
     sigset_t stopSignals;
@@ -32,10 +38,12 @@ int main(int argc, char** argv) {
     try {
         int connections = options.connections;
         if (connections == 0) connections = options.database.starts_with("sqlite:") ? options.threads : 16;
-        auto store = openRaceStore(options.database, connections);
-        ServerSettings settings{options.host, options.port, options.threads, std::nullopt};
+        auto database = openRaceStore(options.database, connections);
+        Metrics metrics;
+        CountingRaceStore store(*database, metrics);
+        ServerSettings settings{options.host, options.port, options.threads, std::nullopt, &metrics};
         if (options.moreGames) settings.moreGames = MoreGames::load(*options.moreGames);
-        RaceServer server(*store, std::move(settings));
+        RaceServer server(store, std::move(settings));
         const int port = server.bind();
         std::thread([&server, stopSignals] {
             int signalNumber = 0;

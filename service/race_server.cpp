@@ -3,9 +3,11 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <chrono>
 #include <functional>
 #include <stdexcept>
 
+#include "service/operations.h"
 #include "service/race_endpoints.h"
 
 namespace service {
@@ -56,6 +58,25 @@ public:
     bool widenBacklog() { return ::listen(svr_sock_, kListenBacklog) == 0; }
 };
 
+// The thread pool's tasks are whole connections, from acceptance to closing: counting them while
+// they wait or run counts the open connections.
+class CountingThreadPool : public httplib::TaskQueue {
+public:
+    CountingThreadPool(size_t threads, Metrics& metrics) : pool_(threads), metrics_(metrics) {}
+    void enqueue(std::function<void()> connection) override {
+        metrics_.connectionOpened();
+        pool_.enqueue([this, connection = std::move(connection)] {
+            connection();
+            metrics_.connectionClosed();
+        });
+    }
+    void shutdown() override { pool_.shutdown(); }
+
+private:
+    httplib::ThreadPool pool_;
+    Metrics& metrics_;
+};
+
 RaceServer::RaceServer(RaceStore& store, ServerSettings settings)
     : store_(store), settings_(std::move(settings)), http_(std::make_unique<HttpServer>()) {
     const auto threads = static_cast<size_t>(settings_.threads < 1 ? 1 : settings_.threads);
@@ -76,6 +97,7 @@ RaceServer::RaceServer(RaceStore& store, ServerSettings settings)
     });
     addRaceEndpoints();
     addMoreGames();
+    if (settings_.metrics) addOperations();
 }
 
 RaceServer::~RaceServer() = default;
@@ -143,6 +165,32 @@ void RaceServer::addMoreGames() {
         const std::string* icon = settings_.moreGames && isIconFileName(name) ? settings_.moreGames->icon(name) : nullptr;
         if (!icon) return send(response, {404, "no such icon", {}});
         response.set_content(*icon, "image/png");
+    });
+}
+
+// Each request is timed from routing to the end of its answer on the thread that serves it.
+void RaceServer::addOperations() {
+    Metrics& metrics = *settings_.metrics;
+    const auto threads = static_cast<size_t>(settings_.threads < 1 ? 1 : settings_.threads);
+    http_->new_task_queue = [threads, &metrics] { return new CountingThreadPool(threads, metrics); };
+    static thread_local std::optional<std::chrono::steady_clock::time_point> started;
+    http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+        started = std::chrono::steady_clock::now();
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    http_->set_logger([&metrics](const httplib::Request& request, const httplib::Response& response) {
+        const double seconds =
+            started ? std::chrono::duration<double>(std::chrono::steady_clock::now() - *started).count() : 0;
+        started.reset();
+        metrics.requestAnswered(request.path, response.status, seconds);
+    });
+    http_->Get(kHealthPath, [this](const httplib::Request&, httplib::Response& response) {
+        send(response, healthReply(store_));
+    });
+    http_->Get(kMetricsPath, [&metrics](const httplib::Request&, httplib::Response& response) {
+        const Reply reply = metricsReply(metrics);
+        for (const auto& [name, value] : reply.headers) response.set_header(name, value);
+        response.set_content(reply.body, kMetricsContentType);
     });
 }
 

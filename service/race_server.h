@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "service/metrics.h"
 #include "service/more_games.h"
 #include "service/race_store.h"
 
@@ -19,10 +20,11 @@ struct ServerSettings {
     int port = 8642;  // 0 = any free port
     int threads = 64;
     std::optional<MoreGames> moreGames;
+    Metrics* metrics = nullptr;  // when set: counted, and served with /healthz at /metrics
 };
 
 // The HTTP face of the race service: the six endpoints under /cindertrack2/ and the more-games
-// list with its icons. Each connection is served by one thread of a fixed pool.
+// list with its icons, and /healthz and /metrics for operators. Each connection is served by one thread of a fixed pool.
 class RaceServer {
 public:
     RaceServer(RaceStore& store, ServerSettings settings);
@@ -39,6 +41,7 @@ public:
 private:
     void addRaceEndpoints();
     void addMoreGames();
+    void addOperations();
 
     RaceStore& store_;
     ServerSettings settings_;

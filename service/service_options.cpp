@@ -34,6 +34,10 @@ ServiceOptions parseServiceOptions(const std::vector<std::string>& arguments) {
             options.help = true;
             continue;
         }
+        if (option == "--version") {
+            options.version = true;
+            continue;
+        }
         if (i + 1 == arguments.size()) throw UsageError("unknown option or missing value: " + option);
         const std::string& value = arguments[++i];
         if (option == "--listen")
@@ -57,7 +61,9 @@ std::string serviceUsage() {
 
 The race service of Cindertrack 2: player accounts, published races and their recordings, under
 /cindertrack2/ (signup.php, updatename.php, getraces.php, searchraces.php, download.php, create.php),
-and the more-games list (/moregames/list) with its icons (/moregames/icons/NAME.png).
+and the more-games list (/moregames/list) with its icons (/moregames/icons/NAME.png). For
+operators: /healthz (200 while the storage answers, 503 when it does not) and /metrics
+(Prometheus text format).
 
 Options:
   --listen HOST:PORT      address to listen on (default 127.0.0.1:8642; port 0 = any free port;
@@ -71,6 +77,7 @@ Options:
                           16 on PostgreSQL, where all processes together must stay below the
                           server's max_connections)
   --help                  this text
+  --version               print the version and exit
 
 SIGINT or SIGTERM stops the service.
 )";

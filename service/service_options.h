@@ -15,6 +15,7 @@ struct ServiceOptions {
     int threads = 64;
     int connections = 0;  // 0: one per thread for SQLite, 16 for PostgreSQL
     bool help = false;
+    bool version = false;
 };
 
 struct UsageError : std::invalid_argument {

@@ -63,7 +63,10 @@ int run(const CommandLine& options) {
 
     auto scores = openScores(config);
     applyStoredWindow(*scores, runtimeOptions);
-    if (options.windowSize) std::tie(runtimeOptions.windowWidth, runtimeOptions.windowHeight) = *options.windowSize;
+    if (options.windowSize) {
+        std::tie(runtimeOptions.windowWidth, runtimeOptions.windowHeight) = *options.windowSize;
+        if (options.headless) std::tie(runtimeOptions.pictureWidth, runtimeOptions.pictureHeight) = *options.windowSize;
+    }
     engine::Runtime rt(runtimeOptions);
     game::Game game(rt, *scores, config);
     auto& scenes = game.scenes;
@@ -94,8 +97,14 @@ int run(const CommandLine& options) {
         if (script) script->takeShots(rt);
     }
     window.remember();
-    if (options.screenshot && !rt.screenshot(*options.screenshot)) return 1;
-    return rt.exitCode();
+    bool shotFailed = options.screenshot && !rt.screenshot(*options.screenshot);
+    if (!rt.headless()) {
+        char line[80];
+        std::snprintf(line, sizeof line, "drawn %lld frames in %.2f s", static_cast<long long>(rt.picturesDrawn()),
+                      rt.drawingSeconds());
+        rt.trace(line);
+    }
+    return shotFailed ? 1 : rt.exitCode();
 }
 
 }  // namespace

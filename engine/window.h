@@ -24,8 +24,8 @@ struct WindowSetup {
 };
 
 // The desktop window: a resizable window whose renderer letter-boxes the 480 x 320 content area,
-// mouse and finger input turned into touches, keyboard and gamepad keys, F11 for full screen,
-// and frame pacing at 30 frames a second (presenting in step with the display when vsync is on).
+// mouse and finger input turned into touches, keyboard and gamepad keys, F11 for full screen.
+// Pictures are shown in step with the display (vsync) where the driver allows it and vsync is on.
 class Window {
 public:
     explicit Window(const WindowSetup& setup);
@@ -35,7 +35,11 @@ public:
 
     SDL_Renderer* renderer() const { return renderer_; }
     void pollEvents(Runtime& runtime);
-    void present();  // shows the frame, then waits for the next frame's time
+    // Shows the picture; true when the display's own wait took the time of one picture.
+    bool present();
+    double refreshRate() const;  // pictures a second of the display the window is on
+    // The window was uncovered or resized since the last call: the last picture must be redrawn.
+    bool needsRedraw();
     void toggleFullscreen();
     void setFullscreen(bool on);
     bool fullscreen() const;
@@ -53,7 +57,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_GameController* gamepad_ = nullptr;
-    Uint64 nextFrame_ = 0;
+    bool vsync_ = false;
+    bool needsRedraw_ = true;
 };
 
 }  // namespace engine

@@ -1,13 +1,30 @@
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <iostream>
 #include <thread>
 
 #include "service/counting_race_store.h"
-#include "service/metrics.h"
+#include "service/operations.h"
+#include "service/race_endpoints.h"
 #include "service/race_server.h"
 #include "service/race_store.h"
 #include "service/service_options.h"
+#include "service/service_routes.h"
+
+namespace {
+
+// Every open connection holds a file descriptor; the soft limit is often far below what a busy
+// service keeps open.
+void raiseOpenFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace service;
@@ -34,24 +51,39 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    raiseOpenFileLimit();
 
     try {
         int connections = options.connections;
         if (connections == 0) connections = options.database.starts_with("sqlite:") ? options.threads : 16;
-        auto database = openRaceStore(options.database, connections);
+        auto store = openRaceStore(options.database, connections);
         Metrics metrics;
-        CountingRaceStore store(*database, metrics);
-        ServerSettings settings{options.host, options.port, options.threads, std::nullopt, &metrics};
-        if (options.moreGames) settings.moreGames = MoreGames::load(*options.moreGames);
-        RaceServer server(store, std::move(settings));
+        CountingRaceStore countedStore(*store, metrics);
+        const Operations operations(countedStore, metrics);
+        RaceEndpoints endpoints(countedStore);
+        std::optional<MoreGames> moreGames;
+        if (options.moreGames) moreGames = MoreGames::load(*options.moreGames);
+        ServiceRoutes routes(endpoints, std::move(moreGames));
+        ServerSettings settings;
+        settings.host = options.host;
+        settings.port = options.port;
+        settings.workers = options.threads;
+        settings.maxConnections = options.maxConnections;
+        settings.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
+        settings.headTimeout = std::chrono::milliseconds(options.headTimeoutMs);
+        settings.idleTimeout = std::chrono::milliseconds(options.idleTimeoutMs);
+        settings.operations = &operations;
+        RaceServer server(routes, settings);
         const int port = server.bind();
+        const std::string host = options.host.find(':') == std::string::npos ? options.host : "[" + options.host + "]";
+        const std::string address = "http://" + host + ':' + std::to_string(port);
+        routes.setPublicUrl(options.publicUrl.value_or(address));
         std::thread([&server, stopSignals] {
             int signalNumber = 0;
             sigwait(&stopSignals, &signalNumber);
             server.stop();
         }).detach();
-        const std::string host = options.host.find(':') == std::string::npos ? options.host : "[" + options.host + "]";
-        std::cout << "ct2-service listening on http://" << host << ':' << port << std::endl;
+        std::cout << "ct2-service listening on " << address << std::endl;
         server.run();
     } catch (const std::exception& error) {
         std::cerr << "ct2-service: " << error.what() << '\n';

@@ -238,10 +238,6 @@ public:
         });
     }
 
-    void ping() override {
-        withConnection([](Connection& connection) { return connection.run("SELECT 1", {}); });
-    }
-
 private:
     // Runs the work on a pooled connection; one that broke on the way is closed, not reused.
     template <class Work>

@@ -70,8 +70,9 @@ public:
     virtual std::optional<std::string> recording(int64_t raceId) = 0;
     virtual int64_t publish(const NewRace& race) = 0;  // the new race's id
     // Asks the storage one trivial question; throws StoreError when it does not answer (server
-    // gone, database file removed or unreadable).
-    virtual void ping() = 0;
+    // gone, database file removed or unreadable). By default: the recording of a race that
+    // cannot exist.
+    virtual void ping() { recording(0); }
 };
 
 // "sqlite:PATH" or a PostgreSQL connection address ("postgresql://..." or "postgres://...").

@@ -58,10 +58,11 @@ Window::Window(const WindowSetup& setup) {
         x = *setup.x;
         y = *setup.y;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (setup.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("Cindertrack 2", x, y, setup.width, setup.height, flags);
+    window_ = SDL_CreateWindow("Cindertrack 2", x, y, setup.width, setup.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    // Opened windowed first, so that leaving full screen later gives back this size, not the desktop's.
+    if (setup.fullscreen) setFullscreen(true);
     SDL_SetWindowMinimumSize(window_, 240, 160);
     const Uint32 vsync = setup.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
@@ -87,7 +88,16 @@ void Window::openGamepad(int index) {
 
 void Window::toggleFullscreen() { setFullscreen(!fullscreen()); }
 
-void Window::setFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+void Window::setFullscreen(bool on) {
+    if (on == fullscreen()) return;
+    if (on) windowed_ = placement();
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Without a window manager to restore it, the window would keep the desktop's size.
+    if (!on) {
+        SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+}
 
 bool Window::fullscreen() const { return SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP; }
 
@@ -103,7 +113,7 @@ WindowPlacement Window::placement() const {
 
 void Window::handleKey(Runtime& runtime, const SDL_KeyboardEvent& key) {
     if (key.keysym.sym == SDLK_F11) {
-        if (key.type == SDL_KEYDOWN && !key.repeat) toggleFullscreen();
+        if (key.type == SDL_KEYDOWN && !key.repeat) runtime.toggleFullscreen();
         return;
     }
     std::string name = keyName(key.keysym.sym);

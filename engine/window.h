@@ -59,6 +59,7 @@ private:
     SDL_GameController* gamepad_ = nullptr;
     bool vsync_ = false;
     bool needsRedraw_ = true;
+    WindowPlacement windowed_;  // where the window goes back to when it leaves full screen
 };
 
 }  // namespace engine

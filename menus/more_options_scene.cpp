@@ -38,11 +38,11 @@ MoreOptionsScene::MoreOptionsScene(game::Game& game)
 void MoreOptionsScene::buildVolume(Volume& volume, const char* label, float y) {
     volume.percent = static_cast<int>(game::wholeSetting(game_.scores, volume.setting));
     picture(label, 170, 22, kVolumeX, y);
-    volume.text = view_->make<engine::Text>("", 26, engine::Color{0, 0, 0, 1}, true);
+    volume.text = view_->make<engine::Text>("", 22, engine::Color{0, 0, 0, 1}, true);
     volume.text->x = kVolumeX;
     volume.text->y = y + 32;
-    volume.down = button("images/butdown.png", 38, 38, kVolumeX - 56, y + 32, [this, &volume] { changeVolume(volume, -kVolumeStep); });
-    volume.up = button("images/butup.png", 38, 38, kVolumeX + 56, y + 32, [this, &volume] { changeVolume(volume, +kVolumeStep); });
+    volume.down = button("images/butdown.png", 38, 38, kVolumeX - 68, y + 32, [this, &volume] { changeVolume(volume, -kVolumeStep); });
+    volume.up = button("images/butup.png", 38, 38, kVolumeX + 68, y + 32, [this, &volume] { changeVolume(volume, +kVolumeStep); });
     changeVolume(volume, 0);
 }
 

@@ -509,8 +509,8 @@ void addMenusRecipes(std::vector<AssetRecipe>& r) {
     // The second options page: volumes and the window's switches.
     r.push_back(png("images/musicvolume.png", [] { return darkLabel(170, 22, "MUSIC VOLUME", 12); }));
     r.push_back(png("images/effectsvolume.png", [] { return darkLabel(170, 22, "EFFECTS VOLUME", 12); }));
-    r.push_back(png("images/butfullscreen.png", [] { return optionButton("FULL SCREEN"); }));
-    r.push_back(png("images/butwindowed.png", [] { return optionButton("WINDOW"); }));
+    r.push_back(png("images/butfullscreen.png", [] { return optionButton("SCREEN: FULL"); }));
+    r.push_back(png("images/butwindowed.png", [] { return optionButton("SCREEN: WINDOW"); }));
     r.push_back(png("images/butvsyncon.png", [] { return optionButton("VSYNC: ON"); }));
     r.push_back(png("images/butvsyncoff.png", [] { return optionButton("VSYNC: OFF"); }));
 

@@ -33,9 +33,13 @@ void applyStoredWindow(const engine::StorageBox& scores, engine::RuntimeOptions&
 
 WindowMemory::WindowMemory(engine::Runtime& rt, engine::StorageBox& scores) : rt_(rt), scores_(scores) {
     if (rt_.headless()) return;
-    rt_.onFrame([this] {
+    looking_ = rt_.onFrame([this] {
         if (rt_.clock.tick() % kTicksBetweenLooks == 0) remember();
     });
+}
+
+WindowMemory::~WindowMemory() {
+    if (looking_) rt_.removeListener(*looking_);
 }
 
 void WindowMemory::remember() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "engine/runtime.h"
 #include "engine/storage_box.h"
 
@@ -13,11 +15,15 @@ void applyStoredWindow(const engine::StorageBox& scores, engine::RuntimeOptions&
 class WindowMemory {
 public:
     WindowMemory(engine::Runtime& rt, engine::StorageBox& scores);
+    ~WindowMemory();
+    WindowMemory(const WindowMemory&) = delete;
+    WindowMemory& operator=(const WindowMemory&) = delete;
     void remember();
 
 private:
     engine::Runtime& rt_;
     engine::StorageBox& scores_;
+    std::optional<engine::ListenerId> looking_;
 };
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "engine/window.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -58,7 +59,14 @@ Window::Window(const WindowSetup& setup) {
         x = *setup.x;
         y = *setup.y;
     }
-    window_ = SDL_CreateWindow("Cindertrack 2", x, y, setup.width, setup.height,
+    // A size left on a larger screen is cut down to this one's.
+    int width = setup.width, height = setup.height;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        width = std::min(width, usable.w);
+        height = std::min(height, usable.h);
+    }
+    window_ = SDL_CreateWindow("Cindertrack 2", x, y, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     // Opened windowed first, so that leaving full screen later gives back this size, not the desktop's.

@@ -61,8 +61,8 @@ TEST(OptionsProgram, VolumesAndSwitchesAreStoredAndInForceOnTheNextStart) {
     EXPECT_EQ(second.out.find("volume music 70 effects 90\n"), 0u) << "applied before the first scene: " << second.out;
 }
 
-// A real window under a virtual X server: it opens as large as it was left, full screen when it
-// was left so, and back in its windowed size after that.
+// A real window under a virtual X server: no larger than the screen, as large as it was left, full
+// screen when it was left so, and back in its windowed size after that.
 TEST(OptionsProgram, TheWindowOpensAsItWasLeft) {
     if (runCommand("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
     TempDir dir;
@@ -70,6 +70,8 @@ TEST(OptionsProgram, TheWindowOpensAsItWasLeft) {
                              "/cindertrack --data-dir " + (dir.path() / "data").string();
     const auto shot = dir.path() / "shot.png";
     const std::string screenSwitch = scriptFile(dir, "switch.txt", {kScreenSwitch});
+    ASSERT_EQ(runCommand(game + " --window 2400x1600 --frames 10 --screenshot " + shot.string()).status, 0);
+    EXPECT_EQ(pictureSize(shot), std::pair(1280, 720)) << "no larger than the screen";
     ASSERT_EQ(runCommand(game + " --window 700x500 --frames 10").status, 0);
     ASSERT_EQ(runCommand(game + " --frames 10 --screenshot " + shot.string()).status, 0);
     EXPECT_EQ(pictureSize(shot), std::pair(700, 500));

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "service/metrics.h"
 #include "service/race_store.h"
@@ -9,7 +10,7 @@
 namespace service {
 
 // A store that passes every call to another one and counts the calls that failed with StoreError
-// as database errors.
+// as database errors. Every call of RaceStore must be passed on here.
 class CountingRaceStore : public RaceStore {
 public:
     CountingRaceStore(RaceStore& inner, Metrics& metrics) : inner_(inner), metrics_(metrics) {}
@@ -34,6 +35,12 @@ public:
     }
     int64_t publish(const NewRace& race) override {
         return counted([&] { return inner_.publish(race); });
+    }
+    std::vector<StoredRace> racesAfter(int64_t afterId, int count) override {
+        return counted([&] { return inner_.racesAfter(afterId, count); });
+    }
+    bool removeRace(int64_t raceId) override {
+        return counted([&] { return inner_.removeRace(raceId); });
     }
     void ping() override {
         counted([&] {

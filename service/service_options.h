@@ -21,6 +21,9 @@ struct ServiceOptions {
     int idleTimeoutMs = 10000;  // quiet on a kept-alive connection
     bool help = false;
     bool version = false;
+    // Instead of serving: check the recordings of the stored races, and remove the refused ones.
+    bool checkRaces = false;
+    bool deleteRefused = false;
 };
 
 struct UsageError : std::invalid_argument {

@@ -30,6 +30,12 @@ MoreOptionsScene::MoreOptionsScene(game::Game& game)
     fullScreenButton_ = button("images/butwindowed.png", 135, 45, kSwitchX, kPanelY - 30, [this] { toggleFullScreen(); });
     vsyncButton_ = button("images/butvsyncon.png", 135, 45, kSwitchX, kPanelY + 30, [this] { toggleVsync(); });
     showSwitches();
+    // F11 changes the window without this page: the switch follows it.
+    game.rt.onFrame([this] {
+        if (fullScreen_ == game_.rt.fullscreen()) return;
+        fullScreen_ = game_.rt.fullscreen();
+        showSwitches();
+    }, this);
     auto back = [this] { leaveTo("menu"); };
     backButton(back);
     setBack(back);
@@ -64,7 +70,6 @@ void MoreOptionsScene::changeVolume(Volume& volume, int step) {
 }
 
 void MoreOptionsScene::toggleFullScreen() {
-    // F11 may have changed the window since the page opened: the switch turns what is shown now.
     fullScreen_ = !game_.rt.fullscreen();
     game_.scores.store("FullScreen", fullScreen_);
     game_.scores.save();

@@ -54,9 +54,11 @@ TEST_F(MoreOptions, ScreenAndVsyncSwitchesStoreApplyAndShowTheirState) {
     EXPECT_FALSE(rt->vsync());
     EXPECT_EQ(reopened()->boolean("VSync"), false);
     EXPECT_EQ(pictures("images/butvsyncoff.png").size(), 1u);
-    // F11 left the full screen meanwhile: the switch goes from what is shown now.
+    // F11 leaves the full screen: the switch follows, and turns it on again.
     rt->toggleFullscreen();
-    tapOn("images/butfullscreen.png");
+    run(1);
+    EXPECT_EQ(pictures("images/butwindowed.png").size(), 1u);
+    tapOn("images/butwindowed.png");
     EXPECT_TRUE(rt->fullscreen());
     EXPECT_EQ(reopened()->boolean("FullScreen"), true);
 }

@@ -51,7 +51,7 @@ TEST_F(Installed, DesktopFilesAreInTheirPlacesAndValid) {
     const std::string appId = "example.cindertrack.Cindertrack2";
     for (const char* size : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256", "512x512"})
         EXPECT_TRUE(std::filesystem::is_regular_file(at("share/icons/hicolor/") / size / "apps/cindertrack.png")) << size;
-    for (const char* page : {"man6/cindertrack.6", "man6/ct2-race.6", "man8/ct2-service.8"})
+    for (const char* page : {"man6/cindertrack.6.gz", "man6/ct2-race.6.gz", "man8/ct2-service.8.gz"})
         EXPECT_TRUE(std::filesystem::is_regular_file(at("share/man") / page)) << page;
     const std::string unit = readWhole(at("lib/systemd/system/ct2-service.service"));
     EXPECT_NE(unit.find("ExecStart=" + at("bin/ct2-service").string() + " "), std::string::npos) << unit;

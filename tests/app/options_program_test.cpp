@@ -66,23 +66,28 @@ TEST(OptionsProgram, VolumesAndSwitchesAreStoredAndInForceOnTheNextStart) {
 TEST(OptionsProgram, TheWindowOpensAsItWasLeft) {
     if (runCommand("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
     TempDir dir;
-    const std::string game = "env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x720x24' " + std::string(CT2_BIN_DIR) +
-                             "/cindertrack --data-dir " + (dir.path() / "data").string();
-    const auto shot = dir.path() / "shot.png";
+    const std::string game = std::string(CT2_BIN_DIR) + "/cindertrack --data-dir " + (dir.path() / "data").string();
     const std::string screenSwitch = scriptFile(dir, "switch.txt", {kScreenSwitch});
-    ASSERT_EQ(runCommand(game + " --window 2400x1600 --frames 10 --screenshot " + shot.string()).status, 0);
-    EXPECT_EQ(pictureSize(shot), std::pair(1280, 720)) << "no larger than the screen";
-    ASSERT_EQ(runCommand(game + " --window 700x500 --frames 10").status, 0);
-    ASSERT_EQ(runCommand(game + " --frames 10 --screenshot " + shot.string()).status, 0);
-    EXPECT_EQ(pictureSize(shot), std::pair(700, 500));
-
-    ASSERT_EQ(runCommand(game + " --scene moreoptions --frames 60 --input " + screenSwitch).status, 0);
-    ASSERT_EQ(runCommand(game + " --frames 10 --screenshot " + shot.string()).status, 0);
-    EXPECT_EQ(pictureSize(shot), std::pair(1280, 720));
-
-    ASSERT_EQ(runCommand(game + " --scene moreoptions --frames 60 --input " + screenSwitch).status, 0);
-    ASSERT_EQ(runCommand(game + " --frames 10 --screenshot " + shot.string()).status, 0);
-    EXPECT_EQ(pictureSize(shot), std::pair(700, 500));
+    auto shot = [&dir](int n) { return dir.path() / ("shot" + std::to_string(n) + ".png"); };
+    // One virtual X server for the whole sequence of runs.
+    const std::vector<std::string> runs = {
+        game + " --window 2400x1600 --frames 10 --screenshot " + shot(1).string(),
+        game + " --window 700x500 --frames 10",
+        game + " --frames 10 --screenshot " + shot(2).string(),
+        game + " --scene moreoptions --frames 40 --input " + screenSwitch,
+        game + " --frames 10 --screenshot " + shot(3).string(),
+        game + " --scene moreoptions --frames 40 --input " + screenSwitch,
+        game + " --frames 10 --screenshot " + shot(4).string(),
+    };
+    std::string sequence;
+    for (const auto& run : runs) sequence += (sequence.empty() ? "" : " && ") + run;
+    ProgramResult result =
+        runCommand("env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x720x24' sh -c '" + sequence + "'");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(pictureSize(shot(1)), std::pair(1280, 720)) << "no larger than the screen";
+    EXPECT_EQ(pictureSize(shot(2)), std::pair(700, 500)) << "as large as it was left";
+    EXPECT_EQ(pictureSize(shot(3)), std::pair(1280, 720)) << "full screen as it was left";
+    EXPECT_EQ(pictureSize(shot(4)), std::pair(700, 500)) << "back to its windowed size";
 }
 
 }  // namespace

@@ -12,7 +12,6 @@ class Runtime;
 // Where the window is on the desktop and how large, in screen coordinates, while it is windowed.
 struct WindowPlacement {
     int x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const WindowPlacement&) const = default;
 };
 
 // How the window opens. A position that would put it on no display is ignored (it opens centred).

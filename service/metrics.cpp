@@ -25,14 +25,15 @@ std::string number(double value) {
     return text;
 }
 
-}  // namespace
-
+// The label under which a path is counted: itself for the service's own addresses, "other" else.
 std::string endpointLabel(std::string_view path) {
     for (std::string_view known : kCountedPaths)
         if (path == known) return std::string(known);
-    if (path.starts_with(kIconFolder)) return "/moregames/icons/";
+    if (path.starts_with(kIconFolder)) return std::string(kIconFolder);
     return "other";
 }
+
+}  // namespace
 
 void Metrics::requestAnswered(std::string_view path, int status, double seconds) {
     const std::string label = endpointLabel(path);

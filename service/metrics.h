@@ -44,9 +44,6 @@ private:
     std::atomic<int64_t> openConnections_{0};
 };
 
-// The label under which a path is counted: itself for the service's own addresses, "other" else.
-std::string endpointLabel(std::string_view path);
-
 // The content type of Metrics::render()'s text.
 constexpr const char* kMetricsContentType = "text/plain; version=0.0.4; charset=utf-8";
 

@@ -286,6 +286,10 @@ std::optional<WindowPlacement> Runtime::windowPlacement() const {
     return window_->placement();
 }
 
+void Runtime::raiseWindow() {
+    if (window_) window_->raise();
+}
+
 void Runtime::step() {
     if (window_) window_->pollEvents(*this);
     if (headless() && http_.pending() > 0) http_.wait(std::chrono::milliseconds(100));

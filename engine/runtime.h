@@ -139,6 +139,7 @@ public:
     bool vsync() const { return vsync_; }
     // The window's place and size while it is windowed; nothing headless or in full screen.
     std::optional<WindowPlacement> windowPlacement() const;
+    void raiseWindow();  // when there is a window
 
 private:
     template <class F>

@@ -119,6 +119,11 @@ WindowPlacement Window::placement() const {
     return p;
 }
 
+void Window::raise() {
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+}
+
 void Window::handleKey(Runtime& runtime, const SDL_KeyboardEvent& key) {
     if (key.keysym.sym == SDLK_F11) {
         if (key.type == SDL_KEYDOWN && !key.repeat) runtime.toggleFullscreen();

@@ -45,6 +45,7 @@ public:
     void setVsync(bool on);
     // The windowed position and size; while full screen, the desktop's.
     WindowPlacement placement() const;
+    void raise();  // brings the window to the front, restored if it was minimised
     GamepadState gamepad() const;
     void rumble();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/coin_header.h"
+#include "game/progress_saving.h"
 #include "game/sound_levels.h"
 #include "game/stored_settings.h"
 
@@ -59,7 +60,7 @@ void MoreOptionsScene::changeVolume(Volume& volume, int step) {
     if (next != volume.percent) {
         volume.percent = next;
         game_.scores.store(std::string(volume.setting.name), next);
-        game_.scores.save();
+        game::saveProgress(game_, game::SaveKind::Setting);
         game::applyVolumes(game_);
         // Music plays on while the player listens; an effect is tried out at its new loudness.
         if (&volume == &effects_ && game_.soundOn()) game_.rt.audio().play(game_.sounds.MoneySound, kSampleChannel);
@@ -72,7 +73,7 @@ void MoreOptionsScene::changeVolume(Volume& volume, int step) {
 void MoreOptionsScene::toggleFullScreen() {
     fullScreen_ = !game_.rt.fullscreen();
     game_.scores.store("FullScreen", fullScreen_);
-    game_.scores.save();
+    game::saveProgress(game_, game::SaveKind::Setting);
     game_.rt.setFullscreen(fullScreen_);
     showSwitches();
 }
@@ -80,7 +81,7 @@ void MoreOptionsScene::toggleFullScreen() {
 void MoreOptionsScene::toggleVsync() {
     vsync_ = !vsync_;
     game_.scores.store("VSync", vsync_);
-    game_.scores.save();
+    game::saveProgress(game_, game::SaveKind::Setting);
     game_.rt.setVsync(vsync_);
     showSwitches();
 }

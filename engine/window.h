@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 
 #include "engine/gamepads.h"
 #include "engine/input.h"
@@ -10,12 +11,26 @@ namespace engine {
 
 class Runtime;
 
+// Where the window is on the desktop and how large, in screen coordinates, while it is windowed.
+struct WindowPlacement {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// How the window opens. A position that would put it on no display is ignored (it opens centred).
+struct WindowSetup {
+    int width = 960, height = 640;
+    std::optional<int> x, y;
+    bool fullscreen = false;
+    bool vsync = true;
+};
+
 // The desktop window: a resizable window whose renderer letter-boxes the 480 x 320 content area,
 // mouse and finger input turned into touches, keyboard keys and every gamepad plugged in, F11 for
-// full screen. Pictures are shown in step with the display (vsync) where the driver allows it.
+// full screen. Pictures are shown in step with the display (vsync) where the driver allows it and
+// vsync is on.
 class Window {
 public:
-    Window(int width, int height);
+    explicit Window(const WindowSetup& setup);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -28,6 +43,11 @@ public:
     // The window was uncovered or resized since the last call: the last picture must be redrawn.
     bool needsRedraw();
     void toggleFullscreen();
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+    void setVsync(bool on);
+    // The windowed position and size; while full screen, the desktop's.
+    WindowPlacement placement() const;
     void raise();  // brings the window to the front, restored if it was minimised
     PadKind padKind() const;
     void rumble();
@@ -40,6 +60,7 @@ private:
     std::unique_ptr<Gamepads> gamepads_;
     bool vsync_ = false;
     bool needsRedraw_ = true;
+    WindowPlacement windowed_;  // where the window goes back to when it leaves full screen
 };
 
 }  // namespace engine

@@ -32,6 +32,8 @@ TEST(FirstRun, FreshBoxGetsExactlyTheDefaults) {
         {"PadAccelerate", std::string("righttrigger,a")}, {"PadBrake", std::string("lefttrigger,x")},
         {"PadSteerLeft", std::string("stickleft,dpleft")}, {"PadSteerRight", std::string("stickright,dpright")},
         {"PadPause", std::string("start")}, {"PadBack", std::string("b,back")},
+        {"MusicVolume", 100.0}, {"EffectsVolume", 100.0}, {"FullScreen", false}, {"VSync", true},
+        {"WindowWidth", 960.0}, {"WindowHeight", 640.0},
     };
     for (int t = 1; t <= 10; ++t) {
         expected["TotalTime" + std::to_string(t)] = 400.0;
@@ -65,7 +67,8 @@ TEST(FirstRun, APresentTriggerKeyStoresNothingOfItsGroup) {
                           {"Cars11", true, "Cars112"}, {"CurrentCar1", 3.0, "CurrentCar4"},
                           {"SoundOn", false, "Coins"}, {"MultiCarType", 2.0, "MultiCar"},
                           {"UserID", 42.0, "UserName"}, {"NoLapsChamp1", 5.0, "NoLapsChamp2"},
-                          {"KeysAccelerate", std::string("I"), "KeysBack"}, {"PadAccelerate", std::string("y"), "PadBack"}}) {
+                          {"KeysAccelerate", std::string("I"), "KeysBack"}, {"PadAccelerate", std::string("y"), "PadBack"},
+                          {"MusicVolume", 40.0, "EffectsVolume"}, {"WindowWidth", 800.0, "WindowHeight"}}) {
         TempDir dir;
         auto box = freshBox(dir);
         box->store(c.trigger, c.value);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/champ_setup.h"
 #include "game/text_functions.h"
 #include "race/sim/car_classes.h"
 
@@ -76,6 +77,7 @@ RaceSettings readRaceSettings(const game::Game& game) {
         r.carId = wholeIn(box, "ChampCar", 1, 12, 1);
         r.champHeats = carIdsOf(box.text("ChampHeats").value_or(""));
         r.champNumbers = carIdsOf(box.text("ChampNumbers").value_or(""));
+        menus::carryPlayerNumber(r.champNumbers, r.carId, r.carNumber);
         s.sceneAfter = r.champSession == 1 ? "champheat" : "champresults";
     } else {
         r.track = wholeIn(box, "TrackID", 1, 10, 1);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "game/text_functions.h"
 
 #include "../app/display_search.h"
@@ -228,4 +230,35 @@ TEST_F(RaceSceneTest, TimesShowTheirUnitAndLapTimesShowDashesBeforeTheFirstLap) 
     EXPECT_EQ(hudText("Last Lap: "), "Last Lap: " + game::lapTimeText(*scene.race().lastLap()));
     EXPECT_EQ(hudText("Best Lap: "), "Best Lap: " + game::lapTimeText(scene.race().bestLap()));
     EXPECT_EQ(hudText("Last Lap: ").substr(hudText("Last Lap: ").size() - 2), " s");
+}
+
+TEST_F(RaceSceneTest, AChampionshipCarHoldingThePlayersNewNumberTakesThePlayersOldOne) {
+    struct Case {
+        const char* what;
+        double carNumber;
+        int car3Number;  // car 3 was drawn number 7 at set-up; the player's car 5 got 5
+    };
+    const Case cases[] = {{"number unchanged", 5, 7},
+                          {"changed to car 3's number", 7, 5},
+                          {"changed to a number no car holds", 60, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game->g.GameType = "Champ";
+        scores->store("ChampCarType", std::string("b"));
+        scores->store("ChampCar", 5.0);
+        scores->store("ChampTrack", 1.0);
+        scores->store("ChampSession", 2.0);
+        scores->store("ChampHeats", std::string("1,2,3,4,5,6,7,8,9,10,11,12"));
+        scores->store("ChampNumbers", std::string("11,12,7,14,5,16,17,18,19,20,21,22"));
+        scores->store("CarNumber", c.carNumber);
+        auto& scene = openRace();
+        std::set<int> numbers = {static_cast<int>(c.carNumber)};
+        for (const auto& car : scene.race().computers()) {
+            EXPECT_NE(car->raceNumber(), c.carNumber) << "car " << car->myColor();
+            numbers.insert(car->raceNumber());
+            if (car->myColor() == 3) EXPECT_EQ(car->raceNumber(), c.car3Number);
+        }
+        EXPECT_EQ(numbers.size(), scene.race().computers().size() + 1) << "no two cars share a number";
+        run(5);
+    }
 }

@@ -231,6 +231,7 @@ void Runtime::trace(const std::string& line) {
 
 bool Runtime::openURL(const std::string& url) {
     trace("open " + url);
+    lastOpenedURL_ = url;
     if (headless()) return true;
     return SDL_OpenURL(url.c_str()) == 0;
 }

@@ -90,6 +90,7 @@ public:
 
     void trace(const std::string& line);
     bool openURL(const std::string& url);
+    const std::string& lastOpenedURL() const { return lastOpenedURL_; }
     void setClipboard(const std::string& text);
 
     // One frame: window events, HTTP answers, per-frame listeners, timers, tweens, sound
@@ -136,6 +137,7 @@ private:
     std::vector<Listener<std::function<void(bool)>>> focusListeners_;
     std::vector<Listener<std::function<bool(float)>>> wheelListeners_;
     ListenerId nextListener_ = 1;
+    std::string lastOpenedURL_;
 
     struct TouchTrack {
         std::weak_ptr<DisplayObject> target;  // the object that took the touch when it began

@@ -4,6 +4,7 @@
 
 #include "app/back_key.h"
 #include "app/first_run.h"
+#include "game/stored_settings.h"
 #include "promo/ad_layer.h"
 #include "promo/eu_check.h"
 
@@ -23,7 +24,7 @@ void saveOrWarn(engine::StorageBox& scores) {
 // The EU check: a country in the list is stored as `isEU` true; nothing ever sets it back.
 void checkCountry(game::Game& game) {
     std::string country = game.config.country.empty() ? promo::localeCountry() : game.config.country;
-    game.isEU = game.scores.boolean("isEU").value_or(false);
+    game.isEU = game::flagSetting(game.scores, game::settings::isEU);
     if (promo::countsAsEU(country)) {
         game.isEU = true;
         game.scores.store("isEU", true);

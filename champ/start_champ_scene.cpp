@@ -2,6 +2,7 @@
 
 #include "game/coin_header.h"
 #include "engine/alert.h"
+#include "game/stored_settings.h"
 
 namespace champ {
 
@@ -21,7 +22,7 @@ std::string className(const std::string& classCode) {
 
 StartChampScene::StartChampScene(game::Game& game)
     : ChampScreen(game),
-      running_(game.scores.boolean("ChampMode").value_or(false)),
+      running_(game::flagSetting(game.scores, game::settings::ChampMode)),
       championship_(loadChampionship(game.scores)) {
     background();
     title("images/titlechamp.png");

@@ -1,5 +1,7 @@
 #include "game/champ_setup.h"
 
+#include "game/stored_settings.h"
+
 #include <algorithm>
 
 namespace menus {
@@ -56,7 +58,7 @@ std::string joinIds(const std::vector<int>& ids) {
 
 bool setUpChampionship(engine::StorageBox& scores, const std::string& classCode, int playerCar,
                        engine::Random& random) {
-    int playerNumber = static_cast<int>(std::clamp(scores.number("CarNumber").value_or(1), 1.0, 99.0));
+    int playerNumber = static_cast<int>(game::wholeSetting(scores, game::settings::CarNumber));
     scores.store("ChampCarType", classCode);
     scores.store("ChampCar", playerCar);
     scores.store("ChampTrack", 1);

@@ -9,6 +9,7 @@
 #include "engine/runtime.h"
 #include "engine/scene_manager.h"
 #include "engine/storage_box.h"
+#include "game/stored_settings.h"
 
 namespace game {
 
@@ -28,8 +29,8 @@ struct Game {
     std::function<void(const std::string& kind)> showAd;
     std::function<void()> HideAds;
 
-    bool soundOn() const { return scores.boolean("SoundOn").value_or(true); }
-    double coins() const { return scores.number("Coins").value_or(0); }
+    bool soundOn() const { return flagSetting(scores, settings::SoundOn); }
+    double coins() const { return numberSetting(scores, settings::Coins); }
 
     // Last, so that scenes are destroyed while everything they may reach still exists.
     engine::SceneManager scenes;

@@ -59,7 +59,7 @@ public:
 
 }  // namespace
 
-std::optional<Recording> challengeRecording(const game::Game& game, std::string& error) {
+std::optional<race::Recording> challengeRecording(const game::Game& game, std::string& error) {
     const game::SessionGlobals& g = game.g;
     if (!g.OpGame) {
         error = "no race has been downloaded";
@@ -73,7 +73,7 @@ std::optional<Recording> challengeRecording(const game::Game& game, std::string&
         error = "the race's race number is not 1 to 99";
         return std::nullopt;
     }
-    return parseRecording(*g.OpGame, error);
+    return race::parseRecording(*g.OpGame, error);
 }
 
 std::unique_ptr<engine::Scene> openOnlineRace(game::Game& game) {
@@ -87,10 +87,10 @@ std::unique_ptr<engine::Scene> openOnlineRace(game::Game& game) {
     return std::make_unique<OnlineRaceScene>(game, std::move(against));
 }
 
-OnlineRaceScene::OnlineRaceScene(game::Game& game, std::optional<Recording> against)
+OnlineRaceScene::OnlineRaceScene(game::Game& game, std::optional<race::Recording> against)
     : RaceScene(game, onlineSettings(game, !against)), createMode_(!against), file_(recordingPath(game)) {
     if (!file_.ok()) game_.rt.trace("recording failed: " + file_.error());
-    run_ = std::make_unique<OnlineRun>(*race_, [this](const Sample& sample) { file_.append(sample); }, std::move(against));
+    run_ = std::make_unique<OnlineRun>(*race_, [this](const race::Sample& sample) { file_.append(sample); }, std::move(against));
     if (createMode_) {
         track_->setComputerCarVisible(0, false);
         map_->setComputerDotsVisible(false);

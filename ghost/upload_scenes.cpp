@@ -8,6 +8,7 @@
 #include "game/network/account.h"
 #include "game/network/challenge_message.h"
 #include "game/network/idle_timer.h"
+#include "game/stored_settings.h"
 
 namespace ghost {
 
@@ -75,17 +76,17 @@ void UploadScene::publish() {
         return;
     }
     const online::Account account = online::storedAccount(game_.scores);
-    const int track = static_cast<int>(storedWhole("TrackID", 1));
+    const int track = game::wholeSetting(game_.scores, game::settings::TrackID);
     online::PublishRequest race;
     race.recording = std::move(*recording);
     race.userId = account.userId;
     race.token = account.token;
     race.track = track;
-    race.kart = static_cast<int>(storedWhole("MultiCar", 1));
+    race.kart = game::wholeSetting(game_.scores, game::settings::MultiCar);
     race.finalTime = *game_.g.FinalTime;
     race.sideId = game_.g.SideID.value_or(1);
-    race.carType = static_cast<int>(storedWhole("MultiCarType", 4));
-    race.carNumber = static_cast<int>(storedWhole("CarNumber", 1));
+    race.carType = game::wholeSetting(game_.scores, game::settings::MultiCarType);
+    race.carNumber = game::wholeSetting(game_.scores, game::settings::CarNumber);
 
     online::setIdleTimer(game_.rt, false);
     cancelOnLeave(service().publish(race, guarded<int64_t>([this, track](const online::Outcome<int64_t>& outcome) {
@@ -110,7 +111,7 @@ UploadCompleteScene::UploadCompleteScene(game::Game& game)
     buildPayout();
     picture("images/send.png", 200, 64, 360, 148);
     button("images/butemail.png", 96, 34, 310, 206, [this] {
-        game_.rt.openURL(online::mailtoAddress(online::challengeMessage(game_.scores.text("UserName").value_or(""))));
+        game_.rt.openURL(online::mailtoAddress(online::challengeMessage(game::textSetting(game_.scores, game::settings::UserName))));
     });
     button("images/butcopy.png", 96, 34, 410, 206, [this] { copyChallenge(); });
     auto back = [this] { goBack(); };
@@ -151,7 +152,7 @@ void UploadCompleteScene::everyFrame() {
 
 // There is no text-message composer on a computer: the message goes to the clipboard instead.
 void UploadCompleteScene::copyChallenge() {
-    game_.rt.setClipboard(online::challengeMessage(game_.scores.text("UserName").value_or("")).body);
+    game_.rt.setClipboard(online::challengeMessage(game::textSetting(game_.scores, game::settings::UserName)).body);
     engine::showAlert(game_.rt, "Message Copied",
                       "Your challenge is on the clipboard: paste it into a message to your friends.", {"OK"});
 }

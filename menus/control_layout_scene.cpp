@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "game/coin_header.h"
+#include "game/stored_settings.h"
 
 namespace menus {
 
-ControlLayoutScene::ControlLayoutScene(game::Game& game) : MenuScreen(game), layout_(std::clamp(static_cast<int>(game.scores.number("ButConfig").value_or(1)), 1, 3)) {
+ControlLayoutScene::ControlLayoutScene(game::Game& game) : MenuScreen(game), layout_(static_cast<int>(game::wholeSetting(game.scores, game::settings::ButConfig))) {
     background();
     title("images/titleconfig.png");
     game::CoinHeader(*view_, game_.coins());

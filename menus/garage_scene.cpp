@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/stored_settings.h"
 #include "game/text_functions.h"
 #include "game/champ_setup.h"
 #include "game/shop/purchases.h"
@@ -110,8 +111,7 @@ void GarageScene::chooseClass(int index) {
     if (chosen_) return;
     chosen_ = index;
     game_.g.CarTyper = chosen().code;
-    int current = static_cast<int>(game_.scores.number("CurrentCar" + std::to_string(index)).value_or(1));
-    shownCar_ = std::clamp(current, 1, 12);
+    shownCar_ = static_cast<int>(game::wholeSetting(game_.scores, game::settings::CurrentCar(index)));
 
     for (size_t i = 0; i < tiles_.size(); ++i) {
         ClassTile& tile = tiles_[i];

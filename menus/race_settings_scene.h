@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "game/settings_table.h"
 #include "game/shop/upgrade_rows.h"
 
 namespace menus {
@@ -14,11 +15,11 @@ public:
 
 private:
     struct Counter {
-        Counter(std::string key, int low, int high, int fallback)
-            : key(std::move(key)), low(low), high(high), value(fallback) {}
-        std::string key;
+        explicit Counter(const game::Setting& setting)
+            : setting(setting), low(static_cast<int>(setting.low)), high(static_cast<int>(setting.high)) {}
+        const game::Setting& setting;
         int low, high;
-        int value;  // the fallback until the stored value is read
+        int value = 0;
         std::shared_ptr<engine::Text> text;
         std::shared_ptr<engine::Image> down, up;
     };
@@ -26,8 +27,8 @@ private:
     void buildCounter(Counter& counter, const char* label, float y);
     void change(Counter& counter, int step);
 
-    Counter laps_{"NoLapsSingle", 3, 30, 10};
-    Counter opponents_{"NoOppSingle", 1, 9, 7};
+    Counter laps_{game::settings::NoLapsSingle};
+    Counter opponents_{game::settings::NoOppSingle};
 };
 
 }  // namespace menus

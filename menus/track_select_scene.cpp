@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/coin_header.h"
+#include "game/stored_settings.h"
 #include "race/sim/track_shape.h"
 
 namespace menus {
@@ -18,7 +19,7 @@ std::string trackPicture(int track) { return "images/track" + std::to_string(tra
 
 TrackSelectScene::TrackSelectScene(game::Game& game)
     : MenuScreen(game),
-      shownTrack_(std::clamp(static_cast<int>(game.scores.number("TrackID").value_or(1)), 1, race::kTrackCount)) {
+      shownTrack_(static_cast<int>(game::wholeSetting(game.scores, game::settings::TrackID))) {
     background();
     title("images/titlespeedway.png");
     game::CoinHeader(*view_, game_.coins());

@@ -1,6 +1,7 @@
 #include "promo/ad_break_scene.h"
 
 #include "game/ad_service.h"
+#include "game/stored_settings.h"
 
 namespace promo {
 
@@ -13,7 +14,7 @@ AdBreakScene::AdBreakScene(game::Game& game) : GameScene(game) {
     card->y = 160;
     setBack([] {});
 
-    bool showAds = game.scores.boolean("ShowAds").value_or(true);
+    bool showAds = game::flagSetting(game.scores, game::settings::ShowAds);
     if (showAds && game.g.ShowInter && game.rt.random.between(1, 2) == 1 && game.showAd) game.showAd(kInterstitial);
 
     after(kBreakMs, [this, showAds] {

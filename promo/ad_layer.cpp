@@ -1,5 +1,6 @@
 #include "promo/ad_layer.h"
 
+#include "game/stored_settings.h"
 #include "promo/ad_config.h"
 #include "promo/local_ads.h"
 
@@ -27,7 +28,7 @@ public:
     void hideAds() { service_->hideBanner(); }
 
 private:
-    bool showAds() const { return game_.scores.boolean("ShowAds").value_or(true); }
+    bool showAds() const { return game::flagSetting(game_.scores, game::settings::ShowAds); }
 
     void load(AdKind kind) {
         const game::AdConfig& ids = game_.config.ads;

@@ -1,6 +1,7 @@
 #include "promo/info_scene.h"
 
 #include "game/coin_header.h"
+#include "game/stored_settings.h"
 
 namespace promo {
 
@@ -17,7 +18,7 @@ InfoScene::InfoScene(game::Game& game) : MenuScreen(game) {
     game::CoinHeader(*view_, game_.coins());
     picture("images/info1.png", 320, 170, 180, 186);
 
-    if (!game_.scores.boolean("ShowAds").value_or(true))
+    if (!game::flagSetting(game_.scores, game::settings::ShowAds))
         button("images/butrate.png", 48, 48, kSideX, 130, [this] { whenReady(&InfoScene::rate); });
     button("images/butfacebook.png", 48, 48, kSideX, 186, [this] { whenReady(&InfoScene::openSocialPage); });
     button("images/butmore.png", 48, 48, kSideX, 242, [this] { whenReady(&InfoScene::openMoreGames); });

@@ -1,6 +1,7 @@
 #include "promo/more_games_scene.h"
 
 #include "game/ad_service.h"
+#include "game/stored_settings.h"
 
 namespace promo {
 
@@ -163,7 +164,7 @@ void MoreGamesScene::close() {
     for (auto& icon : icons_) icon->isVisible = false;
     loading_->isVisible = true;
     after(kCloseDelayMs, [this] {
-        if (game_.scores.boolean("ShowAds").value_or(true) && game_.showAd) game_.showAd(kBanner);
+        if (game::flagSetting(game_.scores, game::settings::ShowAds) && game_.showAd) game_.showAd(kBanner);
         gotoScene("menu");
     });
 }

@@ -1,5 +1,7 @@
 #include "promo/splash_scene.h"
 
+#include "game/stored_settings.h"
+
 namespace promo {
 
 namespace {
@@ -22,7 +24,7 @@ SplashScene::SplashScene(game::Game& game) : MenuScreen(game) {
 
     buildConsent();
     // No back action: the back key does nothing on the splash.
-    bool askConsent = game_.scores.boolean("isEU").value_or(false) && !game_.scores.boolean("HasConsent").value_or(false);
+    bool askConsent = game::flagSetting(game_.scores, game::settings::isEU) && !game::flagSetting(game_.scores, game::settings::HasConsent);
     if (askConsent) after(3500, [this] { showConsent(); });
     else after(4000, [this] { leaveTo("menu"); });
 }

@@ -4,8 +4,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "game/text_functions.h"
 #include "game/racing/car_pictures.h"
+#include "game/stored_settings.h"
+#include "game/text_functions.h"
 
 namespace race {
 
@@ -15,21 +16,15 @@ constexpr engine::Color kBlack{0, 0, 0, 1};
 constexpr int kMusicChannel = 2;
 constexpr EarningsLayout kEarningsLayout{122, 52, 21, kBlack};
 
-// A stored number as a whole number; a value no setting can hold counts as the fallback.
-int storedWhole(const game::Game& game, const std::string& key, int fallback) {
-    double value = game.scores.number(key).value_or(fallback);
-    return std::fabs(value) < 1e6 ? static_cast<int>(std::lround(value)) : fallback;
-}
-
 int playerCarId(const game::Game& game) {
-    return storedWhole(game, "CurrentCar" + std::to_string(classIndexOf(game.g.CarTyper)), 1);
+    return game::wholeSetting(game.scores, game::settings::CurrentCar(classIndexOf(game.g.CarTyper)));
 }
 
 std::vector<std::string> classification(const game::Game& game) {
-    return game::splitit(game.scores.text("singleresult").value_or(""), ',');
+    return game::splitit(game::storedText(game.scores, game::settings::singleresult).value_or(""), ',');
 }
 
-int difficulty(const game::Game& game) { return storedWhole(game, "Difficulty", 1); }
+int difficulty(const game::Game& game) { return game::wholeSetting(game.scores, game::settings::Difficulty); }
 
 SinglePayout payoutFor(const game::Game& game) {
     return singleRacePayout(classification(game), playerCarId(game), game.g.NewBestLap.value_or(false),

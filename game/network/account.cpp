@@ -1,17 +1,15 @@
 #include "game/network/account.h"
 
-#include <cmath>
-
 #include "game/network/race_service_client.h"
+#include "game/stored_settings.h"
 
 namespace online {
 
 Account storedAccount(const engine::StorageBox& scores) {
     Account account;
-    double id = scores.number("UserID").value_or(0);
-    if (std::isfinite(id) && id >= 1 && id < 9e15) account.userId = static_cast<int64_t>(id);
-    account.name = scores.text("UserName").value_or("");
-    account.token = scores.text(kAccountTokenKey).value_or("");
+    account.userId = game::wholeSetting(scores, game::settings::UserID);
+    account.name = game::textSetting(scores, game::settings::UserName);
+    account.token = game::storedText(scores, game::settings::AccountToken).value_or("");
     return account;
 }
 

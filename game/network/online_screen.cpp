@@ -43,9 +43,4 @@ void OnlineScreen::networkError(const std::string& message) {
     engine::showAlert(game_.rt, "Network Error", message, {"OK"});
 }
 
-int64_t OnlineScreen::storedWhole(const std::string& key, int64_t fallback) const {
-    double value = game_.scores.number(key).value_or(static_cast<double>(fallback));
-    return std::isfinite(value) && std::fabs(value) < 9e15 ? static_cast<int64_t>(std::llround(value)) : fallback;
-}
-
 }  // namespace online

@@ -41,9 +41,6 @@ protected:
 
     void networkError(const std::string& message);
 
-    // Stored numbers the online screens read, as whole numbers.
-    int64_t storedWhole(const std::string& key, int64_t fallback) const;
-
 private:
     void requestStarted();
     void requestEnded();

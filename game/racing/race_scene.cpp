@@ -65,6 +65,10 @@ RaceScene::RaceScene(game::Game& game, RaceSettings settings) : GameScene(game),
     blink();
 
     frameListener_ = game_.rt.onFrame([this] { frame(); }, this);
+    game_.rt.onDraw([this](float blend) {
+        track_->drawBetweenTicks(blend);
+        map_->drawBetweenTicks(blend);
+    }, this);
     // A desktop habit: the race pauses when the window loses the focus.
     game_.rt.onFocusChange([this](bool focused) {
         if (!focused && !race_->paused()) togglePause();

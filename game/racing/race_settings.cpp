@@ -3,23 +3,20 @@
 #include <cmath>
 
 #include "game/champ_setup.h"
+#include "game/stored_settings.h"
 #include "game/text_functions.h"
 #include "race/sim/car_classes.h"
+#include "race/sim/track_shape.h"
 
 namespace race {
 
 namespace {
 
-// A whole number within [lo, hi], or the fallback.
-int wholeIn(const engine::StorageBox& box, const std::string& key, int lo, int hi, int fallback) {
-    auto n = box.number(key);
-    if (!n || *n != std::floor(*n) || *n < lo || *n > hi) return fallback;
-    return static_cast<int>(*n);
-}
+using namespace game::settings;
+using game::wholeSetting;
 
-int upgrade(const engine::StorageBox& box, const std::string& key) {
-    int value = wholeIn(box, key, 0, 10, 0);
-    return value == 10 ? 10 : 0;
+int upgrade(const engine::StorageBox& box, const game::Setting& key) {
+    return static_cast<int>(game::storedWhole(box, key).value_or(0));
 }
 
 std::vector<int> carIdsOf(const std::string& text) {
@@ -35,27 +32,27 @@ std::vector<int> carIdsOf(const std::string& text) {
 // What every race reads alike, before its track and car are known.
 void readCommon(const game::Game& game, RaceSetup& r) {
     const engine::StorageBox& box = game.scores;
-    r.difficulty = wholeIn(box, "Difficulty", 1, 3, 2);
-    r.carNumber = wholeIn(box, "CarNumber", 1, 99, 1);
-    r.engineUpgrade = upgrade(box, "EngineUpgrade");
-    r.tyreUpgrade = upgrade(box, "TyreUpgrade");
+    r.difficulty = wholeSetting(box, Difficulty);
+    r.carNumber = wholeSetting(box, CarNumber);
+    r.engineUpgrade = upgrade(box, EngineUpgrade);
+    r.tyreUpgrade = upgrade(box, TyreUpgrade);
     r.autopilot = game.config.autopilot;
 }
 
 // The stored best lap of the race's track and how the race is shown and heard.
 void readBestLapAndDisplay(const engine::StorageBox& box, RaceSettings& s) {
     RaceSetup& r = s.setup;
-    r.storedBestLap = box.number("BestLap" + std::to_string(r.track)).value_or(10000);
-    if (!(r.storedBestLap > 0)) r.storedBestLap = 10000;
+    r.storedBestLap = game::numberSetting(box, BestLap(r.track));
 
     RaceDisplaySettings& d = s.display;
-    d.camera = wholeIn(box, "Camera", 1, 3, 2);
-    // Any number other than 1 or 2 is layout 3; a value that is not a number is the default.
+    d.camera = wholeSetting(box, Camera);
+    // Any number other than 1 or 2 is layout 3 (not only those in the stored range); a value that
+    // is not a number is the default.
     if (auto layout = box.number("ButConfig")) d.butConfig = *layout == 1 ? 1 : *layout == 2 ? 2 : 3;
     r.throttleHeld = d.butConfig == 1;
-    d.soundOn = box.boolean("SoundOn").value_or(true);
-    d.vibeOn = box.boolean("VibeOn").value_or(true);
-    d.showAds = box.boolean("ShowAds").value_or(true);
+    d.soundOn = game::flagSetting(box, SoundOn);
+    d.vibeOn = game::flagSetting(box, VibeOn);
+    d.showAds = game::flagSetting(box, ShowAds);
 }
 
 }  // namespace
@@ -69,23 +66,23 @@ RaceSettings readRaceSettings(const game::Game& game) {
     readCommon(game, r);
 
     if (champ) {
-        r.champSession = wholeIn(box, "ChampSession", 1, 2, 1);
-        r.track = wholeIn(box, "ChampTrack", 1, 10, 1);
-        r.laps = r.champSession == 1 ? wholeIn(box, "NoLapsChamp1", 1, 99, 8) : wholeIn(box, "NoLapsChamp2", 1, 99, 15);
-        std::string code = box.text("ChampCarType").value_or("b");
+        r.champSession = static_cast<int>(game::storedWhole(box, ChampSession).value_or(1));
+        r.track = std::min(static_cast<int>(game::storedWhole(box, ChampTrack).value_or(1)), kTrackCount);
+        r.laps = wholeSetting(box, r.champSession == 1 ? NoLapsChamp1 : NoLapsChamp2);
+        std::string code = game::storedText(box, ChampCarType).value_or("b");
         r.classCode = classFromCode(code) ? code : "b";
-        r.carId = wholeIn(box, "ChampCar", 1, 12, 1);
-        r.champHeats = carIdsOf(box.text("ChampHeats").value_or(""));
-        r.champNumbers = carIdsOf(box.text("ChampNumbers").value_or(""));
+        r.carId = static_cast<int>(game::storedWhole(box, ChampCar).value_or(1));
+        r.champHeats = carIdsOf(game::storedText(box, ChampHeats).value_or(""));
+        r.champNumbers = carIdsOf(game::textSetting(box, ChampNumbers));
         menus::carryPlayerNumber(r.champNumbers, r.carId, r.carNumber);
         s.sceneAfter = r.champSession == 1 ? "champheat" : "champresults";
     } else {
-        r.track = wholeIn(box, "TrackID", 1, 10, 1);
-        r.laps = wholeIn(box, "NoLapsSingle", 3, 30, 10);
-        r.opponents = wholeIn(box, "NoOppSingle", 1, 9, 7);
+        r.track = wholeSetting(box, TrackID);
+        r.laps = wholeSetting(box, NoLapsSingle);
+        r.opponents = wholeSetting(box, NoOppSingle);
         r.classCode = classFromCode(game.g.CarTyper) ? game.g.CarTyper : "b";
         int classIndex = static_cast<int>(*classFromCode(r.classCode));
-        r.carId = wholeIn(box, "CurrentCar" + std::to_string(classIndex), 1, 12, 1);
+        r.carId = wholeSetting(box, CurrentCar(classIndex));
         s.sceneAfter = "results";
     }
     readBestLapAndDisplay(box, s);
@@ -98,11 +95,11 @@ RaceSettings readOnlineRaceSettings(const game::Game& game) {
     RaceSettings s;
     RaceSetup& r = s.setup;
     readCommon(game, r);
-    r.track = wholeIn(box, "TrackID", 1, 10, 1);
+    r.track = wholeSetting(box, TrackID);
     r.laps = kOnlineLaps;
     r.opponents = 0;
-    r.classCode = std::string(classData(*classFromIndex(wholeIn(box, "MultiCarType", 1, 4, 4))).code);
-    r.carId = wholeIn(box, "MultiCar", 1, 12, 1);
+    r.classCode = std::string(classData(*classFromIndex(wholeSetting(box, MultiCarType))).code);
+    r.carId = wholeSetting(box, MultiCar);
     readBestLapAndDisplay(box, s);
     return s;
 }

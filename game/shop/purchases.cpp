@@ -1,5 +1,7 @@
 #include "game/shop/purchases.h"
 
+#include "game/stored_settings.h"
+
 #include <array>
 #include <utility>
 #include <vector>
@@ -13,7 +15,7 @@ constexpr std::array<int, 12> kBasePrices = {0,      0,      5000,   9000,   150
 
 bool validCar(int classIndex, int carId) { return classIndex >= 1 && classIndex <= 4 && carId >= 1 && carId <= 12; }
 
-double balance(const engine::StorageBox& scores) { return scores.number("Coins").value_or(0); }
+double balance(const engine::StorageBox& scores) { return game::numberSetting(scores, game::settings::Coins); }
 
 using Changes = std::vector<std::pair<std::string, engine::BoxValue>>;
 
@@ -38,7 +40,7 @@ std::string ownedKey(int classIndex, int carId) {
 }
 
 bool ownsCar(const engine::StorageBox& scores, int classIndex, int carId) {
-    return scores.boolean(ownedKey(classIndex, carId)).value_or(false);
+    return game::flagSetting(scores, game::settings::Cars(classIndex, carId));
 }
 
 Purchase buyCar(engine::StorageBox& scores, int classIndex, int carId) {
@@ -53,10 +55,10 @@ Purchase buyCar(engine::StorageBox& scores, int classIndex, int carId) {
 
 Purchase buyUpgrade(engine::StorageBox& scores, const std::string& upgradeKey) {
     if (upgradeKey != "EngineUpgrade" && upgradeKey != "TyreUpgrade") return Purchase::NotForSale;
-    if (scores.number(upgradeKey).value_or(0) == kUpgradeValue) return Purchase::AlreadyOwned;
+    if (game::storedWhole(scores, *game::findSetting(upgradeKey)).value_or(0) == kUpgradeValue) return Purchase::AlreadyOwned;
     double coins = balance(scores);
     if (kUpgradePrice > coins) return Purchase::NotEnoughCoins;
-    double fitted = scores.number(upgradeKey).value_or(0);
+    double fitted = static_cast<double>(game::storedWhole(scores, *game::findSetting(upgradeKey)).value_or(0));
     return commit(scores, {{upgradeKey, static_cast<double>(kUpgradeValue)}, {"Coins", coins - kUpgradePrice}},
                   {{upgradeKey, fitted}, {"Coins", coins}});
 }

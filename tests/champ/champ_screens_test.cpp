@@ -215,12 +215,17 @@ TEST_F(ChampScreens, TheAMainEntriesKeepInsideThePanelAndApartWhereverThePlayerF
         const float secondColumnLeft = picture("images/cup6.png")->x - picture("images/cup6.png")->w / 2;
         for (int place = 1; place <= 5; ++place) {
             const auto cup = picture("images/cup" + std::to_string(place) + ".png");
-            for (auto& t : texts())
-                if (t->y == cup->y && t->x < secondColumnLeft && t->text().find(" Pts") != std::string::npos)
+            for (auto& t : texts()) {
+                if (t->y == cup->y && t->x < secondColumnLeft && t->text().find(" Pts") != std::string::npos) {
                     EXPECT_LE(t->x + t->width(), secondColumnLeft - 4) << t->text();
+                }
+            }
         }
-        for (auto& t : texts())
-            if (t->text().find(" Pts") != std::string::npos) EXPECT_LE(t->x + t->width(), panelRight - 4) << t->text();
+        for (auto& t : texts()) {
+            if (t->text().find(" Pts") != std::string::npos) {
+                EXPECT_LE(t->x + t->width(), panelRight - 4) << t->text();
+            }
+        }
         run(200);
     }
 }
@@ -265,8 +270,8 @@ TEST_F(ChampScreens, AnEventFromTheMenuThroughHeatAndAMain) {
     scores->store("Cars312", true);
     scores->store("CurrentCar3", 12);
     scores->store("Difficulty", 1);
-    scores->store("NoLapsChamp1", 1);
-    scores->store("NoLapsChamp2", 1);
+    scores->store("NoLapsChamp1", 3);
+    scores->store("NoLapsChamp2", 3);
     open("menu");
     tapOn("images/butchampionship.png");
     ASSERT_TRUE(runUntil("startchamp"));

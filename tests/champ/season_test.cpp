@@ -76,8 +76,8 @@ protected:
 
 TEST_F(Season, TenEventsHeatsAndAMainsThenThePrizeOnce) {
     launch(1);
-    scores->store("NoLapsChamp1", 1);
-    scores->store("NoLapsChamp2", 1);
+    scores->store("NoLapsChamp1", 3);
+    scores->store("NoLapsChamp2", 3);
     scores->store("ChampMode", true);
     ASSERT_TRUE(menus::setUpChampionship(*scores, "m", 9, rt->random));
 

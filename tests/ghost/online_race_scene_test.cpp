@@ -20,7 +20,7 @@ std::string readFile(const std::filesystem::path& file) {
 }
 
 // A whole online run of the display-free race, as another device would have published it.
-ghost::Recording recordedRun(int track, const char* classCode, int carId) {
+race::Recording recordedRun(int track, const char* classCode, int carId) {
     race::RaceSetup setup;
     setup.track = track;
     setup.classCode = classCode;
@@ -29,8 +29,8 @@ ghost::Recording recordedRun(int track, const char* classCode, int carId) {
     setup.autopilot = true;
     setup.online = race::OnlineSetup{};
     race::Race r(setup);
-    ghost::Recording recording;
-    ghost::OnlineRun run(r, [&](const ghost::Sample& s) { recording.samples.push_back(s); }, std::nullopt);
+    race::Recording recording;
+    ghost::OnlineRun run(r, [&](const race::Sample& s) { recording.samples.push_back(s); }, std::nullopt);
     for (int i = 0; i < ghost::kStandingStartTicks; ++i) r.tick();
     r.start();
     while (!r.playerFinished()) r.tick();
@@ -49,9 +49,9 @@ protected:
         scenes->gotoScene("game2");
         return dynamic_cast<ghost::OnlineRaceScene*>(scenes->current());
     }
-    void challenge(const ghost::Recording& recording, int otherCar, int side) {
+    void challenge(const race::Recording& recording, int otherCar, int side) {
         game->g.CreateRace = false;
-        game->g.OpGame = game::splitit(ghost::recordingText(recording), ',');
+        game->g.OpGame = game::splitit(race::recordingText(recording), ',');
         game->g.OtherCar = otherCar;
         game->g.SideID = side;
         game->g.CarType = 3;
@@ -111,13 +111,13 @@ TEST_F(OnlineRaceSceneTest, CreateModeRacesAloneFromSpotOneAndHandsOverToPublish
     EXPECT_EQ(game->g.NewBestLap, true);
     EXPECT_LT(scores->number("BestLap6").value_or(10000), 100);
     std::string error;
-    auto written = ghost::loadRecording(dataFile(), error);
+    auto written = race::loadRecording(dataFile(), error);
     ASSERT_TRUE(written) << error;
     EXPECT_GT(written->samples.size(), 500u);
 }
 
 TEST_F(OnlineRaceSceneTest, AChallengeReplaysTheDownloadedRaceAndPausingFreezesIt) {
-    const ghost::Recording downloaded = recordedRun(2, "b", 9);
+    const race::Recording downloaded = recordedRun(2, "b", 9);
     scores->store("MultiCarType", 3.0);
     scores->store("MultiCar", 1.0);  // the slowest late model: the recorded car 9 wins
     scores->store("TrackID", 2.0);
@@ -156,9 +156,9 @@ TEST_F(OnlineRaceSceneTest, AChallengeReplaysTheDownloadedRaceAndPausingFreezesI
     EXPECT_EQ(scores->text("multiresult"), "9,me");
     EXPECT_EQ(game->g.SceneToGo, "multiresults");
     std::string error;
-    auto own = ghost::loadRecording(dataFile(), error);  // the challenger's own run, not the download
+    auto own = race::loadRecording(dataFile(), error);  // the challenger's own run, not the download
     ASSERT_TRUE(own) << error;
-    EXPECT_NE(ghost::recordingText(*own), ghost::recordingText(downloaded));
+    EXPECT_NE(race::recordingText(*own), race::recordingText(downloaded));
 }
 
 TEST_F(OnlineRaceSceneTest, EndingTheRaceFromThePausePanelClosesTheRecording) {
@@ -176,7 +176,7 @@ TEST_F(OnlineRaceSceneTest, EndingTheRaceFromThePausePanelClosesTheRecording) {
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '/');
     std::string error;
-    EXPECT_TRUE(ghost::parseRecordingText(text, error)) << error;
+    EXPECT_TRUE(race::parseRecordingText(text, error)) << error;
     EXPECT_FALSE(scores->contains("multiresult"));
     EXPECT_EQ(scores->number("Coins"), 50);
 }
@@ -184,7 +184,7 @@ TEST_F(OnlineRaceSceneTest, EndingTheRaceFromThePausePanelClosesTheRecording) {
 // A downloaded race that cannot be raced never starts: the alert leads back to the lobby, and
 // the box, the player's last recording and the session stay as they were.
 TEST_F(OnlineRaceSceneTest, ABadDownloadedRaceIsRefusedAndChangesNothing) {
-    const ghost::Recording good = recordedRun(1, "", 3);
+    const race::Recording good = recordedRun(1, "", 3);
     const std::pair<const char*, std::function<void(game::SessionGlobals&)>> cases[] = {
         {"nothing downloaded", [](game::SessionGlobals& g) { g.OpGame.reset(); }},
         {"an empty answer", [](game::SessionGlobals& g) { g.OpGame = std::vector<std::string>{}; }},
@@ -219,7 +219,7 @@ TEST_F(OnlineRaceSceneTest, ABadDownloadedRaceIsRefusedAndChangesNothing) {
 // The download switches the idle timer off for the race; however the challenge ends (or is not
 // raced after all), it comes back on, so the screen saver works again for the rest of the run.
 TEST_F(OnlineRaceSceneTest, TheIdleTimerComesBackOnHoweverAChallengeEnds) {
-    const ghost::Recording downloaded = recordedRun(1, "b", 9);
+    const race::Recording downloaded = recordedRun(1, "b", 9);
     const std::pair<const char*, std::function<void()>> endings[] = {
         {"raced to the finish",
          [this] {

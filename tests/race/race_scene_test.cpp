@@ -256,7 +256,9 @@ TEST_F(RaceSceneTest, AChampionshipCarHoldingThePlayersNewNumberTakesThePlayersO
         for (const auto& car : scene.race().computers()) {
             EXPECT_NE(car->raceNumber(), c.carNumber) << "car " << car->myColor();
             numbers.insert(car->raceNumber());
-            if (car->myColor() == 3) EXPECT_EQ(car->raceNumber(), c.car3Number);
+            if (car->myColor() == 3) {
+                EXPECT_EQ(car->raceNumber(), c.car3Number);
+            }
         }
         EXPECT_EQ(numbers.size(), scene.race().computers().size() + 1) << "no two cars share a number";
         run(5);

@@ -26,6 +26,7 @@ ChampResultsScene::ChampResultsScene(game::Game& game) : ChampScreen(game) {
     heading_.emplace(game_, *view_, this, "images/titleamainresult.png", aMain->place, coinsBefore);
     showEarnings(*aMain);
     showOrder(*aMain);
+    race::showRaceTimes(*view_, game_.g, race::kRaceTimesBesideContinueX, race::kRaceTimesY);
     continueControls(*heading_, [this] { moveOn(); });
 }
 

@@ -156,7 +156,12 @@ TEST_F(RaceSceneTest, AWholeRaceStoresItsRecordAndBestLapThenGoesToTheAdBreak) {
     scores->store("NoLapsSingle", 3.0);
     scores->store("NoOppSingle", 4.0);
     scores->store("TrackID", 2.0);
+    game->g.RaceTime = 1.0;  // left over from an earlier race
     auto& scene = openRace();
+    EXPECT_FALSE(game->g.RaceTime);
+    for (int i = 0; i < 30 * 240 && !scene.race().playerFinished(); ++i) rt->step();
+    ASSERT_TRUE(scene.race().playerFinished());
+    const std::string finalClock = clockText();
     for (int i = 0; i < 30 * 240 && scenes->currentName() == "game"; ++i) rt->step();
     ASSERT_EQ(scenes->currentName(), "ad");
     auto record = scores->text("singleresult");
@@ -167,7 +172,10 @@ TEST_F(RaceSceneTest, AWholeRaceStoresItsRecordAndBestLapThenGoesToTheAdBreak) {
     double best = scores->number("BestLap2").value_or(0);
     EXPECT_GT(best, 3);
     EXPECT_LT(best, 100);
-    (void)scene;
+    // The result screens show the time the clock stopped at and this race's best lap.
+    ASSERT_TRUE(game->g.RaceTime);
+    EXPECT_EQ(game::lapTimeText(*game->g.RaceTime), finalClock);
+    EXPECT_EQ(game->g.RaceBestLap, best);
 }
 
 TEST_F(RaceSceneTest, LosingTheWindowFocusPausesTheRace) {

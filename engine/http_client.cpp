@@ -170,6 +170,7 @@ void HttpClient::finish(Transfer& t, int result) {
         t.response.error = "answer larger than " + std::to_string(t.request.maxBytes) + " bytes";
     } else if (code != CURLE_OK) {
         t.response.error = t.curlError[0] ? t.curlError : curl_easy_strerror(code);
+        t.response.unreachable = code == CURLE_COULDNT_CONNECT;
     } else {
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.response.status);
     }

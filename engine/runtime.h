@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,10 @@ public:
     void tap(float x, float y);  // a whole tap: touch began and ended there, then the tap event
     void key(const KeyEvent& event);
     void wheel(float steps);  // mouse wheel, positive = away from the player
+    // The mouse pointer moved (content coordinates) or left the window: the control that takes
+    // taps under it, if any, is marked hovered; nothing is hovered while touches are blocked.
+    void pointerMoved(float x, float y);
+    void pointerLeft();
     void text(const std::string& utf8);
     void focusChanged(bool focused);
     GamepadState gamepad() const;
@@ -177,6 +182,9 @@ private:
     };
     std::map<int, TouchTrack> touches_;
     bool touchesBlocked_ = false;
+    std::optional<Point> pointer_;
+    std::weak_ptr<DisplayObject> hovered_;
+    void updateHover();
     int vibrations_ = 0;
     bool quit_ = false;
     int exitCode_ = 0;

@@ -71,6 +71,23 @@ TEST_F(RaceSceneTest, BadStoredValuesFallBackToTheFirstRunDefaults) {
     EXPECT_EQ(race::readRaceSettings(*game).setup.classCode, "b");
 }
 
+// Championship races take laps in the range the championship settings screen offers (3 to 30);
+// anything else stored reads as the first-run value.
+TEST_F(RaceSceneTest, ChampionshipLapsKeepTheSettingsScreensRange) {
+    game->g.GameType = "Champ";
+    const struct {
+        int session;
+        double stored;
+        int laps;
+    } cases[] = {{1, 3, 3}, {1, 30, 30}, {1, 2, 8}, {1, 31, 8}, {1, 99, 8}, {1, 1, 8},
+                 {2, 3, 3}, {2, 30, 30}, {2, 1, 15}, {2, 99, 15}};
+    for (const auto& c : cases) {
+        scores->store("ChampSession", static_cast<double>(c.session));
+        scores->store(c.session == 1 ? "NoLapsChamp1" : "NoLapsChamp2", c.stored);
+        EXPECT_EQ(race::readRaceSettings(*game).setup.laps, c.laps) << "session " << c.session << " stored " << c.stored;
+    }
+}
+
 TEST_F(RaceSceneTest, ABrokenBoxStillBuildsARace) {
     scores->store("TrackID", std::string("track seven"));
     scores->store("ButConfig", 42.0);

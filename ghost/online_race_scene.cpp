@@ -51,8 +51,7 @@ public:
         bg->y = 160;
         setBack([] {});
         online::setIdleTimer(game_.rt, true);  // no race follows the download
-        engine::showAlert(game_.rt, "Race Error",
-                          "This race cannot be raced: its recording is damaged. Please choose another race.", {"OK"});
+        engine::showAlert(game_.rt, kRaceErrorTitle, kRaceErrorMessage, {"OK"});
         gotoScene("multi");
     }
 };
@@ -113,7 +112,7 @@ void OnlineRaceScene::endRace() {
         game_.scores.store("BestLap" + std::to_string(race_->track()), race_->bestLap());
     }
     game_.scores.store("multiresult", record);
-    game_.scores.save();
+    game::saveProgress(game_);
     game_.rt.audio().stop(0);
     removeStuff();
     finishRecording();

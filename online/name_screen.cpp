@@ -12,7 +12,7 @@ namespace {
 constexpr float kFieldX = 190, kFieldY = 140;
 // The field takes more than a name may hold, so that nothing typed or pasted is cut off unseen:
 // the limit line says when the name is too long, and such a name is never sent.
-constexpr size_t kFieldRoom = 4 * kLongestPlayerName;
+constexpr size_t kFieldRoom = 4 * kLongestChosenName;
 constexpr engine::Color kLimitInk{0.85f, 0.88f, 0.94f, 1}, kTooLongInk{1, 0.42f, 0.36f, 1};
 
 }  // namespace
@@ -51,13 +51,13 @@ void NameScreen::showNameField(const std::string& name) {
 }
 
 // The name sent is the field's clean name, so that is what the limit counts.
-bool NameScreen::nameTooLong() const { return field_ && nameLength(cleanName(field_->text())) > kLongestPlayerName; }
+bool NameScreen::nameTooLong() const { return field_ && nameLength(cleanName(field_->text())) > kLongestChosenName; }
 
 void NameScreen::showLimit() {
     if (!limit_ || !field_) return;
     const size_t length = nameLength(cleanName(field_->text()));
-    const std::string most = std::to_string(kLongestPlayerName);
-    if (length > kLongestPlayerName) {
+    const std::string most = std::to_string(kLongestChosenName);
+    if (length > kLongestChosenName) {
         limit_->setText("Too long: " + std::to_string(length) + " characters, at most " + most);
         limit_->setColor(kTooLongInk);
     } else {
@@ -85,7 +85,7 @@ void NameScreen::confirmName() {
     field_->unfocus();
     if (nameTooLong())
         return engine::showAlert(game_.rt, "Username Too Long",
-                                 "A username can have at most " + std::to_string(kLongestPlayerName) +
+                                 "A username can have at most " + std::to_string(kLongestChosenName) +
                                      " characters. Please shorten it and press ENTER again.",
                                  {"OK"});
     auto shown = guarded<RenameResult>([this](const Outcome<RenameResult>& outcome) {
@@ -99,10 +99,10 @@ void NameScreen::confirmName() {
     });
     const Account account = storedAccount(game_.scores);
     service().updateName(account.userId, account.token, field_->text(),
-                         [&scores = game_.scores, shown](const Outcome<RenameResult>& outcome) {
+                         [&game = game_, shown](const Outcome<RenameResult>& outcome) {
                              if (outcome.ok() && outcome.value->accepted) {
-                                 scores.store("UserName", outcome.value->storedName);
-                                 scores.save();
+                                 game.scores.store("UserName", outcome.value->storedName);
+                                 game::saveProgress(game);
                              }
                              shown(outcome);
                          });

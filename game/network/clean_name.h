@@ -10,9 +10,9 @@ namespace online {
 // and the slash separate the fields and entries of a race list.
 std::string cleanName(std::string_view typed);
 
-// The longest player name the game sends, in characters. The service takes names of up to 64
-// bytes; 16 characters of any script stay within that.
-constexpr size_t kLongestPlayerName = 16;
+// The longest name a player may choose, in characters. The service takes names of up to 64
+// bytes (kLongestPlayerName); 16 characters of any script stay within that.
+constexpr size_t kLongestChosenName = 16;
 // The length of a name in characters (UTF-8 code points).
 size_t nameLength(std::string_view name);
 

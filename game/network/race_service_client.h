@@ -61,7 +61,7 @@ private:
     // Sends a POST and turns its answer into an Outcome with `parse`.
     template <class T, class Parse>
     engine::HttpRequestId post(const std::string& name, std::string body, std::vector<std::pair<std::string, std::string>> headers,
-                               Parse parse, Reply<T> done);
+                               size_t longestAnswer, Parse parse, Reply<T> done);
 
     engine::HttpClient& http_;
     std::string baseUrl_;

@@ -44,9 +44,9 @@ void OnlineScreen::networkError(const std::string& message) {
     if (!lastFailureUnreachable_ || !isOnThisComputer(address))
         return engine::showAlert(game_.rt, "Network Error", message, {"OK"});
     engine::showAlert(game_.rt, "Network Error",
-                      message + " The local race service is not running (nothing answers at " + address +
-                          "). Start it with scripts/local-service.sh, or start the game with ./play.sh, which starts "
-                          "it for you.",
+                      message + " The race service on this computer is not running (nothing answers at " +
+                          address + "). Start it with: sudo systemctl start ct2-service. Playing from the source "
+                          "folder, ./play.sh starts it for you.",
                       {"OK"});
 }
 

@@ -101,7 +101,7 @@ TEST_F(NetworkErrors, TheAlertSaysHowToStartTheLocalServiceWhenNothingAnswersThe
         EXPECT_EQ(alertTitle(), "Network Error");
         const std::string message = engine::shownAlertMessage(*rt).value_or("");
         EXPECT_TRUE(message.starts_with("Error loading data, Please try again.")) << message;
-        EXPECT_EQ(message.find("scripts/local-service.sh") != std::string::npos, c.hint) << message;
+        EXPECT_EQ(message.find("sudo systemctl start ct2-service") != std::string::npos, c.hint) << message;
         answerAlert(1);
         settle();
     }

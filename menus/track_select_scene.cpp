@@ -28,11 +28,11 @@ TrackSelectScene::TrackSelectScene(game::Game& game)
     game::CoinHeader(*view_, game_.coins());
     picture("images/carbg2.png", 300, 170, kPanelX, kPanelY);
     for (int track = 1; track <= race::kTrackCount; ++track) {
-        auto image = picture(trackPicture(track), 240, 140, placeOf(track), kPanelY);
+        auto image = picture(trackPicture(track), 228, 133, placeOf(track), kPanelY - 12);
         image->alpha = track == shownTrack_ ? 1.0f : 0.0f;
         tracks_.push_back(image);
     }
-    namePlate_ = picture(trackNamePlate(shownTrack_), 120, 30, kPanelX, kPanelY + 78);
+    namePlate_ = picture(trackNamePlate(shownTrack_), 120, 30, kPanelX, kPanelY + 68);
     bestLap_ = view_->make<engine::Text>("", 13, engine::Color{1, 1, 1, 1}, true);
     bestLap_->x = kPanelX;
     bestLap_->y = kBottomY;

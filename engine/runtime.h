@@ -102,6 +102,10 @@ public:
     // Backspace (deleting in a text field); every other key counts once per press.
     void key(const KeyEvent& event);
     void wheel(float steps);  // mouse wheel, positive = away from the player
+    // The mouse pointer moved (content coordinates) or left the window: the control that takes
+    // taps under it, if any, is marked hovered; nothing is hovered while touches are blocked.
+    void pointerMoved(float x, float y);
+    void pointerLeft();
     void text(const std::string& utf8);
     // Losing the focus cancels every touch still down and forgets the keyboard's keys held.
     void focusChanged(bool focused);
@@ -114,6 +118,7 @@ public:
 
     void trace(const std::string& line);
     bool openURL(const std::string& url);
+    const std::string& lastOpenedURL() const { return lastOpenedURL_; }
     void setClipboard(const std::string& text);
 
     // One tick: window events, HTTP answers, per-frame listeners, timers, tweens, sound
@@ -187,6 +192,7 @@ private:
     std::vector<Listener<std::function<void(bool)>>> focusListeners_;
     std::vector<Listener<std::function<bool(float)>>> wheelListeners_;
     ListenerId nextListener_ = 1;
+    std::string lastOpenedURL_;
 
     struct TouchTrack {
         std::weak_ptr<DisplayObject> target;  // the object that took the touch when it began
@@ -196,6 +202,9 @@ private:
     std::map<int, TouchTrack> touches_;
     std::map<std::pair<bool, std::string>, KeyEvent> keysHeld_;  // by (from a gamepad, key)
     bool touchesBlocked_ = false;
+    std::optional<Point> pointer_;
+    std::weak_ptr<DisplayObject> hovered_;
+    void updateHover();
     int vibrations_ = 0;
     bool fullscreen_ = false, vsync_ = true;
     bool quit_ = false;

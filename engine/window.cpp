@@ -115,6 +115,7 @@ void Window::pollEvents(Runtime& runtime) {
                     runtime.focusChanged(true);
                     gamepads_->resync(runtime);
                 }
+                if (e.window.event == SDL_WINDOWEVENT_LEAVE) runtime.pointerLeft();
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     needsRedraw_ = true;
                 break;
@@ -128,6 +129,8 @@ void Window::pollEvents(Runtime& runtime) {
                                    static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
                 break;
             case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    runtime.pointerMoved(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
                 if (e.motion.state & SDL_BUTTON_LMASK)
                     runtime.touch({0, TouchPhase::Moved, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                 break;

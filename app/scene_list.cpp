@@ -17,6 +17,7 @@
 #include "menus/car_number_scene.h"
 #include "menus/control_layout_scene.h"
 #include "menus/garage_scene.h"
+#include "menus/keys_scene.h"
 #include "menus/main_menu_scene.h"
 #include "menus/more_options_scene.h"
 #include "menus/race_settings_scene.h"
@@ -51,6 +52,7 @@ void registerScenes(game::Game& game) {
     scenes.add("racesettings", [&game] { return std::make_unique<menus::RaceSettingsScene>(game); });
     scenes.add("carnumber", [&game] { return std::make_unique<menus::CarNumberScene>(game); });
     scenes.add("butconfig", [&game] { return std::make_unique<menus::ControlLayoutScene>(game); });
+    scenes.add("keys", [&game] { return std::make_unique<menus::KeysScene>(game); });
     scenes.add("moreoptions", [&game] { return std::make_unique<menus::MoreOptionsScene>(game); });
     scenes.add("startchamp", [&game] { return std::make_unique<champ::StartChampScene>(game); });
     scenes.add("champsettings", [&game] { return std::make_unique<champ::ChampSettingsScene>(game); });

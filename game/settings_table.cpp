@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cmath>
 
+#include "game/control_bindings.h"
+
 namespace game {
 
 namespace settings {
@@ -87,6 +89,34 @@ const Setting WindowHeight{.name = "WindowHeight", .type = Whole, .firstRun = 64
 const Setting WindowX{.name = "WindowX", .type = Whole, .low = -32768, .high = 32767};
 const Setting WindowY{.name = "WindowY", .type = Whole, .low = -32768, .high = 32767};
 
+// Controls on the keyboard and the gamepad: the keys or buttons of each, separated by commas (the
+// comma key is written "Comma"). A control is never left without one.
+namespace {
+constexpr std::string_view kKeyList = "a quoted \"text\" of key names separated by commas, such as \"Up,W\"";
+constexpr std::string_view kPadList =
+    "a quoted \"text\" of gamepad buttons separated by commas, such as \"righttrigger,a\"";
+Setting keys(std::string_view name, const char* firstRun) {
+    return {.name = name, .type = Text, .firstRun = string(firstRun), .firstRunRule = 26,
+            .textRule = game::isKeyList, .textRuleName = kKeyList};
+}
+Setting pad(std::string_view name, const char* firstRun) {
+    return {.name = name, .type = Text, .firstRun = string(firstRun), .firstRunRule = 27,
+            .textRule = game::isPadList, .textRuleName = kPadList};
+}
+}  // namespace
+const Setting KeysAccelerate = keys("KeysAccelerate", "Up,W");
+const Setting KeysBrake = keys("KeysBrake", "Down,S,Space");
+const Setting KeysSteerLeft = keys("KeysSteerLeft", "Left,A");
+const Setting KeysSteerRight = keys("KeysSteerRight", "Right,D");
+const Setting KeysPause = keys("KeysPause", "Escape,P");
+const Setting KeysBack = keys("KeysBack", "Escape,Backspace");
+const Setting PadAccelerate = pad("PadAccelerate", "righttrigger,a");
+const Setting PadBrake = pad("PadBrake", "lefttrigger,x");
+const Setting PadSteerLeft = pad("PadSteerLeft", "stickleft,dpleft");
+const Setting PadSteerRight = pad("PadSteerRight", "stickright,dpright");
+const Setting PadPause = pad("PadPause", "start");
+const Setting PadBack = pad("PadBack", "b,back");
+
 }  // namespace settings
 
 std::optional<engine::BoxValue> SettingKey::firstRunValue() const {
@@ -165,6 +195,8 @@ const std::vector<const Setting*>& allSettings() {
         &UserID, &UserName, &MultiCarType, &MultiCar, &AccountToken,
         &singleresult, &multiresult,
         &MusicVolume, &EffectsVolume, &FullScreen, &VSync, &WindowWidth, &WindowHeight, &WindowX, &WindowY,
+        &KeysAccelerate, &KeysBrake, &KeysSteerLeft, &KeysSteerRight, &KeysPause, &KeysBack,
+        &PadAccelerate, &PadBrake, &PadSteerLeft, &PadSteerRight, &PadPause, &PadBack,
     };
     return table;
 }

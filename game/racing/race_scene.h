@@ -47,9 +47,11 @@ private:
     void playOnce(engine::SoundId sound, int channel);
     void blink();
     void togglePause();
+    void traceControls();  // one trace line whenever the player's steer or throttle changed
 
     engine::ListenerId frameListener_ = 0;
     bool ended_ = false;
+    int tracedSteer_ = 0, tracedThrottle_ = 0;
 };
 
 }  // namespace race

@@ -6,8 +6,9 @@
 
 namespace ct2assets {
 
-void writeTrackTile(int track, int tile, const std::filesystem::path& file);  // tile 1..8
-void writeGrassTile(int track, const std::filesystem::path& file);
+// Tile 1..8 at a density of 1, 2 or 3 pixels per point, with the scenery round the track.
+void writeTrackTile(int track, int tile, int density, const std::filesystem::path& file);
+void writeGrassTile(int track, int density, const std::filesystem::path& file);
 void writeTrackMap(int track, const std::filesystem::path& file);
 
 }  // namespace ct2assets

@@ -25,6 +25,7 @@ RaceScene::RaceScene(app::Game& game, RaceSettings settings) : GameScene(game), 
     auto hud = view_->make<engine::Group>();
     map_ = std::make_unique<TrackMap>(*hud, *race_);
     hud_ = std::make_unique<RaceHud>(*hud, *race_);
+    speed_ = std::make_unique<SpeedReadout>(*hud, *race_);
     controls_ = std::make_unique<RaceControls>(*hud, game_.rt, this, *race_, settings_.display.butConfig);
     hud_->pauseIcon()->onTap = [this](const engine::TapEvent&) {
         togglePause();
@@ -82,6 +83,7 @@ void RaceScene::frame() {
     track_->update(*race_);
     map_->update(*race_);
     hud_->update(*race_);
+    speed_->update(*race_);
     if (settings_.display.soundOn && !race_->paused())
         game_.rt.audio().setPitch(kEngineChannel, static_cast<float>(race_->player().enginePitch()));
     for (const RaceEvent& event : race_->events()) react(event);

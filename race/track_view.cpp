@@ -1,5 +1,6 @@
 #include "race/track_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -57,12 +58,27 @@ TrackView::TrackView(engine::Group& parent, const Race& race, int camera, engine
     line->y = race.track() == 6 ? 200 : 225;
     line->alpha = 0.2f;
 
+    // Skid marks lie on the asphalt under everything that moves.
+    for (size_t i = 0; i < kSkidMarks; ++i) {
+        auto mark = world_->make<engine::Rect>(2.2f, 4.5f, engine::Color{0.05f, 0.05f, 0.06f, 1});
+        mark->alpha = 0;
+        skids_.push_back(mark);
+    }
+    const auto& body = classData(race.player().carClass()).body;
+    rearWheel_ = {body[0].x + 2, body[2].y - 3};
+
     // The dirt pool: small black clods, reused in turn.
     for (int i = 0; i < 50; ++i) {
         auto clod = world_->make<engine::Rect>(static_cast<float>(random.between(1, 5)),
                                                static_cast<float>(random.between(1, 5)), engine::Color{0, 0, 0, 1});
         clod->alpha = 0;
         dirt_.push_back(clod);
+    }
+
+    for (int i = 0; i < 16; ++i) {
+        auto puff = world_->make<engine::Image>("images/smoke.png", 16, 16);
+        puff->alpha = 0;
+        smoke_.push_back(puff);
     }
 
     CarClass carClass = race.player().carClass();
@@ -128,6 +144,8 @@ void TrackView::show(const std::vector<CarPose>& poses) {
 }
 
 void TrackView::throwDirt(engine::Runtime& rt, engine::Owner owner, Vec2 at, double rotation) {
+    layRubber(at, rotation);
+    if (dirtThrown_++ % 3 == 0) puffSmoke(rt, owner, at, rotation);
     auto& clod = dirt_[nextDirt_];
     nextDirt_ = (nextDirt_ + 1) % dirt_.size();
     rt.tweens.cancelFor(clod.get());
@@ -145,6 +163,53 @@ void TrackView::throwDirt(engine::Runtime& rt, engine::Owner owner, Vec2 at, dou
     to.y = static_cast<float>(at.y + 50 * std::sin(rotation));
     to.time = 500;
     rt.tweens.to(clod, to, owner);
+}
+
+// One mark under each rear tyre; they stay until the pool comes round to them again.
+void TrackView::layRubber(Vec2 at, double rotation) {
+    engine::Affine car = engine::Affine::place(static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(rotation), 1, 1);
+    for (float side : {1.0f, -1.0f}) {
+        engine::Point wheel = car.apply({static_cast<float>(rearWheel_.x) * side, static_cast<float>(rearWheel_.y)});
+        auto& mark = skids_[nextSkid_];
+        nextSkid_ = (nextSkid_ + 1) % skids_.size();
+        ++skidsLaid_;
+        mark->x = wheel.x;
+        mark->y = wheel.y;
+        mark->rotation = static_cast<float>(rotation);
+        mark->alpha = 0.22f;
+    }
+}
+
+void TrackView::puffSmoke(engine::Runtime& rt, engine::Owner owner, Vec2 at, double rotation) {
+    auto& puff = smoke_[nextSmoke_];
+    nextSmoke_ = (nextSmoke_ + 1) % smoke_.size();
+    rt.tweens.cancelFor(puff.get());
+    engine::Affine car = engine::Affine::place(static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(rotation), 1, 1);
+    engine::Point behind = car.apply({0, static_cast<float>(rearWheel_.y) + 4});
+    engine::Point drift = car.apply({0, static_cast<float>(rearWheel_.y) + 22});
+    puff->x = behind.x;
+    puff->y = behind.y;
+    puff->setScale(0.6f);
+    puff->alpha = 0.45f;
+    engine::TweenTo to;
+    to.alpha = 0;
+    to.xScale = to.yScale = 2.2f;
+    to.x = drift.x;
+    to.y = drift.y;
+    to.time = 900;
+    to.easing = engine::easing::outQuad;
+    rt.tweens.to(puff, to, owner);
+}
+
+std::vector<Vec2> TrackView::skidMarks() const {
+    std::vector<Vec2> laid;
+    size_t count = std::min(skidsLaid_, skids_.size());
+    size_t first = skidsLaid_ > skids_.size() ? nextSkid_ : 0;
+    for (size_t k = 0; k < count; ++k) {
+        const auto& mark = skids_[(first + k) % skids_.size()];
+        laid.push_back({mark->x, mark->y});
+    }
+    return laid;
 }
 
 void TrackView::fadeOutComputerCar(engine::Runtime& rt, engine::Owner owner, int index) {

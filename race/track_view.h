@@ -40,7 +40,12 @@ public:
     void update(const Race& race);
     // Places cars and camera a blend (0..1) of the way from the tick before the last to the last.
     void drawBetweenTicks(float blend);
+    // Dirt flies from the car, its rear tyres leave skid marks on the asphalt and a puff of
+    // tyre smoke rises behind it.
     void throwDirt(engine::Runtime& rt, engine::Owner owner, Vec2 at, double rotation);
+    // Where the skid marks lie, oldest first; at most kSkidMarks of them, the oldest reused.
+    std::vector<Vec2> skidMarks() const;
+    static constexpr size_t kSkidMarks = 400;
     void fadeOutComputerCar(engine::Runtime& rt, engine::Owner owner, int index);  // index 0..N-1
     void setComputerCarVisible(int index, bool visible);  // the car and its race number
     std::shared_ptr<engine::Image> computerNumber(int index) const;
@@ -54,11 +59,18 @@ private:
     };
     CarPicture addCar(CarClass carClass, int carId, int raceNumber);
     static void place(CarPicture& car, const CarPose& pose);
+    void layRubber(Vec2 at, double rotation);
+    void puffSmoke(engine::Runtime& rt, engine::Owner owner, Vec2 at, double rotation);
     void show(const std::vector<CarPose>& poses);
 
     std::shared_ptr<engine::Group> camera_, world_;
     std::vector<std::shared_ptr<engine::Rect>> dirt_;
     size_t nextDirt_ = 0;
+    std::vector<std::shared_ptr<engine::Rect>> skids_;  // laid in turn, the oldest reused first
+    size_t nextSkid_ = 0, skidsLaid_ = 0;
+    std::vector<std::shared_ptr<engine::Image>> smoke_;
+    size_t nextSmoke_ = 0, dirtThrown_ = 0;
+    Vec2 rearWheel_;  // the player's left rear wheel, from the car's centre, front towards -y
     CarPicture player_;
     std::vector<CarPicture> computers_;
     std::vector<CarPose> before_, after_;  // the player's car first, then the computer cars

@@ -142,6 +142,11 @@ void addRaceRecipes(std::vector<AssetRecipe>& r) {
         }
         c.savePng(f);
     });
+    add(r, "images/smoke.png", [](const auto& f) {  // a soft puff of tyre smoke
+        Canvas c(16, 16, 4.0f);
+        c.fillCircle({8, 8}, 8, Paint::radial({8, 8}, 8, {{0, rgb(0xe8e8e8, 0.9f)}, {0.6f, rgb(0xd0d0d0, 0.45f)}, {1, rgb(0xc8c8c8, 0)}}));
+        c.savePng(f);
+    });
     add(r, "images/startfinish.png", [](const auto& f) {
         Canvas c(15, 250, 2.0f);
         chequers(c, {0, 0, 15, 250}, 3, 50);

@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 
+#include "game/settings_table.h"
+
 namespace app {
 
 namespace {
@@ -37,6 +39,8 @@ std::string parseSet(const std::string& arg, CommandLine& options) {
     else if (json.is_number()) value = json.get<double>();
     else if (json.is_string()) value = json.get<std::string>();
     else return "--set " + key + ": the value must be true, false, a number or a quoted \"text\"";
+    if (auto declared = game::findSetting(key); declared && !declared->setting->accepts(value))
+        return "--set " + key + ": " + game::describeValidValues(*declared->setting);
     options.sets.emplace_back(key, value);
     return "";
 }

@@ -32,8 +32,8 @@ std::filesystem::path assetRoot() {
     return dir / "assets";
 }
 
-Config makeConfig(const CommandLine& options) {
-    Config config;
+game::Config makeConfig(const CommandLine& options) {
+    game::Config config;
     config.dataDir = options.dataDir ? *options.dataDir : defaultDataDir();
     config.tempDir = std::filesystem::temp_directory_path() / "cindertrack2";
     config.assetRoot = assetRoot();
@@ -44,7 +44,7 @@ Config makeConfig(const CommandLine& options) {
 }
 
 int run(const CommandLine& options) {
-    Config config = makeConfig(options);
+    game::Config config = makeConfig(options);
     std::optional<engine::InputScript> script;
     if (options.input) script = engine::InputScript::load(*options.input);
 
@@ -62,7 +62,7 @@ int run(const CommandLine& options) {
 
     auto scores = openScores(config);
     engine::Runtime rt(runtimeOptions);
-    Game game(rt, *scores, config);
+    game::Game game(rt, *scores, config);
     auto& scenes = game.scenes;
     startUp(game, options.sets);
 

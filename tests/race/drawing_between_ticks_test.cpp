@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "app/scene_list.h"
 #include "app/startup.h"
-#include "race/race_scene.h"
-#include "race/track_view.h"
+#include "game/racing/race_scene.h"
+#include "game/racing/track_view.h"
 
 #include "../app/temp_dir.h"
 
@@ -36,7 +36,7 @@ std::string readFile(const std::filesystem::path& file) {
 // ad break opens.
 RaceOutcome runRace(const std::string& sceneName, double displayRate) {
     TempDir dir;
-    app::Config config;
+    game::Config config;
     config.dataDir = dir.path();
     config.assetRoot = CT2_ASSET_DIR;
     config.country = "US";
@@ -52,7 +52,7 @@ RaceOutcome runRace(const std::string& sceneName, double displayRate) {
     engine::Runtime rt(options);
     RaceOutcome outcome;
     {
-        app::Game game(rt, *scores, config);
+        game::Game game(rt, *scores, config);
         app::startUp(game, {});
         app::registerScenes(game);
         scores->store("NoOppSingle", 9.0);

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "race/race_scene.h"
+#include "game/racing/race_scene.h"
 #include "race/sim/track_shape.h"
-#include "race/speed_readout.h"
+#include "game/racing/speed_readout.h"
 
 #include "../app/game_fixture.h"
 

@@ -17,7 +17,7 @@ int SpeedReadout::kmh(double pointsPerSecond) {
 }
 
 SpeedReadout::SpeedReadout(engine::Group& parent, const Race& race) {
-    auto panel = parent.make<engine::Rect>(64, 18, engine::Color{0, 0, 0, 1});
+    auto panel = parent.make<engine::Rect>(56, 18, engine::Color{0, 0, 0, 1});
     panel->x = 240;
     panel->y = kCentreY;
     panel->alpha = 0.45f;

@@ -10,6 +10,11 @@ namespace {
 
 constexpr float kMapTop = 55;
 constexpr float kMapScale = 1.0f / 20;
+// The light comes from the top left of the world, so shadows fall a little down and right.
+constexpr float kShadowDx = 2.5f, kShadowDy = 3.5f;
+constexpr float kShadowAlpha = 0.4f;
+constexpr float kMarkLength = 4.5f;     // a skid mark on its own, points
+constexpr float kLongestStreak = 24;    // a longer run between two ticks is a jump, not a slide
 
 std::string trackFolder(int track) { return "images/track" + std::to_string(track); }
 
@@ -60,7 +65,7 @@ TrackView::TrackView(engine::Group& parent, const Race& race, int camera, engine
 
     // Skid marks lie on the asphalt under everything that moves.
     for (size_t i = 0; i < kSkidMarks; ++i) {
-        auto mark = world_->make<engine::Rect>(2.2f, 4.5f, engine::Color{0.05f, 0.05f, 0.06f, 1});
+        auto mark = world_->make<engine::Rect>(2.2f, kMarkLength, engine::Color{0.05f, 0.05f, 0.06f, 1});
         mark->alpha = 0;
         skids_.push_back(mark);
     }
@@ -76,11 +81,13 @@ TrackView::TrackView(engine::Group& parent, const Race& race, int camera, engine
     }
 
     for (int i = 0; i < 16; ++i) {
-        auto puff = world_->make<engine::Image>("images/smoke.png", 16, 16);
+        auto puff = world_->make<engine::Image>(folder + "/puff.png", 16, 16);
         puff->alpha = 0;
         smoke_.push_back(puff);
     }
 
+    // Every shadow lies under every car, so a car alongside never has its neighbour's shadow on it.
+    shadows_ = world_->make<engine::Group>();
     CarClass carClass = race.player().carClass();
     player_ = addCar(carClass, race.player().carId(), race.setup().carNumber);
     for (const auto& car : race.computers())
@@ -96,6 +103,9 @@ TrackView::CarPicture TrackView::addCar(CarClass carClass, int carId, int raceNu
     car.body = world_->make<engine::Sprite>(engine::SpriteSheet{sheet, 150, 210, 3},
                                             std::vector<engine::SpriteSequence>{{"driving", 1, 1}, {"turnleft", 2, 1}, {"turnright", 3, 1}});
     car.body->setScale(static_cast<float>(data.pictureScale));
+    car.shadow = shadows_->make<engine::Image>("images/carshadow" + std::string(data.code) + ".png", 150, 210);
+    car.shadow->setScale(static_cast<float>(data.pictureScale));
+    car.shadow->alpha = kShadowAlpha;
     car.number = world_->make<engine::Image>(
         "images/numbers/" + std::string(data.numberFolder) + std::to_string(raceNumber) + ".png",
         static_cast<float>(data.numberSize.x), static_cast<float>(data.numberSize.y));
@@ -110,6 +120,9 @@ void TrackView::place(CarPicture& car, const CarPose& pose) {
         part->y = static_cast<float>(pose.at.y);
         part->rotation = static_cast<float>(pose.rotation);
     }
+    car.shadow->x = static_cast<float>(pose.at.x) + kShadowDx;
+    car.shadow->y = static_cast<float>(pose.at.y) + kShadowDy;
+    car.shadow->rotation = static_cast<float>(pose.rotation);
 }
 
 void TrackView::setCamera(int camera) {
@@ -126,6 +139,7 @@ void TrackView::update(const Race& race) {
     before_ = after_.size() == now.size() ? after_ : now;
     after_ = std::move(now);
     show(after_);
+    ++ticks_;
     player_.body->setSequence(std::string(frameName(player.frame())));
 }
 
@@ -165,17 +179,32 @@ void TrackView::throwDirt(engine::Runtime& rt, engine::Owner owner, Vec2 at, dou
     rt.tweens.to(clod, to, owner);
 }
 
-// One mark under each rear tyre; they stay until the pool comes round to them again.
+// One mark under each rear tyre; they stay until the pool comes round to them again. A car that
+// slid in the tick before too gets marks that run on from its last ones, so a slide leaves an
+// unbroken streak.
 void TrackView::layRubber(Vec2 at, double rotation) {
     engine::Affine car = engine::Affine::place(static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(rotation), 1, 1);
-    for (float side : {1.0f, -1.0f}) {
-        engine::Point wheel = car.apply({static_cast<float>(rearWheel_.x) * side, static_cast<float>(rearWheel_.y)});
+    const bool runsOn = rubberTick_ + 1 == ticks_;
+    rubberTick_ = ticks_;
+    for (size_t side = 0; side < 2; ++side) {
+        engine::Point wheel = car.apply({static_cast<float>(rearWheel_.x) * (side == 0 ? 1.0f : -1.0f), static_cast<float>(rearWheel_.y)});
+        engine::Point from = lastWheels_[side];
+        lastWheels_[side] = wheel;
         auto& mark = skids_[nextSkid_];
         nextSkid_ = (nextSkid_ + 1) % skids_.size();
         ++skidsLaid_;
-        mark->x = wheel.x;
-        mark->y = wheel.y;
-        mark->rotation = static_cast<float>(rotation);
+        float dx = wheel.x - from.x, dy = wheel.y - from.y, length = std::hypot(dx, dy);
+        if (runsOn && length > 0.5f && length < kLongestStreak) {
+            mark->x = (wheel.x + from.x) / 2;
+            mark->y = (wheel.y + from.y) / 2;
+            mark->rotation = static_cast<float>(std::atan2(dx, -dy) * 180 / M_PI);
+            mark->h = length + 1;
+        } else {
+            mark->x = wheel.x;
+            mark->y = wheel.y;
+            mark->rotation = static_cast<float>(rotation);
+            mark->h = kMarkLength;
+        }
         mark->alpha = 0.22f;
     }
 }
@@ -219,12 +248,14 @@ void TrackView::fadeOutComputerCar(engine::Runtime& rt, engine::Owner owner, int
     fade.time = 1000;
     rt.tweens.to(computers_[static_cast<size_t>(index)].body, fade, owner);
     rt.tweens.to(computers_[static_cast<size_t>(index)].number, fade, owner);
+    rt.tweens.to(computers_[static_cast<size_t>(index)].shadow, fade, owner);
 }
 
 void TrackView::setComputerCarVisible(int index, bool visible) {
     if (index < 0 || index >= static_cast<int>(computers_.size())) return;
     computers_[static_cast<size_t>(index)].body->isVisible = visible;
     computers_[static_cast<size_t>(index)].number->isVisible = visible;
+    computers_[static_cast<size_t>(index)].shadow->isVisible = visible;
 }
 
 std::shared_ptr<engine::Image> TrackView::computerNumber(int index) const {

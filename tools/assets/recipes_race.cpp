@@ -105,6 +105,12 @@ void addRaceRecipes(std::vector<AssetRecipe>& r) {
             for (int density = 1; density <= 3; ++density)
                 add(r, "images/car" + std::to_string(id) + cls.code + denser(density) + ".png",
                     [cls, id, density](const auto& f) { spriteSheet(cls.index, id, density, f); });
+        add(r, "images/carshadow" + std::string(cls.code) + ".png", [cls](const auto& f) {
+            // Soft all over, so a low density serves every screen.
+            Canvas c(150, 210, 0.6f);
+            drawCarShadow(c, {0, 0, 150, 210}, cls.index);
+            c.savePng(f);
+        });
         if (cls.index == 4) continue;  // late models and sprint cars share the plain numbers
         for (int n = 1; n <= 99; ++n)
             add(r, std::string("images/numbers/") + cls.numberDir + std::to_string(n) + ".png",
@@ -142,11 +148,6 @@ void addRaceRecipes(std::vector<AssetRecipe>& r) {
         }
         c.savePng(f);
     });
-    add(r, "images/smoke.png", [](const auto& f) {  // a soft puff of tyre smoke
-        Canvas c(16, 16, 4.0f);
-        c.fillCircle({8, 8}, 8, Paint::radial({8, 8}, 8, {{0, rgb(0xe8e8e8, 0.9f)}, {0.6f, rgb(0xd0d0d0, 0.45f)}, {1, rgb(0xc8c8c8, 0)}}));
-        c.savePng(f);
-    });
     add(r, "images/startfinish.png", [](const auto& f) {
         Canvas c(15, 250, 2.0f);
         chequers(c, {0, 0, 15, 250}, 3, 50);
@@ -180,6 +181,7 @@ void addRaceRecipes(std::vector<AssetRecipe>& r) {
             add(r, dir + "grass" + denser(density) + ".jpg", [t, density](const auto& f) { writeGrassTile(t, density, f); });
         }
         add(r, dir + "map.png", [t](const auto& f) { writeTrackMap(t, f); });
+        add(r, dir + "puff.png", [t](const auto& f) { writeTyrePuff(t, f); });
     }
 }
 

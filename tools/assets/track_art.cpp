@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "painter.h"
 #include "race/sim/track_shape.h"
 #include "scenery.h"
 #include "seeded_random.h"
@@ -306,6 +307,15 @@ void writeTrackMap(int track, const std::filesystem::path& file) {
             alpha[at] = static_cast<uint8_t>(110 + 130 * share);
         }
     savePixels(pixels, kW, kH, file, false, &alpha);
+}
+
+void writeTyrePuff(int track, const std::filesystem::path& file) {
+    // The track's own surface, lightened: grey smoke off asphalt, tan dust off a dirt-brown one.
+    const Rgb light = blend(paletteOf(track).asphalt, {238, 236, 232}, 0.6f);
+    auto colour = [&](float a) { return Color{light.r / 255, light.g / 255, light.b / 255, a}; };
+    Canvas c(16, 16, 4.0f);
+    c.fillCircle({8, 8}, 8, Paint::radial({8, 8}, 8, {{0, colour(0.9f)}, {0.6f, colour(0.45f)}, {1, colour(0)}}));
+    c.savePng(file);
 }
 
 }  // namespace ct2assets

@@ -10,5 +10,7 @@ namespace ct2assets {
 void writeTrackTile(int track, int tile, int density, const std::filesystem::path& file);
 void writeGrassTile(int track, int density, const std::filesystem::path& file);
 void writeTrackMap(int track, const std::filesystem::path& file);
+// A soft puff thrown up where a car slides, in the colour of the track's surface.
+void writeTyrePuff(int track, const std::filesystem::path& file);
 
 }  // namespace ct2assets

@@ -11,6 +11,7 @@ packages=(
   libboost-dev libboost-system-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  x11-apps xdotool  # bench/window_frames.sh grabs the window from outside the game
 )
 
 missing=()

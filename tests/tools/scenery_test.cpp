@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "race/sim/track_shape.h"
 
@@ -45,12 +46,16 @@ TEST(Scenery, StaysOutsideTheWallsOnEveryTrack) {
             // The whole crown, not just its middle, is clear of the wall.
             EXPECT_GE(ct2assets::distanceToTrackEdge(track, tree.x, tree.y), tree.radius + kWallBand + kSceneryClearance - 1e-3f);
         }
-        for (const auto& stand : scenery.stands)
-            for (float fx : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f})
-                for (float fy : {0.0f, 1.0f}) {
-                    float x = stand.x + stand.w * fx, y = stand.y + stand.h * fy;
+        EXPECT_EQ(scenery.pits.size(), 1u);
+        std::vector<ct2assets::Board> boxes = scenery.banners;
+        boxes.insert(boxes.end(), scenery.pits.begin(), scenery.pits.end());
+        for (const auto& stand : scenery.stands) boxes.push_back({stand.x, stand.y, stand.w, stand.h});
+        for (const auto& box : boxes)
+            for (float fx : {0.0f, 0.125f, 0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 0.875f, 1.0f})
+                for (float fy : {0.0f, 0.5f, 1.0f}) {
+                    float x = box.x + box.w * fx, y = box.y + box.h * fy;
                     EXPECT_FALSE(race::onTrackSurface(track, x, y)) << x << "," << y;
-                    EXPECT_GE(ct2assets::distanceToTrackEdge(track, x, y), kWallBand);
+                    EXPECT_GE(ct2assets::distanceToTrackEdge(track, x, y), kWallBand + kSceneryClearance - 1e-3f) << x << "," << y;
                 }
     }
 }

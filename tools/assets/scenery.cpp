@@ -28,17 +28,18 @@ bool freeGround(int track, float x, float y, float room) {
     return !race::onTrackSurface(track, x, y) && distanceToTrackEdge(track, x, y) >= room;
 }
 
-bool standFits(int track, const Stand& s) {
-    constexpr int kSamples = 8;
-    for (int i = 0; i <= kSamples; ++i)
-        for (int j = 0; j <= 2; ++j)
-            if (!freeGround(track, s.x + s.w * i / kSamples, s.y + s.h * j / 2, kWallBand + kSceneryClearance))
-                return false;
+// The whole box on free ground, sampled every 10 points or closer.
+bool boxFits(int track, float x, float y, float w, float h) {
+    const int across = std::max(2, static_cast<int>(std::ceil(w / 10))), down = std::max(2, static_cast<int>(std::ceil(h / 10)));
+    for (int i = 0; i <= across; ++i)
+        for (int j = 0; j <= down; ++j)
+            if (!freeGround(track, x + w * i / across, y + h * j / down, kWallBand + kSceneryClearance)) return false;
     return true;
 }
 
-bool overlapsStand(const std::vector<Stand>& stands, float x, float y, float r) {
-    return std::any_of(stands.begin(), stands.end(), [&](const Stand& s) {
+template <class Box>
+bool overlapsAny(const std::vector<Box>& boxes, float x, float y, float r) {
+    return std::any_of(boxes.begin(), boxes.end(), [&](const Box& s) {
         return x + r > s.x && x - r < s.x + s.w && y + r > s.y && y - r < s.y + s.h;
     });
 }
@@ -49,9 +50,23 @@ Scenery place(int track) {
     constexpr float kStandW = 150, kStandH = 34;
     for (float x = 120; x + kStandW < race::kWorldWidth - 120; x += kStandW + 40) {
         Stand top{x, 6, kStandW, kStandH, true};
-        if (standFits(track, top)) scenery.stands.push_back(top);
+        if (boxFits(track, top.x, top.y, top.w, top.h)) scenery.stands.push_back(top);
         Stand bottom{x, static_cast<float>(race::kWorldHeight) - 6 - kStandH, kStandW, kStandH, false};
-        if (standFits(track, bottom)) scenery.stands.push_back(bottom);
+        if (boxFits(track, bottom.x, bottom.y, bottom.w, bottom.h)) scenery.stands.push_back(bottom);
+    }
+    // An advertising board in front of each stand, between its seats and the wall, where it fits.
+    constexpr float kBoardH = 5, kBoardGap = 4;
+    for (const Stand& s : scenery.stands) {
+        Board board{s.x + 6, s.facesDown ? s.y + s.h + kBoardGap : s.y - kBoardGap - kBoardH, s.w - 12, kBoardH};
+        if (boxFits(track, board.x, board.y, board.w, board.h)) scenery.banners.push_back(board);
+    }
+    // The pit lane lies in the infield along the start/finish straight, as close to it as the wall
+    // allows.
+    constexpr float kPitH = 30;
+    for (float pitW : {520.0f, 400.0f, 300.0f}) {
+        for (float y = 230; y + kPitH < race::kWorldHeight - 230.0f && scenery.pits.empty(); y += 4)
+            if (boxFits(track, 1000 - pitW / 2, y, pitW, kPitH)) scenery.pits.push_back({1000 - pitW / 2, y, pitW, kPitH});
+        if (!scenery.pits.empty()) break;
     }
     // Trees on a jittered grid, wherever there is room for the whole crown.
     SeededRandom random(static_cast<std::uint32_t>(track * 7919 + 17));
@@ -62,7 +77,9 @@ Scenery place(int track) {
             float r = 9 + random.unit() * 8;
             bool wanted = random.unit() < 0.55f;
             if (!wanted || !freeGround(track, x, y, kWallBand + kSceneryClearance + r)) continue;
-            if (overlapsStand(scenery.stands, x, y, r + 4)) continue;
+            if (overlapsAny(scenery.stands, x, y, r + 4) || overlapsAny(scenery.banners, x, y, r + 2) ||
+                overlapsAny(scenery.pits, x, y, r + 4))
+                continue;
             scenery.trees.push_back({x, y, r});
         }
     return scenery;

@@ -1,5 +1,6 @@
 #pragma once
-// What stands round each track, outside its walls: trees and grandstands, placed from the same
+// What stands round each track, outside its walls: trees, grandstands, advertising boards and a
+// pit lane, placed from the same
 // outlines as the walls and from a seed of the track's own, so every build draws them alike and
 // none of them ever reaches the asphalt or the wall.
 
@@ -19,9 +20,15 @@ struct Stand {
     bool facesDown;    // the track lies below it (a stand above the top straight)
 };
 
+struct Board {
+    float x, y, w, h;  // top-left corner and size, world points
+};
+
 struct Scenery {
     std::vector<Tree> trees;
     std::vector<Stand> stands;
+    std::vector<Board> banners;  // advertising boards in front of the stands
+    std::vector<Board> pits;     // the pit lane with its wall and garages, in the infield by the line
 };
 
 // Scenery of track 1..10 (empty for any other number), worked out once per track.

@@ -224,6 +224,51 @@ void paintScenery(int track, std::vector<Rgb>& pixels, int density, int left, in
             over(p, c, a);
         });
     }
+    // Advertising boards: white frames with panels in the sponsors' colours.
+    for (const Board& b : scenery.banners) {
+        forBox(b.x, b.y, b.x + b.w + 2, b.y + b.h + 2, [&](Rgb& p, float px, float py) {
+            float dx = std::max({b.x + 1.5f - px, px - (b.x + b.w + 1.5f), 0.0f}), dy = std::max({b.y + 1.5f - py, py - (b.y + b.h + 1.5f), 0.0f});
+            over(p, {0, 0, 0}, 0.3f * (1 - std::clamp(std::hypot(dx, dy) / 2, 0.0f, 1.0f)));
+        });
+        forBox(b.x, b.y, b.x + b.w, b.y + b.h, [&](Rgb& p, float px, float py) {
+            float inside = std::min({px - b.x, b.x + b.w - px, py - b.y, b.y + b.h - py});
+            float a = std::clamp(inside * d + 0.5f, 0.0f, 1.0f);
+            if (a <= 0) return;
+            static const Rgb kSponsors[] = {{210, 40, 40}, {250, 200, 40}, {30, 90, 180}, {20, 140, 80}, {240, 120, 30}};
+            int panel = static_cast<int>((px - b.x) / 24);
+            Rgb c = inside < 1 ? Rgb{240, 240, 236} : kSponsors[static_cast<size_t>(panel + static_cast<int>(b.x / 7)) % 5];
+            // A white stripe through each panel reads as lettering from above.
+            if (inside >= 1 && std::abs(py - (b.y + b.h / 2)) < 0.6f && std::fmod(px - b.x, 24.0f) > 5 && std::fmod(px - b.x, 24.0f) < 19)
+                c = {245, 245, 240};
+            over(p, c, a);
+        });
+    }
+    // The pit lane: its wall on the track side, the lane with a dashed line, then the garages.
+    for (const Board& pit : scenery.pits) {
+        const float wallH = 4, laneH = 14;
+        forBox(pit.x, pit.y, pit.x + pit.w + 3, pit.y + pit.h + 3, [&](Rgb& p, float px, float py) {
+            float inside = std::min({px - pit.x, pit.x + pit.w - px, py - pit.y, pit.y + pit.h - py});
+            if (inside < 0) {
+                float dx = std::max({pit.x + 2 - px, px - (pit.x + pit.w + 2), 0.0f}), dy = std::max({pit.y + 2 - py, py - (pit.y + pit.h + 2), 0.0f});
+                over(p, {0, 0, 0}, 0.3f * (1 - std::clamp(std::hypot(dx, dy) / 3, 0.0f, 1.0f)));
+                return;
+            }
+            float a = std::clamp(inside * d + 0.5f, 0.0f, 1.0f);
+            float down = py - pit.y;
+            Rgb c;
+            if (down < wallH) {
+                c = std::fmod(px - pit.x, 40.0f) < 20 ? Rgb{236, 236, 232} : Rgb{196, 40, 36};
+            } else if (down < wallH + laneH) {
+                c = Rgb{88, 90, 94} * (0.96f + 0.04f * valueNoise(px, py, 6, 77));
+                if (std::abs(down - wallH - laneH / 2) < 0.5f && std::fmod(px - pit.x, 16.0f) < 8) c = {230, 230, 226};
+            } else {
+                float bay = std::fmod(px - pit.x, 40.0f);
+                static const Rgb kTeams[] = {{200, 50, 50}, {40, 110, 200}, {240, 190, 40}, {60, 160, 80}, {230, 120, 40}, {150, 60, 170}};
+                c = bay < 2 ? Rgb{70, 72, 78} : kTeams[static_cast<size_t>((px - pit.x) / 40) % 6] * (0.75f + 0.25f * (pit.y + pit.h - py) / (pit.h - wallH - laneH));
+            }
+            over(p, c, a);
+        });
+    }
     for (const Tree& t : scenery.trees) {
         const float sx = t.x + t.radius * 0.35f, sy = t.y + t.radius * 0.35f;  // sunlight from the top left
         forBox(t.x - t.radius, t.y - t.radius, sx + t.radius + 3, sy + t.radius + 3, [&](Rgb& p, float px, float py) {

@@ -11,6 +11,7 @@
 #include "engine/canvas.h"
 #include "engine/fonts.h"
 #include "engine/frame_pacer.h"
+#include "engine/heap.h"
 #include "engine/window.h"
 
 namespace engine {
@@ -35,6 +36,7 @@ constexpr float kTapSlop = 12;  // a touch that moved further than this is a dra
 
 Runtime::Runtime(RuntimeOptions options) : random(options.seed), options_(std::move(options)) {
     SDL_SetMainReady();
+    keepLargeBuffersReturnable();
     if (TTF_WasInit() == 0) TTF_Init();
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     audio_ = std::make_unique<Audio>(clock, !options_.headless);
@@ -334,6 +336,7 @@ bool Runtime::render(float blend, bool evenUnchanged) {
     if (releasePictures_) {
         releasePictures_ = false;
         canvas_->releasePicturesUnusedSince(canvas_->pictureNumber());
+        returnFreedMemory();
     }
     return drawn;
 }

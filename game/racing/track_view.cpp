@@ -103,7 +103,8 @@ TrackView::CarPicture TrackView::addCar(CarClass carClass, int carId, int raceNu
     car.body = world_->make<engine::Sprite>(engine::SpriteSheet{sheet, 150, 210, 3},
                                             std::vector<engine::SpriteSequence>{{"driving", 1, 1}, {"turnleft", 2, 1}, {"turnright", 3, 1}});
     car.body->setScale(static_cast<float>(data.pictureScale));
-    car.shadow = shadows_->make<engine::Image>("images/carshadow" + std::string(data.code) + ".png", 150, 210);
+    // The shadow's picture is the car's frame with 10 points of room round it for the blur.
+    car.shadow = shadows_->make<engine::Image>("images/carshadow" + std::string(data.code) + ".png", 170, 230);
     car.shadow->setScale(static_cast<float>(data.pictureScale));
     car.shadow->alpha = kShadowAlpha;
     car.number = world_->make<engine::Image>(

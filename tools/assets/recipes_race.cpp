@@ -106,9 +106,10 @@ void addRaceRecipes(std::vector<AssetRecipe>& r) {
                 add(r, "images/car" + std::to_string(id) + cls.code + denser(density) + ".png",
                     [cls, id, density](const auto& f) { spriteSheet(cls.index, id, density, f); });
         add(r, "images/carshadow" + std::string(cls.code) + ".png", [cls](const auto& f) {
-            // Soft all over, so a low density serves every screen.
-            Canvas c(150, 210, 0.6f);
-            drawCarShadow(c, {0, 0, 150, 210}, cls.index);
+            // Soft all over, so a low density serves every screen. The car's 150 x 210 frame
+            // sits in the middle with room round it for the blur.
+            Canvas c(170, 230, 0.6f);
+            drawCarShadow(c, {10, 10, 150, 210}, cls.index);
             c.savePng(f);
         });
         if (cls.index == 4) continue;  // late models and sprint cars share the plain numbers

@@ -8,12 +8,6 @@
 
 namespace engine {
 
-void keepLargeBuffersReturnable() {
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
-}
-
 void returnFreedMemory() {
 #if defined(__GLIBC__)
     malloc_trim(0);

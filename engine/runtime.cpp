@@ -36,7 +36,6 @@ constexpr float kTapSlop = 12;  // a touch that moved further than this is a dra
 
 Runtime::Runtime(RuntimeOptions options) : random(options.seed), options_(std::move(options)) {
     SDL_SetMainReady();
-    keepLargeBuffersReturnable();
     if (TTF_WasInit() == 0) TTF_Init();
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     audio_ = std::make_unique<Audio>(clock, !options_.headless);

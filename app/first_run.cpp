@@ -1,12 +1,12 @@
 #include "app/first_run.h"
 
+#include <algorithm>
+
 #include "game/settings_table.h"
 
 namespace app {
 
 namespace {
-
-constexpr int kRuleCount = 21;
 
 // Each rule's trigger is the first key of the first declaration that the rule stores.
 void applyRule(engine::StorageBox& scores, int rule) {
@@ -14,14 +14,19 @@ void applyRule(engine::StorageBox& scores, int rule) {
     for (const game::Setting* setting : game::allSettings())
         if (setting->firstRunRule == rule)
             for (game::SettingKey& key : setting->keys()) keys.push_back(std::move(key));
-    if (keys.empty() || scores.contains(keys.front().name)) return;
+    if (keys.empty()) return;
+    // A trigger row that holds a bad value is still there: its group keeps what the player has.
+    const std::string& trigger = keys.front().name;
+    if (scores.contains(trigger) || scores.unreadableRows().contains(trigger)) return;
     for (const game::SettingKey& key : keys) scores.store(key.name, *key.firstRunValue());
 }
 
 }  // namespace
 
 void applyFirstRunRules(engine::StorageBox& scores) {
-    for (int rule = 1; rule <= kRuleCount; ++rule) applyRule(scores, rule);
+    int lastRule = 0;
+    for (const game::Setting* setting : game::allSettings()) lastRule = std::max(lastRule, setting->firstRunRule);
+    for (int rule = 1; rule <= lastRule; ++rule) applyRule(scores, rule);
 }
 
 }  // namespace app

@@ -4,6 +4,8 @@
 
 #include "app/back_key.h"
 #include "app/first_run.h"
+#include "game/sound_levels.h"
+#include "game/box_check.h"
 #include "game/stored_settings.h"
 #include "promo/ad_layer.h"
 #include "promo/eu_check.h"
@@ -11,8 +13,12 @@
 namespace app {
 
 std::unique_ptr<engine::StorageBox> openScores(const game::Config& config) {
-    std::filesystem::create_directories(config.dataDir);
-    return engine::StorageBox::open(config.dataDir / "scores.db");
+    // A folder that cannot be made leaves a box that plays from memory and says why.
+    std::error_code cannotMake;
+    std::filesystem::create_directories(config.dataDir, cannotMake);
+    auto scores = engine::StorageBox::open(config.dataDir / "scores.db");
+    for (const std::string& line : game::badRowsOf(*scores)) std::fprintf(stderr, "%s\n", line.c_str());
+    return scores;
 }
 
 namespace {
@@ -58,6 +64,7 @@ void startUp(game::Game& game, const std::vector<std::pair<std::string, engine::
         for (const auto& [key, value] : presets) game.scores.store(key, value);
         saveOrWarn(game.scores);
     }
+    game::applyVolumes(game);
 }
 
 }  // namespace app

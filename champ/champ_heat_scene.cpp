@@ -12,6 +12,7 @@ constexpr float kColumnX[2] = {318, 424};
 
 ChampHeatScene::ChampHeatScene(game::Game& game) : ChampScreen(game) {
     auto heat = applyHeatResults(game_.scores, game_.rt.random);
+    game::saveProgress(game_);
     if (!heat) {
         setBack([] {});
         leaveForTheChampionship("heat result not for this heat");
@@ -24,6 +25,7 @@ ChampHeatScene::ChampHeatScene(game::Game& game) : ChampScreen(game) {
     heading_.emplace(game_, *view_, this, "images/titleheatresult.png", heat->place, game_.coins());
     showMessage(*heat);
     showHeats(*heat);
+    race::showRaceTimes(*view_, game_.g, race::kRaceTimesBesideContinueX, race::kRaceTimesY);
     continueControls(*heading_, [this] { moveOn(); });
 }
 

@@ -4,6 +4,7 @@
 
 #include "game/game_scene.h"
 #include "engine/alert.h"
+#include "game/network/idle_timer.h"
 #include "game/racing/race_settings.h"
 
 namespace ghost {
@@ -49,8 +50,8 @@ public:
         bg->x = 240;
         bg->y = 160;
         setBack([] {});
-        engine::showAlert(game_.rt, "Race Error",
-                          "This race cannot be raced: its recording is damaged. Please choose another race.", {"OK"});
+        online::setIdleTimer(game_.rt, true);  // no race follows the download
+        engine::showAlert(game_.rt, kRaceErrorTitle, kRaceErrorMessage, {"OK"});
         gotoScene("multi");
     }
 };
@@ -111,10 +112,12 @@ void OnlineRaceScene::endRace() {
         game_.scores.store("BestLap" + std::to_string(race_->track()), race_->bestLap());
     }
     game_.scores.store("multiresult", record);
-    game_.scores.save();
+    game::saveProgress(game_);
     game_.rt.audio().stop(0);
     removeStuff();
     finishRecording();
+    // The download kept the screen awake for the race; whatever follows may let it sleep again.
+    online::setIdleTimer(game_.rt, true);
     game_.g.SceneToGo = settings_.sceneAfter;
     game_.rt.trace("multiresult " + record);
     gotoScene("ad");
@@ -122,6 +125,7 @@ void OnlineRaceScene::endRace() {
 
 void OnlineRaceScene::quitRace() {
     finishRecording();
+    online::setIdleTimer(game_.rt, true);
     RaceScene::quitRace();
 }
 

@@ -75,11 +75,16 @@ void RaceBrowserScene::stepClassFilter() {
     askForPage();
 }
 
+std::string RaceBrowserScene::emptyListMessage() const {
+    return classFilter_ == kAllClasses ? "No races on this track yet. Create one from the online menu!"
+                                       : "No races in this class on this track yet.";
+}
+
 void RaceBrowserScene::choose(const RaceEntry& race) {
     leave("download", [this, &race] {
         chooseRace(race);
         game_.scores.store("TrackID", track_);
-        game_.scores.save();
+        game::saveProgress(game_, game::SaveKind::Setting);
         game_.g.GoBackMulti = "downloadrace";
     });
 }

@@ -62,12 +62,17 @@ void RaceSearchScene::noRacesFound() {
     engine::showAlert(game_.rt, "No Races Found", "No races found with that UserName, Please try again.", {"OK"});
 }
 
+std::string RaceSearchScene::emptyListMessage() const {
+    if (!searchName_ || searchName_->empty()) return "No races found.";
+    return "No races by " + *searchName_ + " yet.";
+}
+
 void RaceSearchScene::choose(const RaceEntry& race) {
     removeField();
     leave("download", [this, &race] {
         chooseRace(race);
         game_.scores.store("TrackID", race.track);
-        game_.scores.save();
+        game::saveProgress(game_, game::SaveKind::Setting);
         game_.g.GoBackMulti = "searchrace";
     });
 }

@@ -4,11 +4,14 @@
 #include <iostream>
 #include <thread>
 
+#include "service/counting_race_store.h"
+#include "service/operations.h"
 #include "service/race_endpoints.h"
 #include "service/race_server.h"
 #include "service/race_store.h"
 #include "service/service_options.h"
 #include "service/service_routes.h"
+#include "service/trusted_recording.h"
 
 namespace {
 
@@ -37,6 +40,22 @@ int main(int argc, char** argv) {
         std::cout << serviceUsage();
         return 0;
     }
+    if (options.version) {
+        std::cout << "ct2-service " << CT2_VERSION << '\n';
+        return 0;
+    }
+    if (options.checkRaces) {
+        try {
+            auto store = openRaceStore(options.database, 1);
+            const StoredRacesChecked done = checkStoredRaces(*store, options.deleteRefused, std::cout);
+            std::cout << "checked " << done.checked << (done.checked == 1 ? " race: " : " races: ") << done.refused
+                      << " refused, " << done.removed << " removed\n";
+            return done.refused == 0 ? 0 : 1;
+        } catch (const std::exception& error) {
+            std::cerr << "ct2-service: " << error.what() << '\n';
+            return 2;
+        }
+    }
 
     // Stop signals are taken by one thread that ends the server; every other thread blocks them.
     sigset_t stopSignals;
@@ -51,7 +70,10 @@ int main(int argc, char** argv) {
         int connections = options.connections;
         if (connections == 0) connections = options.database.starts_with("sqlite:") ? options.threads : 16;
         auto store = openRaceStore(options.database, connections);
-        RaceEndpoints endpoints(*store);
+        Metrics metrics;
+        CountingRaceStore countedStore(*store, metrics);
+        const Operations operations(countedStore, metrics);
+        RaceEndpoints endpoints(countedStore);
         std::optional<MoreGames> moreGames;
         if (options.moreGames) moreGames = MoreGames::load(*options.moreGames);
         ServiceRoutes routes(endpoints, std::move(moreGames));
@@ -63,6 +85,7 @@ int main(int argc, char** argv) {
         settings.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
         settings.headTimeout = std::chrono::milliseconds(options.headTimeoutMs);
         settings.idleTimeout = std::chrono::milliseconds(options.idleTimeoutMs);
+        settings.operations = &operations;
         RaceServer server(routes, settings);
         const int port = server.bind();
         const std::string host = options.host.find(':') == std::string::npos ? options.host : "[" + options.host + "]";

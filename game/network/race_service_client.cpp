@@ -1,7 +1,11 @@
 #include "game/network/race_service_client.h"
 
+#include <cctype>
+#include <string_view>
+
 #include "game/text_functions.h"
 #include "game/network/clean_name.h"
+#include "game/network/player_name.h"
 
 namespace online {
 
@@ -15,11 +19,28 @@ std::optional<std::string> transportFailure(const engine::HttpResponse& response
 }
 
 template <class T>
-Outcome<T> failed(std::string why) {
-    return Outcome<T>{std::nullopt, std::move(why)};
+Outcome<T> failed(std::string why, bool unreachable = false) {
+    return Outcome<T>{std::nullopt, std::move(why), unreachable};
 }
 
 }  // namespace
+
+bool isOnThisComputer(const std::string& baseUrl) {
+    std::string_view rest = baseUrl;
+    if (auto scheme = rest.find("://"); scheme != std::string_view::npos) rest.remove_prefix(scheme + 3);
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    if (auto credentials = rest.rfind('@'); credentials != std::string_view::npos) rest.remove_prefix(credentials + 1);
+    std::string_view host = rest;
+    if (host.starts_with('[')) {
+        host = host.substr(1, host.find(']') == std::string_view::npos ? host.size() : host.find(']') - 1);
+    } else {
+        host = host.substr(0, host.find(':'));
+    }
+    std::string lower;
+    for (char c : host) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool loopbackV4 = lower.starts_with("127.") && lower.find_first_not_of("0123456789.") == std::string::npos;
+    return lower == "localhost" || loopbackV4 || lower == "::1";
+}
 
 RaceServiceClient::RaceServiceClient(engine::HttpClient& http, std::string baseUrl)
     : http_(http), baseUrl_(std::move(baseUrl)) {
@@ -30,21 +51,24 @@ std::string RaceServiceClient::endpoint(const std::string& name) const { return 
 
 template <class T, class Parse>
 engine::HttpRequestId RaceServiceClient::post(const std::string& name, std::string body,
-                                              std::vector<std::pair<std::string, std::string>> headers, Parse parse,
-                                              Reply<T> done) {
-    return http_.postForm(
-        endpoint(name), std::move(body),
-        [name, parse, done = std::move(done)](const engine::HttpResponse& response) {
-            if (auto why = transportFailure(response)) return done(failed<T>(name + ": " + *why));
-            std::optional<T> value = parse(response);
-            if (!value) return done(failed<T>(name + ": answer does not fit: " + response.body.substr(0, 200)));
-            done(Outcome<T>{std::move(value), {}});
-        },
-        std::move(headers));
+                                              std::vector<std::pair<std::string, std::string>> headers,
+                                              size_t longestAnswer, Parse parse, Reply<T> done) {
+    engine::HttpRequest request;
+    request.method = "POST";
+    request.url = endpoint(name);
+    request.body = std::move(body);
+    request.headers = std::move(headers);
+    request.maxBytes = longestAnswer;
+    return http_.send(std::move(request), [name, parse, done = std::move(done)](const engine::HttpResponse& response) {
+        if (auto why = transportFailure(response)) return done(failed<T>(name + ": " + *why, response.unreachable));
+        std::optional<T> value = parse(response);
+        if (!value) return done(failed<T>(name + ": answer does not fit: " + response.body.substr(0, 200)));
+        done(Outcome<T>{std::move(value), {}});
+    });
 }
 
 engine::HttpRequestId RaceServiceClient::signup(int64_t userId, Reply<SignupResult> done) {
-    return post<SignupResult>("signup.php", signupBody(userId), {},
+    return post<SignupResult>("signup.php", signupBody(userId), {}, kLongestSignupAnswer,
                               [](const engine::HttpResponse& response) {
                                   return parseSignup(response.body, response.header(kAccountTokenHeader));
                               },
@@ -55,38 +79,43 @@ engine::HttpRequestId RaceServiceClient::updateName(int64_t userId, const std::s
                                                     Reply<RenameResult> done) {
     const std::string clean = cleanName(typedName);
     return post<RenameResult>("updatename.php", updateNameBody(userId, clean), {{kAccountTokenHeader, token}},
-                              [clean, userId](const engine::HttpResponse& response) {
+                              kLongestRenameAnswer,
+                              [clean, userId](const engine::HttpResponse& response) -> std::optional<RenameResult> {
+                                  // A service that takes on a name it would itself refuse is not believed.
+                                  if (!isPlayerName(clean)) return std::nullopt;
                                   // Any text but exactly "0" means the name is taken.
-                                  return std::optional<RenameResult>(
-                                      RenameResult{response.body == "0", clean, storedPlayerName(clean, userId)});
+                                  return RenameResult{response.body == "0", clean, storedPlayerName(clean, userId)};
                               },
                               std::move(done));
 }
 
 engine::HttpRequestId RaceServiceClient::getRaces(int carType, int track, int64_t page, Reply<RaceList> done) {
-    return post<RaceList>("getraces.php", getRacesBody(carType, track, page), {},
+    return post<RaceList>("getraces.php", getRacesBody(carType, track, page), {}, kLongestRaceList,
                           [](const engine::HttpResponse& response) { return parseRaceList(response.body); },
                           std::move(done));
 }
 
 engine::HttpRequestId RaceServiceClient::searchRaces(const std::string& typedName, int64_t page, SearchForm form,
                                                      Reply<RaceList> done) {
-    return post<RaceList>("searchraces.php", searchRacesBody(cleanName(typedName), page, form), {},
+    return post<RaceList>("searchraces.php", searchRacesBody(cleanName(typedName), page, form), {}, kLongestRaceList,
                           [](const engine::HttpResponse& response) { return parseRaceList(response.body); },
                           std::move(done));
 }
 
 engine::HttpRequestId RaceServiceClient::download(int64_t raceId, Reply<std::vector<std::string>> done) {
-    return http_.get(endpoint("download.php?RaceID=" + std::to_string(raceId)),
-                     [done = std::move(done)](const engine::HttpResponse& response) {
-                         using Values = std::vector<std::string>;
-                         if (auto why = transportFailure(response)) return done(failed<Values>("download.php: " + *why));
-                         done(Outcome<Values>{game::splitit(response.body, ','), {}});
-                     });
+    engine::HttpRequest request;
+    request.url = endpoint("download.php?RaceID=" + std::to_string(raceId));
+    request.maxBytes = kLongestRecording;
+    return http_.send(std::move(request), [done = std::move(done)](const engine::HttpResponse& response) {
+        using Values = std::vector<std::string>;
+        if (auto why = transportFailure(response))
+            return done(failed<Values>("download.php: " + *why, response.unreachable));
+        done(Outcome<Values>{game::splitit(response.body, ','), {}});
+    });
 }
 
 engine::HttpRequestId RaceServiceClient::publish(const PublishRequest& race, Reply<int64_t> done) {
-    return post<int64_t>("create.php", createBody(race), {{kAccountTokenHeader, race.token}},
+    return post<int64_t>("create.php", createBody(race), {{kAccountTokenHeader, race.token}}, kLongestPublishAnswer,
                          [](const engine::HttpResponse& response) { return parsePublished(response.body); },
                          std::move(done));
 }

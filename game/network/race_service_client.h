@@ -21,6 +21,7 @@ template <class T>
 struct Outcome {
     std::optional<T> value;
     std::string error;
+    bool unreachable = false;  // failed because nothing answered at the service's address
     bool ok() const { return value.has_value(); }
 };
 template <class T>
@@ -31,6 +32,9 @@ struct RenameResult {
     std::string cleanName;   // the name that was sent
     std::string storedName;  // what `UserName` becomes when accepted
 };
+
+// Whether a service address names this computer: localhost, 127.x.x.x or [::1].
+bool isOnThisComputer(const std::string& baseUrl);
 
 // The game's side of the race service: each call sends one request at once and hands its parsed
 // answer to `done` inside HttpClient::poll(), on the main thread. Nothing is stored here; the
@@ -57,7 +61,7 @@ private:
     // Sends a POST and turns its answer into an Outcome with `parse`.
     template <class T, class Parse>
     engine::HttpRequestId post(const std::string& name, std::string body, std::vector<std::pair<std::string, std::string>> headers,
-                               Parse parse, Reply<T> done);
+                               size_t longestAnswer, Parse parse, Reply<T> done);
 
     engine::HttpClient& http_;
     std::string baseUrl_;

@@ -20,6 +20,8 @@ RaceScene::RaceScene(game::Game& game) : RaceScene(game, readRaceSettings(game))
 
 RaceScene::RaceScene(game::Game& game, RaceSettings settings) : GameScene(game), settings_(std::move(settings)) {
     game_.g.NewBestLap = false;
+    game_.g.RaceTime.reset();
+    game_.g.RaceBestLap.reset();
     settings_.setup.seed = static_cast<uint32_t>(game_.rt.random.between(0, INT_MAX));
     race_ = std::make_unique<Race>(settings_.setup);
 
@@ -38,20 +40,20 @@ RaceScene::RaceScene(game::Game& game, RaceSettings settings) : GameScene(game),
         [this] {
             settings_.display.soundOn = !settings_.display.soundOn;
             game_.scores.store("SoundOn", settings_.display.soundOn);
-            game_.scores.save();
+            game::saveProgress(game_, game::SaveKind::Setting);
             panel_->showSound(settings_.display.soundOn);
         },
         [this] {
             settings_.display.vibeOn = !settings_.display.vibeOn;
             game_.scores.store("VibeOn", settings_.display.vibeOn);
-            game_.scores.save();
+            game::saveProgress(game_, game::SaveKind::Setting);
             panel_->showVibration(settings_.display.vibeOn);
             if (settings_.display.vibeOn) game_.rt.vibrate();
         },
         [this] {
             settings_.display.camera = settings_.display.camera % 3 + 1;
             game_.scores.store("Camera", settings_.display.camera);
-            game_.scores.save();
+            game::saveProgress(game_, game::SaveKind::Setting);
             track_->setCamera(settings_.display.camera);
             panel_->showCamera(settings_.display.camera);
         },
@@ -175,6 +177,8 @@ void RaceScene::togglePause() {
 }
 
 void RaceScene::playerFinished() {
+    game_.g.RaceTime = race_->raceClock().value();
+    if (race_->bestLap() < Race::kNoLapYet) game_.g.RaceBestLap = race_->bestLap();
     hud_->playerFinished(*race_);
     controls_->setEnabled(false);
     game_.rt.trace("finished " + std::to_string(race_->playerPlace()));
@@ -188,7 +192,7 @@ void RaceScene::endRace() {
         game_.scores.store("BestLap" + std::to_string(race_->track()), race_->bestLap());
     }
     game_.scores.store("singleresult", record);
-    game_.scores.save();
+    game::saveProgress(game_);
     game_.rt.audio().stop(0);
     removeStuff();
     game_.g.SceneToGo = settings_.sceneAfter;

@@ -1,11 +1,14 @@
 // ct2-race: one headless race with the player's car on the autopilot (a race against computer
-// cars, or the online race with its recording); prints the result as one JSON line. See kUsage
+// cars, or the online race with its recording), or the check of a race recording; prints the
+// result as one JSON line. See kUsage
 // for the arguments and the fields.
 
 #include <chrono>
 #include <iostream>
+#include <string>
 #include <nlohmann/json.hpp>
 
+#include "check_mode.h"
 #include "online_mode.h"
 #include "race/sim/race.h"
 #include "race_options.h"
@@ -33,6 +36,10 @@ nlohmann::ordered_json lapTimes(const race::Race& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::cout << "ct2-race " << CT2_VERSION << "\n";
+        return 0;
+    }
     std::string error;
     auto options = racetool::parseOptions({argv + 1, argv + argc}, error);
     if (!options) {
@@ -43,6 +50,7 @@ int main(int argc, char** argv) {
         std::cout << racetool::kUsage;
         return 0;
     }
+    if (options->check) return racetool::runCheck(*options);
     if (options->online()) return racetool::runOnlineRace(*options);
     const race::RaceSetup& setup = options->setup;
     race::Race r(setup);

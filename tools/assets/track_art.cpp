@@ -152,6 +152,44 @@ Rgb grass(Rgb base, SeededRandom& noise, float px, float py, uint32_t seed) {
     return blend(c, Rgb{150, 140, 80}, std::max(0.0f, valueNoise(px, py, 140, seed + 2) - 0.55f));  // dry spots
 }
 
+// The grass ring: one picture repeated round the world. Within kEdgeBlend of its right and bottom
+// edges it turns into what lies past its left and top edges, so the repeats join without seams.
+constexpr float kEdgeBlend = 60;
+
+Rgb ringGrass(Rgb base, SeededRandom& noise, float lx, float ly, uint32_t seed) {
+    auto weight = [](float v) { return std::clamp((v - (500 - kEdgeBlend)) / kEdgeBlend, 0.0f, 1.0f); };
+    const float wx = weight(lx), wy = weight(ly);
+    Rgb c = grass(base, noise, lx, ly, seed);
+    if (wx > 0) c = blend(c, grass(base, noise, lx - 500, ly, seed), wx);
+    if (wy > 0) {
+        Rgb below = grass(base, noise, lx, ly - 500, seed);
+        if (wx > 0) below = blend(below, grass(base, noise, lx - 500, ly - 500, seed), wx);
+        c = blend(c, below, wy);
+    }
+    return c;
+}
+
+// Near the world's edge the outfield turns into exactly what the ring tile across that edge shows
+// (the ring tiles' corners lie 498 points out from the track tiles'), so no seam shows there.
+Rgb outfield(Rgb base, SeededRandom& noise, float px, float py, uint32_t seed) {
+    Rgb world = grass(base, noise, px, py, seed);
+    const float top = py, bottom = kWorldH - py, left = px, right = kWorldW - px;
+    const float toEdge = std::min({top, bottom, left, right});
+    if (toEdge >= kEdgeBlend) return world;
+    auto wrap = [](float v) { return v - 500 * std::floor(v / 500); };
+    float ringX, ringY;  // the point in the coordinates of the ring tile across the nearest edge
+    if (toEdge == top) {
+        ringX = wrap(px + 498), ringY = py + 498;
+    } else if (toEdge == bottom) {
+        ringX = wrap(px + 498), ringY = py - 998;
+    } else if (toEdge == left) {
+        ringX = px + 498, ringY = wrap(py);
+    } else {
+        ringX = px - 1998, ringY = wrap(py);
+    }
+    return blend(ringGrass(base, noise, ringX, ringY, seed), world, toEdge / kEdgeBlend);
+}
+
 // Asphalt: coarse aggregate, darker patches of repairs and a worn, lighter racing groove.
 Rgb asphalt(Rgb base, SeededRandom& noise, float px, float py, uint32_t seed) {
     float patches = valueNoise(px, py, 70, seed + 5) * 0.05f + valueNoise(px, py, 9, seed + 6) * 0.04f;
@@ -184,7 +222,7 @@ Rgb worldColour(int track, const TrackRaster& raster, int x, int y, SeededRandom
         return concrete * (1.0f - 0.25f * (d - 3) / (kWall - 3));
     }
     Rgb base = raster.inInfield[at] ? palette.infield : palette.outfield;
-    Rgb ground = grass(base, noise, px, py, seed);
+    Rgb ground = raster.inInfield[at] ? grass(base, noise, px, py, seed) : outfield(base, noise, px, py, seed);
     if (d < kWall + 4) return ground * (0.7f + 0.3f * (d - kWall) / 4);  // the wall's shadow, fading out
     return ground;
 }
@@ -330,7 +368,7 @@ void writeGrassTile(int track, int density, const std::filesystem::path& file) {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
             pixels[static_cast<size_t>(y) * size + x] =
-                grass(paletteOf(track).outfield, noise, (x + 0.5f) / density, (y + 0.5f) / density, static_cast<uint32_t>(track));
+                ringGrass(paletteOf(track).outfield, noise, (x + 0.5f) / density, (y + 0.5f) / density, static_cast<uint32_t>(track));
     savePixels(pixels, size, size, file, true);
 }
 

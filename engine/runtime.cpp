@@ -11,6 +11,7 @@
 #include "engine/canvas.h"
 #include "engine/fonts.h"
 #include "engine/frame_pacer.h"
+#include "engine/heap.h"
 #include "engine/window.h"
 
 namespace engine {
@@ -406,6 +407,7 @@ bool Runtime::render(float blend, bool evenUnchanged) {
     if (releasePictures_) {
         releasePictures_ = false;
         canvas_->releasePicturesUnusedSince(canvas_->pictureNumber());
+        returnFreedMemory();
     }
     return drawn;
 }

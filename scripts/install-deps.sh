@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   desktop-file-utils appstream dpkg-dev
+  x11-apps xdotool  # bench/window_frames.sh grabs the window from outside the game
 )
 
 # One question to dpkg for all of them, so that the check costs nothing when all are there.

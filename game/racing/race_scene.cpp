@@ -29,6 +29,7 @@ RaceScene::RaceScene(game::Game& game, RaceSettings settings) : GameScene(game),
     auto hud = view_->make<engine::Group>();
     map_ = std::make_unique<TrackMap>(*hud, *race_);
     hud_ = std::make_unique<RaceHud>(*hud, *race_);
+    speed_ = std::make_unique<SpeedReadout>(*hud, *race_);
     hud_->pauseIcon()->onTap = [this](const engine::TapEvent&) {
         togglePause();
         return true;
@@ -89,6 +90,7 @@ void RaceScene::frame() {
     track_->update(*race_);
     map_->update(*race_);
     hud_->update(*race_);
+    speed_->update(*race_);
     if (settings_.display.soundOn && !race_->paused())
         game_.rt.audio().setPitch(kEngineChannel, static_cast<float>(race_->player().enginePitch()));
     for (const RaceEvent& event : race_->events()) react(event);

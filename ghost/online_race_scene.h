@@ -3,6 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "ghost/gap_readout.h"
+#include "ghost/live_gap.h"
+#include "ghost/name_tag.h"
 #include "ghost/online_run.h"
 #include "ghost/recording.h"
 #include "game/racing/race_scene.h"
@@ -25,8 +28,11 @@ std::optional<Recording> challengeRecording(const game::Game& game, std::string&
 // (the recorded car stands hidden on its spot) and the race ends in publishing (`upload`); in
 // challenge mode the recorded car replays `against`, and the race ends in `multiresults`.
 // Either way the ad break comes between, and `multiresult`, `FinalTime` and the best lap are
-// handed over. Traces "recording saved <n> samples" (or "recording failed: <why>") and
-// "multiresult <record>".
+// handed over. A challenge shows the live gap to the recorded car at every line the player
+// crosses, and the name of the recorded car's player (`GhostName`) over it. A finished race that
+// is the player's fastest on its track becomes the track's personal ghost (`NewPersonalGhost`).
+// Traces "recording saved <n> samples" (or "recording failed: <why>"), "gap <crossing> <text>",
+// "personal ghost kept <seconds>" and "multiresult <record>".
 class OnlineRaceScene : public race::RaceScene {
 public:
     OnlineRaceScene(game::Game& game, std::optional<Recording> against);
@@ -34,16 +40,22 @@ public:
     bool createMode() const { return createMode_; }
     const OnlineRun& run() const { return *run_; }
     const RecordingFile& recordingFile() const { return file_; }
+    const LiveGap* liveGap() const { return gap_ ? &*gap_ : nullptr; }
 
 private:
     void playerFinished() override;
     void endRace() override;
     void quitRace() override;
     void finishRecording();
+    void showGhost();
+    void keepPersonalGhost();
 
     bool createMode_;
     RecordingFile file_;
     std::unique_ptr<OnlineRun> run_;
+    std::optional<LiveGap> gap_;
+    std::optional<GapReadout> gapReadout_;
+    std::optional<NameTag> nameTag_;
 };
 
 }  // namespace ghost

@@ -3,6 +3,7 @@
 #include "game/racing/car_pictures.h"
 #include "game/stored_settings.h"
 #include "game/text_functions.h"
+#include "ghost/my_ghosts_scene.h"
 #include "ghost/online_payout.h"
 
 namespace ghost {
@@ -58,6 +59,15 @@ OnlineResultsScene::OnlineResultsScene(game::Game& game)
     focus_.add(heading_->video().icon(), [this] { heading_->video().request(); });
     if (offerUpload)
         race::focusButton(*view_, focus_, "images/butupload.png", 120, 34, 371, 272, [this] { leave("upload"); });
+    // A run that just became the track's personal ghost can be raced at once.
+    if (game.g.NewPersonalGhost) {
+        if (auto ghost = loadPersonalGhost(game.config.dataDir, static_cast<int>(wholeSetting(game.scores, TrackID)))) {
+            race::focusButton(*view_, focus_, "images/butraceghost.png", 150, 34, 210, 292, [this, ghost = *ghost] {
+                chooseMyGhost(game_, ghost, "multi");
+                leave("multiracesettings");
+            });
+        }
+    }
     race::focusButton(*view_, focus_, "images/butback.png", 90, 34, 58, 292, [this] { leave("multi"); });
     setBack([this] { leave("multi"); });
 }

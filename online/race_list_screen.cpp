@@ -166,6 +166,7 @@ void RaceListScreen::chooseRace(const RaceEntry& race) {
     g.SideID = race.startSide;
     g.CarType = race.carClass;
     g.CarNumber = race.carNumber;
+    g.GhostName = race.playerName;
 }
 
 }  // namespace online

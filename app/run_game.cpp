@@ -55,6 +55,10 @@ int run(const CommandLine& options) {
     runtimeOptions.trace = options.trace;
     runtimeOptions.windowWidth = options.windowWidth;
     runtimeOptions.windowHeight = options.windowHeight;
+    if (options.headless && options.windowGiven) {
+        runtimeOptions.pictureWidth = options.windowWidth;
+        runtimeOptions.pictureHeight = options.windowHeight;
+    }
 
     auto scores = openScores(config);
     engine::Runtime rt(runtimeOptions);
@@ -85,8 +89,14 @@ int run(const CommandLine& options) {
         rt.step();
         if (script) script->takeShots(rt);
     }
-    if (options.screenshot && !rt.screenshot(*options.screenshot)) return 1;
-    return rt.exitCode();
+    bool shotFailed = options.screenshot && !rt.screenshot(*options.screenshot);
+    if (!rt.headless()) {
+        char line[80];
+        std::snprintf(line, sizeof line, "drawn %lld frames in %.2f s", static_cast<long long>(rt.picturesDrawn()),
+                      rt.drawingSeconds());
+        rt.trace(line);
+    }
+    return shotFailed ? 1 : rt.exitCode();
 }
 
 }  // namespace

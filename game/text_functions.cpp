@@ -52,4 +52,19 @@ std::string placeLabel(int place) {
     }
 }
 
+std::string lapTimeText(double seconds) {
+    int whole = static_cast<int>(seconds);
+    int hundredths = static_cast<int>(std::lround((seconds - whole) * 100));
+    char text[32];
+    std::snprintf(text, sizeof text, "%d.%02d s", whole, hundredths);
+    return text;
+}
+
+std::string storedBestLapText(std::optional<double> stored) {
+    // The first-run value is 10000 s; no lap of a real race comes near an hour.
+    constexpr double kNoLapYet = 3600;
+    if (!stored || !std::isfinite(*stored) || *stored <= 0 || *stored >= kNoLapYet) return kNoTime;
+    return lapTimeText(*stored);
+}
+
 }  // namespace game

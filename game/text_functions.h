@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,13 @@ std::vector<std::string> splitit(const std::string& text, char separator);
 
 // "1st", "2nd", "3rd", then the number followed by "th".
 std::string placeLabel(int place);
+
+// A race time in seconds with its unit: 12.06 -> "12.06 s".
+std::string lapTimeText(double seconds);
+// A time read-out before there is a time to show, such as a best lap on a track never raced.
+inline constexpr const char* kNoTime = "--";
+// The best lap stored for a track as a player reads it: its time, or kNoTime while the track
+// still holds the first-run value (no lap driven there yet) or no usable number.
+std::string storedBestLapText(std::optional<double> stored);
 
 }  // namespace game

@@ -61,12 +61,12 @@ std::optional<int> GhostCrossings::tickAt(int lap, int line) const {
     return tickOf((lap - 1) * race::kLineCount + 1 + line);
 }
 
-std::vector<GhostPose> recordedPath(const Recording& recording, const GhostStart& start) {
-    Replay replay(recording, race::TrackWorld::onlineSpot(start.track, start.spot), kFacingTheLine);
+std::vector<GhostPose> recordedPath(const race::Recording& recording, const GhostStart& start) {
+    race::Replay replay(recording, race::TrackWorld::onlineSpot(start.track, start.spot), kFacingTheLine);
     std::vector<GhostPose> path;
-    path.reserve(static_cast<std::size_t>(kOneTickSamples) +
-                 (recording.samples.size() > kOneTickSamples
-                      ? (recording.samples.size() - kOneTickSamples) * kTicksPerLateSample
+    path.reserve(static_cast<std::size_t>(race::kOneTickSamples) +
+                 (recording.samples.size() > race::kOneTickSamples
+                      ? (recording.samples.size() - race::kOneTickSamples) * race::kTicksPerLateSample
                       : 0));
     while (!replay.ended()) {
         replay.tick();
@@ -100,7 +100,7 @@ GhostCrossings crossingsAlong(const std::vector<GhostPose>& path, const GhostSta
     return crossings;
 }
 
-GhostCrossings ghostCrossings(const Recording& recording, const GhostStart& start, int laps) {
+GhostCrossings ghostCrossings(const race::Recording& recording, const GhostStart& start, int laps) {
     return crossingsAlong(recordedPath(recording, start), start, laps);
 }
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "ghost/recording.h"
+#include "race/sim/recording.h"
 #include "race/sim/car_classes.h"
 
 namespace ghost {
@@ -45,12 +45,12 @@ struct GhostCrossings {
 
 // The recorded car's place on every racing tick: index k is tick k + 1. It ends where the samples
 // run out.
-std::vector<GhostPose> recordedPath(const Recording& recording, const GhostStart& start);
+std::vector<GhostPose> recordedPath(const race::Recording& recording, const GhostStart& start);
 
 // The crossings of a path of that car over `laps` laps on the start's track.
 GhostCrossings crossingsAlong(const std::vector<GhostPose>& path, const GhostStart& start, int laps);
 
 // Both in one: what the live gap of a challenge needs.
-GhostCrossings ghostCrossings(const Recording& recording, const GhostStart& start, int laps);
+GhostCrossings ghostCrossings(const race::Recording& recording, const GhostStart& start, int laps);
 
 }  // namespace ghost

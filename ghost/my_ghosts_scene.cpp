@@ -21,7 +21,7 @@ constexpr engine::Color kTimeColor{1, 0.83f, 0.35f, 1};
 
 void chooseMyGhost(game::Game& game, const PersonalGhost& ghost, const std::string& cameFrom) {
     game::SessionGlobals& g = game.g;
-    g.OpGame = game::splitit(recordingText(ghost.recording), ',');
+    g.OpGame = game::splitit(race::recordingText(ghost.recording), ',');
     g.OtherCar = ghost.carId;
     g.CarType = ghost.carClass;
     g.CarNumber = ghost.carNumber;
@@ -48,7 +48,7 @@ MyGhostsScene::MyGhostsScene(game::Game& game) : MenuScreen(game), ghosts_(perso
     std::string traced = "my ghosts:";
     for (std::size_t i = 0; i < ghosts_.size(); ++i) {
         addRow(ghosts_[i], static_cast<int>(i));
-        traced += " " + std::to_string(ghosts_[i].track) + " " + race::lapTimeText(ghosts_[i].seconds()) + ";";
+        traced += " " + std::to_string(ghosts_[i].track) + " " + game::lapTimeText(ghosts_[i].seconds()) + ";";
     }
     game_.rt.trace(traced);
     auto back = [this] { leaveTo("multi"); };
@@ -74,7 +74,7 @@ void MyGhostsScene::addRow(const PersonalGhost& ghost, int index) {
     focus_.add(card, choose);
     picture("images/track" + std::to_string(ghost.track) + "/track.png", 44, 26, -84, 0, row.get());
     picture("images/speedway" + std::to_string(ghost.track) + ".png", 84, 21, -20, 0, row.get());
-    auto time = row->make<engine::Text>(race::lapTimeText(ghost.seconds()), 13, kTimeColor, true);
+    auto time = row->make<engine::Text>(game::lapTimeText(ghost.seconds()), 13, kTimeColor, true);
     time->x = 52;
     picture(race::carPicture(ghost.carClass, ghost.carId), 32, 32, 96, 0, row.get());
 }

@@ -6,6 +6,7 @@
 #include "engine/alert.h"
 #include "game/racing/race_settings.h"
 #include "game/stored_settings.h"
+#include "game/text_functions.h"
 #include "ghost/personal_ghosts.h"
 
 namespace ghost {
@@ -59,7 +60,7 @@ public:
 
 }  // namespace
 
-std::optional<Recording> challengeRecording(const game::Game& game, std::string& error) {
+std::optional<race::Recording> challengeRecording(const game::Game& game, std::string& error) {
     const game::SessionGlobals& g = game.g;
     if (!g.OpGame) {
         error = "no race has been downloaded";
@@ -73,7 +74,7 @@ std::optional<Recording> challengeRecording(const game::Game& game, std::string&
         error = "the race's race number is not 1 to 99";
         return std::nullopt;
     }
-    return parseRecording(*g.OpGame, error);
+    return race::parseRecording(*g.OpGame, error);
 }
 
 std::unique_ptr<engine::Scene> openOnlineRace(game::Game& game) {
@@ -87,7 +88,7 @@ std::unique_ptr<engine::Scene> openOnlineRace(game::Game& game) {
     return std::make_unique<OnlineRaceScene>(game, std::move(against));
 }
 
-OnlineRaceScene::OnlineRaceScene(game::Game& game, std::optional<Recording> against)
+OnlineRaceScene::OnlineRaceScene(game::Game& game, std::optional<race::Recording> against)
     : RaceScene(game, onlineSettings(game, !against)), createMode_(!against), file_(recordingPath(game)) {
     if (!file_.ok()) game_.rt.trace("recording failed: " + file_.error());
     if (against) {
@@ -95,7 +96,7 @@ OnlineRaceScene::OnlineRaceScene(game::Game& game, std::optional<Recording> agai
         gap_.emplace(ghostCrossings(*against, {race_->track(), recorded.slot(), recorded.carClass()}, kOnlineLaps),
                      kOnlineLaps);
     }
-    run_ = std::make_unique<OnlineRun>(*race_, [this](const Sample& sample) { file_.append(sample); }, std::move(against));
+    run_ = std::make_unique<OnlineRun>(*race_, [this](const race::Sample& sample) { file_.append(sample); }, std::move(against));
     if (createMode_) {
         track_->setComputerCarVisible(0, false);
         map_->setComputerDotsVisible(false);
@@ -172,7 +173,7 @@ void OnlineRaceScene::keepPersonalGhost() {
     const std::vector<int>& line = race_->lineTicks(0);
     if (!file_.ok() || line.size() != static_cast<std::size_t>(kOnlineLaps) + 1) return;
     std::string error;
-    auto recording = loadRecording(file_.path(), error);
+    auto recording = race::loadRecording(file_.path(), error);
     if (!recording) {
         game_.rt.trace("personal ghost not kept: " + error);
         return;
@@ -188,7 +189,7 @@ void OnlineRaceScene::keepPersonalGhost() {
     switch (keepIfFastest(game_.config.dataDir, run, error)) {
         case KeepResult::Kept:
             game_.g.NewPersonalGhost = true;
-            game_.rt.trace("personal ghost kept " + race::lapTimeText(run.seconds()));
+            game_.rt.trace("personal ghost kept " + game::lapTimeText(run.seconds()));
             break;
         case KeepResult::Slower: break;
         case KeepResult::Failed: game_.rt.trace("personal ghost not kept: " + error); break;

@@ -7,8 +7,8 @@
 #include "ghost/live_gap.h"
 #include "ghost/name_tag.h"
 #include "ghost/online_run.h"
-#include "ghost/recording.h"
 #include "game/racing/race_scene.h"
+#include "race/sim/recording.h"
 
 namespace ghost {
 
@@ -21,7 +21,7 @@ std::unique_ptr<engine::Scene> openOnlineRace(game::Game& game);
 
 // The recording of the downloaded race in `OpGame`, checked together with the car it drives
 // (`OtherCar` 1 to 12, race number `CarNumber` 1 to 99); nothing, with `error` saying why.
-std::optional<Recording> challengeRecording(const game::Game& game, std::string& error);
+std::optional<race::Recording> challengeRecording(const game::Game& game, std::string& error);
 
 // The online race: ten laps from a standing start on the top straight, the player's run
 // recorded into "data.txt" in the documents folder. In create mode the player drives alone
@@ -35,11 +35,11 @@ std::optional<Recording> challengeRecording(const game::Game& game, std::string&
 // "personal ghost kept <seconds>" and "multiresult <record>".
 class OnlineRaceScene : public race::RaceScene {
 public:
-    OnlineRaceScene(game::Game& game, std::optional<Recording> against);
+    OnlineRaceScene(game::Game& game, std::optional<race::Recording> against);
 
     bool createMode() const { return createMode_; }
     const OnlineRun& run() const { return *run_; }
-    const RecordingFile& recordingFile() const { return file_; }
+    const race::RecordingFile& recordingFile() const { return file_; }
     const LiveGap* liveGap() const { return gap_ ? &*gap_ : nullptr; }
 
 private:
@@ -51,7 +51,7 @@ private:
     void keepPersonalGhost();
 
     bool createMode_;
-    RecordingFile file_;
+    race::RecordingFile file_;
     std::unique_ptr<OnlineRun> run_;
     std::optional<LiveGap> gap_;
     std::optional<GapReadout> gapReadout_;

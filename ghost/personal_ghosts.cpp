@@ -19,13 +19,13 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::size_t kMaxGhostFileBytes = kMaxRecordingBytes + 4096;
+constexpr std::size_t kMaxGhostFileBytes = race::kMaxRecordingBytes + 4096;
 
 json toJson(const PersonalGhost& ghost) {
     return json{{"track", ghost.track},         {"ticks", ghost.ticks},
                 {"carClass", ghost.carClass},   {"carId", ghost.carId},
                 {"carNumber", ghost.carNumber}, {"startSpot", ghost.startSpot},
-                {"recording", recordingText(ghost.recording)}};
+                {"recording", race::recordingText(ghost.recording)}};
 }
 
 std::optional<int> wholeIn(const json& doc, const char* field, int low, int high) {
@@ -48,7 +48,7 @@ std::optional<PersonalGhost> fromJson(const json& doc, int track) {
     if (!kept || !ticks || !carClass || !carId || !carNumber || !startSpot || text == doc.end() || !text->is_string())
         return std::nullopt;
     std::string error;
-    auto recording = parseRecordingText(text->get<std::string>(), error);
+    auto recording = race::parseRecordingText(text->get<std::string>(), error);
     if (!recording) return std::nullopt;
     return PersonalGhost{*kept, *ticks, *carClass, *carId, *carNumber, *startSpot, std::move(*recording)};
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ghost/recording.h"
+#include "race/sim/recording.h"
 
 namespace ghost {
 
@@ -22,7 +22,7 @@ struct PersonalGhost {
     int carId = 1;         // 1 to 12
     int carNumber = 1;     // 1 to 99
     int startSpot = 1;     // the grid spot the run started from; a challenger takes the other
-    Recording recording;
+    race::Recording recording;
 
     // The ten laps as the race clock shows them: 95.07.
     double seconds() const;

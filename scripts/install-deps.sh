@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core
   libbox2d-dev libopenal-dev libsndfile1-dev
   libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql
+  libboost-dev libboost-system-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )

@@ -1,11 +1,28 @@
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <iostream>
 #include <thread>
 
+#include "service/race_endpoints.h"
 #include "service/race_server.h"
 #include "service/race_store.h"
 #include "service/service_options.h"
+#include "service/service_routes.h"
+
+namespace {
+
+// Every open connection holds a file descriptor; the soft limit is often far below what a busy
+// service keeps open.
+void raiseOpenFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace service;
@@ -28,22 +45,35 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    raiseOpenFileLimit();
 
     try {
         int connections = options.connections;
         if (connections == 0) connections = options.database.starts_with("sqlite:") ? options.threads : 16;
         auto store = openRaceStore(options.database, connections);
-        ServerSettings settings{options.host, options.port, options.threads, std::nullopt};
-        if (options.moreGames) settings.moreGames = MoreGames::load(*options.moreGames);
-        RaceServer server(*store, std::move(settings));
+        RaceEndpoints endpoints(*store);
+        std::optional<MoreGames> moreGames;
+        if (options.moreGames) moreGames = MoreGames::load(*options.moreGames);
+        ServiceRoutes routes(endpoints, std::move(moreGames));
+        ServerSettings settings;
+        settings.host = options.host;
+        settings.port = options.port;
+        settings.workers = options.threads;
+        settings.maxConnections = options.maxConnections;
+        settings.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
+        settings.headTimeout = std::chrono::milliseconds(options.headTimeoutMs);
+        settings.idleTimeout = std::chrono::milliseconds(options.idleTimeoutMs);
+        RaceServer server(routes, settings);
         const int port = server.bind();
+        const std::string host = options.host.find(':') == std::string::npos ? options.host : "[" + options.host + "]";
+        const std::string address = "http://" + host + ':' + std::to_string(port);
+        routes.setPublicUrl(options.publicUrl.value_or(address));
         std::thread([&server, stopSignals] {
             int signalNumber = 0;
             sigwait(&stopSignals, &signalNumber);
             server.stop();
         }).detach();
-        const std::string host = options.host.find(':') == std::string::npos ? options.host : "[" + options.host + "]";
-        std::cout << "ct2-service listening on http://" << host << ':' << port << std::endl;
+        std::cout << "ct2-service listening on " << address << std::endl;
         server.run();
     } catch (const std::exception& error) {
         std::cerr << "ct2-service: " << error.what() << '\n';

@@ -1,162 +1,293 @@
 #include "service/race_server.h"
 
-#include <httplib.h>
-#include <sys/socket.h>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 
-#include <functional>
+#include <atomic>
+#include <iostream>
+#include <map>
+#include <mutex>
 #include <stdexcept>
-
-#include "service/race_endpoints.h"
+#include <thread>
+#include <vector>
 
 namespace service {
 
 namespace {
 
-constexpr size_t kSmallBodyLimit = 4 * 1024;
-// A Base64 recording of the largest size accepted, plus the other fields of create.php.
-constexpr size_t kCreateBodyLimit = kMaxRecordingBytes / 3 * 4 + 8 * 1024;
-constexpr size_t kKeepAliveRequests = 100000;
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
 // Many clients connecting at once must not overflow the queue of connections not yet accepted.
-constexpr int kListenBacklog = 1024;
-constexpr time_t kKeepAliveSeconds = 5;
+constexpr int kListenBacklog = 4096;
+constexpr uint32_t kHeaderLimit = 8 * 1024;
+constexpr size_t kReadChunk = 4 * 1024;
+// After a refusal the connection is closed; what the client is still sending is read and dropped
+// for a moment, so that it gets to read the answer instead of a reset.
+constexpr auto kLingerTime = std::chrono::seconds(2);
+constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 constexpr const char* kTextType = "text/plain; charset=utf-8";
 
-void send(httplib::Response& response, const Reply& reply) {
-    response.status = reply.status;
-    for (const auto& [name, value] : reply.headers) response.set_header(name, value);
-    response.set_content(reply.body, kTextType);
-}
+// Open connections, overall and per client address.
+class ConnectionCount {
+public:
+    ConnectionCount(int total, int perAddress) : total_(total), perAddress_(perAddress) {}
 
-// The address the client used, for the icon addresses of the more-games list; only a plain host
-// name or address with an optional port is echoed back.
-std::string hostOf(const httplib::Request& request, const ServerSettings& settings, int port) {
-    const std::string host = request.get_header_value("Host");
-    const bool plain = !host.empty() && host.size() <= 255 &&
-                       host.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-:[]") ==
-                           std::string::npos;
-    return plain ? host : settings.host + ':' + std::to_string(port);
-}
-
-const char* reasonFor(int status) {
-    switch (status) {
-        case 400: return "bad request";
-        case 404: return "not found";
-        case 405: return "method not allowed";
-        case 413: return "request too large";
-        case 414: return "address too long";
-        default: return status >= 500 ? "internal error" : "refused";
+    bool admit(const std::string& address) {
+        std::lock_guard lock(mutex_);
+        if (open_ >= total_) return false;
+        int& mine = byAddress_[address];
+        if (perAddress_ > 0 && mine >= perAddress_) return false;
+        ++mine;
+        ++open_;
+        return true;
     }
-}
+    void release(const std::string& address) {
+        std::lock_guard lock(mutex_);
+        --open_;
+        auto found = byAddress_.find(address);
+        if (found != byAddress_.end() && --found->second <= 0) byAddress_.erase(found);
+    }
+
+private:
+    const int total_, perAddress_;
+    std::mutex mutex_;
+    int open_ = 0;
+    std::map<std::string, int> byAddress_;
+};
+
+Reply refused(int status, std::string reason) { return Reply{status, std::move(reason), {}}; }
 
 }  // namespace
 
-// The HTTP server with a longer queue of pending connections than the library's built-in one.
-class HttpServer : public httplib::Server {
-public:
-    bool widenBacklog() { return ::listen(svr_sock_, kListenBacklog) == 0; }
+struct RaceServer::Impl {
+    Impl(const ServiceRoutes& routes, ServerSettings settings)
+        : routes(routes),
+          settings(std::move(settings)),
+          workers(static_cast<size_t>(std::max(1, this->settings.workers))),
+          acceptor(io),
+          connections(this->settings.maxConnections, this->settings.maxConnectionsPerAddress) {}
+
+    asio::awaitable<void> acceptLoop();
+    asio::awaitable<void> serve(tcp::socket socket, std::string address);
+    asio::awaitable<Reply> answerOnWorkers(ServiceRequest request);
+    asio::awaitable<bool> send(beast::tcp_stream& stream, unsigned version, Reply reply, bool keepAlive);
+    asio::awaitable<void> lingerAndClose(beast::tcp_stream& stream);
+
+    const ServiceRoutes& routes;
+    ServerSettings settings;
+    asio::io_context io;
+    asio::thread_pool workers;
+    tcp::acceptor acceptor;
+    ConnectionCount connections;
+    std::atomic<int> queued{0};
 };
 
-RaceServer::RaceServer(RaceStore& store, ServerSettings settings)
-    : store_(store), settings_(std::move(settings)), http_(std::make_unique<HttpServer>()) {
-    const auto threads = static_cast<size_t>(settings_.threads < 1 ? 1 : settings_.threads);
-    http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    http_->set_tcp_nodelay(true);
-    http_->set_keep_alive_max_count(kKeepAliveRequests);
-    http_->set_keep_alive_timeout(kKeepAliveSeconds);
-    http_->set_payload_max_length(kCreateBodyLimit);
-    http_->set_error_handler(httplib::Server::HandlerWithResponse(
-        [](const httplib::Request&, httplib::Response& response) {
-            if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-            response.set_content(reasonFor(response.status), kTextType);
-            return httplib::Server::HandlerResponse::Handled;
-        }));
-    http_->set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
-        response.status = 500;
-        response.set_content("internal error", kTextType);
-    });
-    addRaceEndpoints();
-    addMoreGames();
+asio::awaitable<void> RaceServer::Impl::acceptLoop() {
+    for (;;) {
+        beast::error_code error;
+        tcp::socket socket = co_await acceptor.async_accept(asio::make_strand(io), asio::redirect_error(asio::use_awaitable, error));
+        if (error) {
+            if (!acceptor.is_open()) co_return;
+            // Out of file descriptors or a connection that died in the queue: try again shortly.
+            asio::steady_timer pause(io, kAcceptPause);
+            co_await pause.async_wait(asio::redirect_error(asio::use_awaitable, error));
+            continue;
+        }
+        const auto peer = socket.remote_endpoint(error);
+        if (error) continue;
+        std::string address = peer.address().to_string();
+        if (!connections.admit(address)) continue;  // the socket closes as it goes
+        socket.set_option(tcp::no_delay(true), error);
+        const auto executor = socket.get_executor();
+        asio::co_spawn(executor, serve(std::move(socket), std::move(address)), asio::detached);
+    }
 }
 
-RaceServer::~RaceServer() = default;
-
-void RaceServer::addRaceEndpoints() {
-    using Endpoint = std::function<Reply(RaceEndpoints&, const std::string& body, const std::string& token)>;
-    auto post = [this](const std::string& name, size_t limit, Endpoint endpoint) {
-        http_->Post(kEndpointFolder + name, [this, limit, endpoint](const httplib::Request& request,
-                                                                     httplib::Response& response,
-                                                                     const httplib::ContentReader& reader) {
-            if (request.is_multipart_form_data()) {
-                response.set_header("Connection", "close");  // its body is left unread
-                return send(response, {415, "send the fields as one form line", {}});
-            }
-            // A body over the limit is still read (and dropped) up to the largest any endpoint
-            // takes, so the client gets its 413 on a connection that stays usable.
-            std::string body;
-            size_t received = 0;
-            const bool complete = reader([&](const char* data, size_t length) {
-                received += length;
-                if (received <= limit) body.append(data, length);
-                return received <= kCreateBodyLimit;
+asio::awaitable<Reply> RaceServer::Impl::answerOnWorkers(ServiceRequest request) {
+    if (queued.fetch_add(1) >= settings.maxQueuedRequests) {
+        queued.fetch_sub(1);
+        co_return Reply{503, "busy, try again shortly", {{"Retry-After", "1"}}};
+    }
+    struct Dequeue {
+        std::atomic<int>& queued;
+        ~Dequeue() { queued.fetch_sub(1); }
+    } dequeue{queued};
+    co_return co_await asio::async_initiate<const asio::use_awaitable_t<>&, void(Reply)>(
+        [this](auto handler, ServiceRequest request) {
+            asio::post(workers, [this, handler = std::move(handler), request = std::move(request)]() mutable {
+                Reply reply;
+                try {
+                    reply = routes.answer(request);
+                } catch (const std::exception& error) {
+                    std::cerr << "request failed: " << error.what() << '\n';
+                    reply = refused(500, "internal error");
+                }
+                const auto executor = asio::get_associated_executor(handler);
+                asio::post(executor, [handler = std::move(handler), reply = std::move(reply)]() mutable {
+                    handler(std::move(reply));
+                });
             });
-            if (received > limit || request.get_header_value<uint64_t>("Content-Length") > limit) {
-                if (!complete) response.set_header("Connection", "close");
-                return send(response, {413, "request too large", {}});
-            }
-            if (!complete) return send(response, {400, "incomplete body", {}});
-            RaceEndpoints endpoints(store_);
-            send(response, endpoint(endpoints, body, request.get_header_value(kAccountTokenHeader)));
-        });
-    };
-    post("signup.php", kSmallBodyLimit, [](RaceEndpoints& e, const std::string& body, const std::string&) {
-        return e.signup(body);
-    });
-    post("updatename.php", kSmallBodyLimit, [](RaceEndpoints& e, const std::string& body, const std::string& token) {
-        return e.updateName(body, token);
-    });
-    post("getraces.php", kSmallBodyLimit, [](RaceEndpoints& e, const std::string& body, const std::string&) {
-        return e.getRaces(body);
-    });
-    post("searchraces.php", kSmallBodyLimit, [](RaceEndpoints& e, const std::string& body, const std::string&) {
-        return e.searchRaces(body);
-    });
-    post("create.php", kCreateBodyLimit, [](RaceEndpoints& e, const std::string& body, const std::string& token) {
-        return e.create(body, token);
-    });
-    http_->Get(std::string(kEndpointFolder) + "download.php", [this](const httplib::Request& request, httplib::Response& response) {
-        const size_t question = request.target.find('?');
-        const std::string query = question == std::string::npos ? "" : request.target.substr(question + 1);
-        send(response, RaceEndpoints(store_).download(query));
-    });
+        },
+        asio::use_awaitable, std::move(request));
 }
 
-void RaceServer::addMoreGames() {
-    http_->Get(kMoreGamesList, [this](const httplib::Request& request, httplib::Response& response) {
-        if (!settings_.moreGames) return send(response, {404, "no more-games list here", {}});
-        // Behind a proxy that ends TLS, the icons are fetched the way the list was.
-        const std::string scheme = request.get_header_value("X-Forwarded-Proto") == "https" ? "https://" : "http://";
-        const std::string base = scheme + hostOf(request, settings_, settings_.port) + kMoreGamesIcons;
-        send(response, {200, settings_.moreGames->listBody(base), {}});
-    });
-    http_->Get(std::string(kMoreGamesIcons) + "(.+)", [this](const httplib::Request& request, httplib::Response& response) {
-        const std::string name = request.matches[1];
-        const std::string* icon = settings_.moreGames && isIconFileName(name) ? settings_.moreGames->icon(name) : nullptr;
-        if (!icon) return send(response, {404, "no such icon", {}});
-        response.set_content(*icon, "image/png");
-    });
+asio::awaitable<bool> RaceServer::Impl::send(beast::tcp_stream& stream, unsigned version, Reply reply, bool keepAlive) {
+    http::response<http::string_body> response{static_cast<http::status>(reply.status), version};
+    response.set(http::field::content_type, kTextType);
+    for (const auto& [name, value] : reply.headers) response.set(name, value);
+    response.body() = std::move(reply.body);
+    response.keep_alive(keepAlive);
+    response.prepare_payload();
+    beast::error_code error;
+    stream.expires_after(settings.bodyTimeout);
+    co_await http::async_write(stream, response, asio::redirect_error(asio::use_awaitable, error));
+    co_return !error;
+}
+
+asio::awaitable<void> RaceServer::Impl::lingerAndClose(beast::tcp_stream& stream) {
+    beast::error_code error;
+    stream.socket().shutdown(tcp::socket::shutdown_send, error);
+    stream.expires_after(kLingerTime);
+    char sink[kReadChunk];
+    while (!error) co_await stream.async_read_some(asio::buffer(sink), asio::redirect_error(asio::use_awaitable, error));
+}
+
+asio::awaitable<void> RaceServer::Impl::serve(tcp::socket socket, std::string address) {
+    struct Release {
+        ConnectionCount& connections;
+        const std::string& address;
+        ~Release() { connections.release(address); }
+    } release{connections, address};
+
+    beast::tcp_stream stream(std::move(socket));
+    beast::flat_buffer buffer;
+    for (;;) {
+        beast::error_code error;
+        // Between requests a connection may stay quiet for the idle time; from its first byte on,
+        // the whole head must arrive within its deadline, however slowly it trickles in.
+        if (buffer.size() == 0) {
+            stream.expires_after(settings.idleTimeout);
+            const size_t got = co_await stream.async_read_some(buffer.prepare(kReadChunk), asio::redirect_error(asio::use_awaitable, error));
+            if (error) co_return;
+            buffer.commit(got);
+        }
+        stream.expires_after(settings.headTimeout);
+        http::request_parser<http::empty_body> head;
+        head.header_limit(kHeaderLimit);
+        co_await http::async_read_header(stream, buffer, head, asio::redirect_error(asio::use_awaitable, error));
+        if (error == http::error::header_limit) {
+            if (co_await send(stream, 11, refused(431, "request head too large"), false)) co_await lingerAndClose(stream);
+            co_return;
+        }
+        if (error == beast::error::timeout || error == http::error::end_of_stream || error == asio::error::eof) co_return;
+        if (error) {
+            if (co_await send(stream, 11, refused(400, "bad request"), false)) co_await lingerAndClose(stream);
+            co_return;
+        }
+
+        const auto& header = head.get();
+        const unsigned version = header.version();
+        ServiceRequest request;
+        request.post = header.method() == http::verb::post;
+        request.target = std::string(header.target());
+        request.token = std::string(header[kAccountTokenHeader]);
+        request.clientAddress = address;
+        request.multipartForm = beast::iequals(header[http::field::content_type].substr(0, 19), "multipart/form-data");
+        const bool methodKnown = request.post || header.method() == http::verb::get;
+        const bool expectsContinue = beast::iequals(header[http::field::expect], "100-continue");
+        const size_t limit = routes.bodyLimit(request.post, request.target);
+        const auto declared = head.content_length();
+        bool keepAlive = head.keep_alive();
+
+        Reply reply;
+        if (!methodKnown) {
+            reply = refused(405, "method not allowed");
+            keepAlive = false;
+        } else if (declared && *declared > limit) {
+            reply = refused(413, "request too large");
+            keepAlive = false;
+        } else if (request.multipartForm) {
+            reply = refused(415, "send the fields as one form line");
+            keepAlive = false;
+        } else {
+            http::request_parser<http::string_body> parser(std::move(head));
+            parser.body_limit(limit);
+            if (!parser.is_done()) {
+                if (expectsContinue) {
+                    static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+                    stream.expires_after(settings.headTimeout);
+                    co_await asio::async_write(stream, asio::buffer(kContinue.data(), kContinue.size()),
+                                               asio::redirect_error(asio::use_awaitable, error));
+                    if (error) co_return;
+                }
+                stream.expires_after(settings.bodyTimeout);
+                co_await http::async_read(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, error));
+            }
+            if (error == http::error::body_limit) {
+                reply = refused(413, "request too large");
+                keepAlive = false;
+            } else if (error) {
+                co_return;
+            } else {
+                request.body = std::move(parser.get().body());
+                reply = co_await answerOnWorkers(std::move(request));
+            }
+        }
+        if (!co_await send(stream, version, std::move(reply), keepAlive)) co_return;
+        if (!keepAlive) {
+            co_await lingerAndClose(stream);
+            co_return;
+        }
+    }
+}
+
+RaceServer::RaceServer(const ServiceRoutes& routes, ServerSettings settings)
+    : impl_(std::make_unique<Impl>(routes, std::move(settings))) {}
+
+RaceServer::~RaceServer() {
+    stop();
+    impl_->workers.join();
 }
 
 int RaceServer::bind() {
-    if (settings_.port == 0)
-        settings_.port = http_->bind_to_any_port(settings_.host);
-    else if (!http_->bind_to_port(settings_.host, settings_.port))
-        settings_.port = -1;
-    if (settings_.port <= 0 || !http_->widenBacklog()) throw std::runtime_error("cannot listen on " + settings_.host);
-    return settings_.port;
+    auto& impl = *impl_;
+    beast::error_code error;
+    const auto address = asio::ip::make_address(impl.settings.host, error);
+    if (error) throw std::runtime_error("cannot listen on " + impl.settings.host + ": not an IP address");
+    const tcp::endpoint endpoint(address, static_cast<unsigned short>(impl.settings.port));
+    impl.acceptor.open(endpoint.protocol(), error);
+    if (!error) impl.acceptor.set_option(asio::socket_base::reuse_address(true), error);
+    if (!error) impl.acceptor.bind(endpoint, error);
+    if (!error) impl.acceptor.listen(kListenBacklog, error);
+    if (error) throw std::runtime_error("cannot listen on " + impl.settings.host + ':' + std::to_string(impl.settings.port) + ": " + error.message());
+    impl.settings.port = impl.acceptor.local_endpoint().port();
+    return impl.settings.port;
 }
 
-void RaceServer::run() { http_->listen_after_bind(); }
+void RaceServer::run() {
+    auto& impl = *impl_;
+    asio::co_spawn(impl.io, impl.acceptLoop(), asio::detached);
+    int threads = impl.settings.networkThreads;
+    if (threads < 1) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < threads; ++i) helpers.emplace_back([&impl] { impl.io.run(); });
+    impl.io.run();
+    for (auto& helper : helpers) helper.join();
+}
 
-void RaceServer::stop() { http_->stop(); }
+void RaceServer::stop() { impl_->io.stop(); }
 
 }  // namespace service

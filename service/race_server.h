@@ -1,31 +1,35 @@
 #pragma once
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "service/more_games.h"
-#include "service/race_store.h"
+#include "service/service_routes.h"
 
 namespace service {
 
-class HttpServer;
-
-constexpr const char* kEndpointFolder = "/cindertrack2/";
-constexpr const char* kMoreGamesList = "/moregames/list";
-constexpr const char* kMoreGamesIcons = "/moregames/icons/";
-
 struct ServerSettings {
     std::string host = "127.0.0.1";
-    int port = 8642;  // 0 = any free port
-    int threads = 64;
-    std::optional<MoreGames> moreGames;
+    int port = 8642;        // 0 = any free port
+    int networkThreads = 0; // 0 = one per processor core
+    int workers = 64;       // threads that run the endpoints, which block on the storage
+    int maxConnections = 20000;
+    int maxConnectionsPerAddress = 256;  // 0 = no limit per address
+    // A request's head must arrive whole within headTimeout of its first byte, and its body within
+    // bodyTimeout after the head; a kept-alive connection is closed after idleTimeout of quiet.
+    std::chrono::milliseconds headTimeout{5000};
+    std::chrono::milliseconds bodyTimeout{20000};
+    std::chrono::milliseconds idleTimeout{10000};
+    // Requests waiting for a worker beyond this are answered 503 at once.
+    int maxQueuedRequests = 4096;
 };
 
-// The HTTP face of the race service: the six endpoints under /cindertrack2/ and the more-games
-// list with its icons. Each connection is served by one thread of a fixed pool.
+// The HTTP face of the race service. Connections are served by a few network threads that never
+// block: a slow or idle client costs a little memory, never a thread. The endpoints run on a pool
+// of worker threads.
 class RaceServer {
 public:
-    RaceServer(RaceStore& store, ServerSettings settings);
+    RaceServer(const ServiceRoutes& routes, ServerSettings settings);
     ~RaceServer();
     RaceServer(const RaceServer&) = delete;
     RaceServer& operator=(const RaceServer&) = delete;
@@ -37,12 +41,8 @@ public:
     void stop();
 
 private:
-    void addRaceEndpoints();
-    void addMoreGames();
-
-    RaceStore& store_;
-    ServerSettings settings_;
-    std::unique_ptr<HttpServer> http_;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace service

@@ -24,6 +24,16 @@ void parseListen(const std::string& text, ServiceOptions& options) {
     options.port = wholeOption("--listen", text.substr(colon + 1), 0, 65535);
 }
 
+// The address players reach the service at: http(s)://HOST[:PORT][/PATH], kept without a final "/".
+std::string checkedPublicUrl(std::string url) {
+    const bool schemeKnown = url.starts_with("http://") || url.starts_with("https://");
+    const size_t hostStart = url.find("://") + 3;
+    if (!schemeKnown || url.size() == hostStart || url.find_first_of(" \t\r\n\"<>") != std::string::npos)
+        throw UsageError("--public-url needs an address like https://races.example.com");
+    while (url.ends_with('/')) url.pop_back();
+    return url;
+}
+
 }  // namespace
 
 ServiceOptions parseServiceOptions(const std::vector<std::string>& arguments) {
@@ -42,6 +52,16 @@ ServiceOptions parseServiceOptions(const std::vector<std::string>& arguments) {
             options.database = value;
         else if (option == "--more-games")
             options.moreGames = value;
+        else if (option == "--public-url")
+            options.publicUrl = checkedPublicUrl(value);
+        else if (option == "--max-connections")
+            options.maxConnections = wholeOption(option, value, 1, 1'000'000);
+        else if (option == "--max-connections-per-address")
+            options.maxConnectionsPerAddress = wholeOption(option, value, 0, 1'000'000);
+        else if (option == "--head-timeout")
+            options.headTimeoutMs = wholeOption(option, value, 100, 600'000);
+        else if (option == "--idle-timeout")
+            options.idleTimeoutMs = wholeOption(option, value, 100, 3'600'000);
         else if (option == "--threads")
             options.threads = wholeOption(option, value, 1, 4096);
         else if (option == "--db-connections")
@@ -66,7 +86,20 @@ Options:
                             sqlite:PATH             one SQLite file, WAL mode, one service process
                             postgresql://USER@HOST/DB?...  PostgreSQL, shared by several processes
   --more-games DIR        serve the more-games list from DIR/games.txt and its icons from DIR
-  --threads N             connections served at once (default 64)
+  --public-url URL        the address players reach the service at, for the icon addresses of
+                          the more-games list (default: http:// and the --listen address); set it
+                          when the service sits behind a proxy or listens on all addresses
+  --threads N             worker threads that run requests against the storage (default 64);
+                          connections themselves are served by one network thread per core
+  --max-connections N     open connections at most (default 20000); more are closed at once
+  --max-connections-per-address N
+                          open connections from one client address at most (default 256; 0 = no
+                          limit, for a service behind a proxy that connects from one address)
+  --head-timeout MS       a request's head must arrive whole within MS milliseconds of its first
+                          byte (default 5000), however slowly it trickles in; its body then has
+                          20 seconds
+  --idle-timeout MS       a kept-alive connection is closed after MS milliseconds without a
+                          request (default 10000)
   --db-connections N      database connections kept open (default: one per thread on SQLite,
                           16 on PostgreSQL, where all processes together must stay below the
                           server's max_connections)

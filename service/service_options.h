@@ -12,8 +12,13 @@ struct ServiceOptions {
     int port = 8642;
     std::string database = "sqlite:ct2-service.db";
     std::optional<std::filesystem::path> moreGames;
+    std::optional<std::string> publicUrl;
     int threads = 64;
     int connections = 0;  // 0: one per thread for SQLite, 16 for PostgreSQL
+    int maxConnections = 20000;
+    int maxConnectionsPerAddress = 256;
+    int headTimeoutMs = 5000;   // a request's head, from its first byte
+    int idleTimeoutMs = 10000;  // quiet on a kept-alive connection
     bool help = false;
 };
 

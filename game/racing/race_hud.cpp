@@ -1,8 +1,5 @@
 #include "game/racing/race_hud.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "game/text_functions.h"
 
 namespace race {
@@ -15,14 +12,6 @@ constexpr float kOffScreen = -10000;
 float rowY(int place) { return 120.0f + 20.0f * static_cast<float>(place - 1); }
 
 }  // namespace
-
-std::string lapTimeText(double seconds) {
-    int whole = static_cast<int>(seconds);
-    int hundredths = static_cast<int>(std::lround((seconds - whole) * 100));
-    char text[32];
-    std::snprintf(text, sizeof text, "%d.%02d s", whole, hundredths);
-    return text;
-}
 
 std::shared_ptr<engine::Text> RaceHud::barText(engine::Group& parent, const std::string& text, float y) {
     auto t = parent.make<engine::Text>(text, 11);
@@ -81,14 +70,14 @@ RaceHud::RaceHud(engine::Group& parent, const Race& race) {
     pauseIcon_->y = kBarMiddle;
     pauseIcon_->alpha = 0.3f;
 
-    bestLap_ = barText(parent, "Best Lap: 0.0", kBarMiddle - 10);
+    bestLap_ = barText(parent, std::string("Best Lap: ") + game::kNoTime, kBarMiddle - 10);
     bestLap_->x = 240;
-    lastLap_ = barText(parent, "Last Lap: 0.0", kBarMiddle + 10);
+    lastLap_ = barText(parent, std::string("Last Lap: ") + game::kNoTime, kBarMiddle + 10);
     lastLap_->x = 240;
     auto total = barText(parent, "Total Time:", kBarMiddle - 9);
     total->anchorX = 1;
     total->x = 420;
-    clock_ = barText(parent, "0.0", kBarMiddle + 9);
+    clock_ = barText(parent, game::lapTimeText(0), kBarMiddle + 9);
     clock_->anchorX = 1;
     clock_->x = 420;
     lap_ = barText(parent, "Lap: 0/" + std::to_string(race.laps()), kBarMiddle - 9);
@@ -101,17 +90,17 @@ RaceHud::RaceHud(engine::Group& parent, const Race& race) {
 }
 
 void RaceHud::update(const Race& race) {
-    if (race.clockRunning() && !finished_) clock_->setText(race.raceClock().text());
+    if (race.clockRunning() && !finished_) clock_->setText(race.raceClock().text() + " s");
     int lap = std::min(race.player().lap.Lap, race.laps());
     keepCentre(*lap_, "Lap: " + std::to_string(lap) + "/" + std::to_string(race.laps()), lapCentre_);
-    keepCentre(*position_, "Position: " + std::to_string(race.shownPosition()), positionCentre_);
+    keepCentre(*position_, "Position: " + std::to_string(race.player().lap.myPosition), positionCentre_);
     helmets_[0]->y = rowY(race.player().lap.myPosition);
     for (size_t i = 0; i < race.computers().size(); ++i) helmets_[i + 1]->y = rowY(race.computers()[i]->lap.myPosition);
 }
 
 void RaceHud::lapCompleted(const Race& race) {
-    if (race.lastLap()) lastLap_->setText("Last Lap: " + lapTimeText(*race.lastLap()));
-    bestLap_->setText("Best Lap: " + lapTimeText(race.bestLap()));
+    if (race.lastLap()) lastLap_->setText("Last Lap: " + game::lapTimeText(*race.lastLap()));
+    bestLap_->setText("Best Lap: " + game::lapTimeText(race.bestLap()));
 }
 
 void RaceHud::clockStarted() { pauseIcon_->alpha = 1; }

@@ -43,7 +43,4 @@ private:
     bool standingsHidden_ = false;
 };
 
-// "12.06 s" for a lap time of 12.06 seconds.
-std::string lapTimeText(double seconds);
-
 }  // namespace race

@@ -3,6 +3,8 @@
 #include <climits>
 #include <utility>
 
+#include "game/text_functions.h"
+
 namespace race {
 
 namespace {
@@ -63,6 +65,10 @@ RaceScene::RaceScene(game::Game& game, RaceSettings settings) : GameScene(game),
     blink();
 
     frameListener_ = game_.rt.onFrame([this] { frame(); }, this);
+    game_.rt.onDraw([this](float blend) {
+        track_->drawBetweenTicks(blend);
+        map_->drawBetweenTicks(blend);
+    }, this);
     // A desktop habit: the race pauses when the window loses the focus.
     game_.rt.onFocusChange([this](bool focused) {
         if (!focused && !race_->paused()) togglePause();
@@ -108,7 +114,7 @@ void RaceScene::react(const RaceEvent& e) {
         case RaceEventType::ClockStarted: hud_->clockStarted(); break;
         case RaceEventType::LapCompleted:
             hud_->lapCompleted(*race_);
-            game_.rt.trace("lap " + lapTimeText(e.lapTime));
+            game_.rt.trace("lap " + game::lapTimeText(e.lapTime));
             break;
         case RaceEventType::CarFinished:
             if (e.car == 0) {

@@ -14,6 +14,13 @@ std::string trackFolder(int track) { return "images/track" + std::to_string(trac
 
 }  // namespace
 
+CarPose poseBetween(const CarPose& before, const CarPose& after, float blend) {
+    double turn = std::fmod(after.rotation - before.rotation, 360.0);
+    if (turn > 180) turn -= 360;
+    if (turn < -180) turn += 360;
+    return {before.at + (after.at - before.at) * blend, before.rotation + turn * blend};
+}
+
 CameraZoom cameraZoom(int camera) {
     switch (camera) {
         case 1: return {1.0f, 0, 0};
@@ -80,12 +87,12 @@ TrackView::CarPicture TrackView::addCar(CarClass carClass, int carId, int raceNu
     return car;
 }
 
-void TrackView::place(CarPicture& car, Vec2 at, double rotation) {
+void TrackView::place(CarPicture& car, const CarPose& pose) {
     for (engine::DisplayObject* part : {static_cast<engine::DisplayObject*>(car.body.get()),
                                         static_cast<engine::DisplayObject*>(car.number.get())}) {
-        part->x = static_cast<float>(at.x);
-        part->y = static_cast<float>(at.y);
-        part->rotation = static_cast<float>(rotation);
+        part->x = static_cast<float>(pose.at.x);
+        part->y = static_cast<float>(pose.at.y);
+        part->rotation = static_cast<float>(pose.rotation);
     }
 }
 
@@ -98,13 +105,26 @@ void TrackView::setCamera(int camera) {
 
 void TrackView::update(const Race& race) {
     const PlayerCar& player = race.player();
-    Vec2 at = player.position();
-    world_->x = static_cast<float>(240 - at.x);
-    world_->y = static_cast<float>(160 - at.y);
-    place(player_, at, player.rotation());
+    std::vector<CarPose> now{{player.position(), player.rotation()}};
+    for (const auto& car : race.computers()) now.push_back({car->position(), car->rotation()});
+    before_ = after_.size() == now.size() ? after_ : now;
+    after_ = std::move(now);
+    show(after_);
     player_.body->setSequence(std::string(frameName(player.frame())));
-    for (size_t i = 0; i < computers_.size(); ++i)
-        place(computers_[i], race.computers()[i]->position(), race.computers()[i]->rotation());
+}
+
+void TrackView::drawBetweenTicks(float blend) {
+    std::vector<CarPose> poses;
+    for (size_t i = 0; i < after_.size(); ++i) poses.push_back(poseBetween(before_[i], after_[i], blend));
+    show(poses);
+}
+
+// The world moves so that the player's car stays in the middle of the content area.
+void TrackView::show(const std::vector<CarPose>& poses) {
+    world_->x = static_cast<float>(240 - poses[0].at.x);
+    world_->y = static_cast<float>(160 - poses[0].at.y);
+    place(player_, poses[0]);
+    for (size_t i = 0; i < computers_.size(); ++i) place(computers_[i], poses[i + 1]);
 }
 
 void TrackView::throwDirt(engine::Runtime& rt, engine::Owner owner, Vec2 at, double rotation) {
@@ -160,12 +180,26 @@ TrackMap::TrackMap(engine::Group& parent, const Race& race) {
 }
 
 void TrackMap::update(const Race& race) {
+    std::vector<Vec2> now{race.player().position()};
+    for (const auto& car : race.computers()) now.push_back(car->position());
+    before_ = after_.size() == now.size() ? after_ : now;
+    after_ = std::move(now);
+    show(after_);
+}
+
+void TrackMap::drawBetweenTicks(float blend) {
+    std::vector<Vec2> positions;
+    for (size_t i = 0; i < after_.size(); ++i) positions.push_back(before_[i] + (after_[i] - before_[i]) * blend);
+    show(positions);
+}
+
+void TrackMap::show(const std::vector<Vec2>& positions) {
     auto put = [](engine::Image& dot, Vec2 at) {
         dot.x = static_cast<float>(at.x * kMapScale);
         dot.y = static_cast<float>(kMapTop + at.y * kMapScale);
     };
-    put(*playerDot_, race.player().position());
-    for (size_t i = 0; i < computerDots_.size(); ++i) put(*computerDots_[i], race.computers()[i]->position());
+    put(*playerDot_, positions[0]);
+    for (size_t i = 0; i < computerDots_.size(); ++i) put(*computerDots_[i], positions[i + 1]);
 }
 
 void TrackMap::setComputerDotsVisible(bool visible) {

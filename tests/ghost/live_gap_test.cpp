@@ -11,7 +11,7 @@
 
 namespace {
 
-using ghost::Recording;
+using race::Recording;
 
 race::RaceSetup onlineSetup(int track, const char* classCode, int playerSpot, int recordedClass, int carId = 7) {
     race::RaceSetup setup;
@@ -34,7 +34,7 @@ struct DrivenRace {
 DrivenRace drive(const race::RaceSetup& setup, std::optional<Recording> against = std::nullopt) {
     race::Race r(setup);
     DrivenRace run;
-    ghost::OnlineRun online(r, [&](const ghost::Sample& s) { run.recording.samples.push_back(s); }, std::move(against));
+    ghost::OnlineRun online(r, [&](const race::Sample& s) { run.recording.samples.push_back(s); }, std::move(against));
     for (int i = 0; i < ghost::kStandingStartTicks; ++i) r.tick();
     r.start();
     // Ten laps, then the roll after the finish, which the recording carries too.
@@ -55,8 +55,8 @@ constexpr int kCrossings = ghost::kOnlineLaps * race::kLineCount + 1;
 
 // The sample that carries racing tick `tick`.
 std::size_t sampleOf(int tick) {
-    if (tick <= ghost::kOneTickSamples) return static_cast<std::size_t>(tick - 1);
-    return static_cast<std::size_t>(ghost::kOneTickSamples + (tick - ghost::kOneTickSamples - 1) / 3);
+    if (tick <= race::kOneTickSamples) return static_cast<std::size_t>(tick - 1);
+    return static_cast<std::size_t>(race::kOneTickSamples + (tick - race::kOneTickSamples - 1) / 3);
 }
 
 // The same run one second slower on every lap: ten three-tick samples of standing still just
@@ -64,7 +64,7 @@ std::size_t sampleOf(int tick) {
 Recording slowerByASecondALap(const Recording& run, const ghost::GhostCrossings& crossings) {
     std::vector<std::size_t> stops;
     for (int lap = 1; lap <= ghost::kOnlineLaps; ++lap)
-        stops.push_back(std::max<std::size_t>(sampleOf(*crossings.tickAt(lap, 0)) + 1, ghost::kOneTickSamples));
+        stops.push_back(std::max<std::size_t>(sampleOf(*crossings.tickAt(lap, 0)) + 1, race::kOneTickSamples));
     Recording slower;
     for (std::size_t i = 0; i < run.samples.size(); ++i) {
         for (std::size_t stop : stops)
@@ -117,7 +117,7 @@ TEST(LiveGap, FollowsTheRecordedRunLineByLine) {
         ASSERT_EQ(made.playerCrossings.size(), static_cast<std::size_t>(kCrossings));
         const ghost::GhostStart start{c.track, 1, *race::classFromIndex(race::classIndexOf(c.classCode))};
         const ghost::GhostCrossings same = ghost::ghostCrossings(made.recording, start, ghost::kOnlineLaps);
-        ASSERT_GT(*same.tickAt(1, 1), (ghost::kOneTickSamples + 3)) << "lap 1 must begin before its stop";
+        ASSERT_GT(*same.tickAt(1, 1), (race::kOneTickSamples + 3)) << "lap 1 must begin before its stop";
         const Recording slower = slowerByASecondALap(made.recording, same);
 
         struct Case {

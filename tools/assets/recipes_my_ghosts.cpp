@@ -46,8 +46,8 @@ void addMyGhostsRecipes(std::vector<AssetRecipe>& r) {
     r.push_back(png("images/butwatch.png", [] { return labelButton(120, 34, "WATCH FIRST", kBlue, drawPlay, {11}); }));
     r.push_back(png("images/butwatchon.png", [] { return labelButton(120, 34, "WATCHING", kGreen, drawPlay, {11}); }));
     r.push_back(png("images/butraceit.png", [] { return labelButton(110, 34, "RACE IT", kAccent, flagIcon(), {12}); }));
-    r.push_back(png("images/butplay.png", [] { return labelButton(44, 30, "", kSlate, drawPlay, {0, 0}); }));
-    r.push_back(png("images/butpausewatch.png", [] { return labelButton(44, 30, "", kSlate, drawPause, {0, 0}); }));
+    r.push_back(png("images/butplay.png", [] { return labelButton(44, 30, "", kSlate, drawPlay); }));
+    r.push_back(png("images/butpausewatch.png", [] { return labelButton(44, 30, "", kSlate, drawPause); }));
     // Each replay speed twice: as a choice, and lit as the speed being watched.
     struct Speed {
         const char *path, *lit, *label;

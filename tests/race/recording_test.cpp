@@ -1,4 +1,4 @@
-#include "ghost/recording.h"
+#include "race/sim/recording.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 
 namespace {
 
-using ghost::Recording;
-using ghost::Sample;
+using race::Recording;
+using race::Sample;
 
 std::string readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -31,17 +31,17 @@ TEST(RecordingValue, IsCutToHundredthsTowardMinusInfinity) {
         {-0.0, "0"},       {12.5, "12.5"},     {0.29, "0.28"}, {-450.5, "-450.5"},
         {3.46, "3.46"},    {-3690.25, "-3690.25"}, {std::numeric_limits<double>::quiet_NaN(), "0"},
     };
-    for (auto [value, text] : cases) EXPECT_EQ(ghost::recordingValue(value), text) << value;
+    for (auto [value, text] : cases) EXPECT_EQ(race::recordingValue(value), text) << value;
 }
 
 TEST(RecordingText, HoldsSamplesAsWrittenThenTheEndMarker) {
     const Recording two{{{3.46, 0, -90}, {3.52, -0.01, -90.5}}};
-    EXPECT_EQ(ghost::recordingText(two), "3.46,0,-90,3.52,-0.01,-90.5,/");
-    EXPECT_EQ(ghost::recordingText({}), "/");
+    EXPECT_EQ(race::recordingText(two), "3.46,0,-90,3.52,-0.01,-90.5,/");
+    EXPECT_EQ(race::recordingText({}), "/");
     // A sample's values are already cut; cutting 0.58 again would write 0.57.
-    EXPECT_EQ(ghost::recordingText(Recording{{{0.58, 1.14, -8.21}}}), "0.58,1.14,-8.21,/");
+    EXPECT_EQ(race::recordingText(Recording{{{0.58, 1.14, -8.21}}}), "0.58,1.14,-8.21,/");
     std::string error;
-    auto back = ghost::parseRecordingText("3.46,0,-90,3.52,-0.01,-90.5,/", error);
+    auto back = race::parseRecordingText("3.46,0,-90,3.52,-0.01,-90.5,/", error);
     ASSERT_TRUE(back) << error;
     ASSERT_EQ(back->samples.size(), 2u);
     EXPECT_EQ(back->samples[1].dy, -0.01);
@@ -51,12 +51,12 @@ TEST(RecordingText, HoldsSamplesAsWrittenThenTheEndMarker) {
 TEST(RecordingSchedule, OneSampleATickThenOneEveryThirdTick) {
     const std::pair<int, bool> cases[] = {{0, false}, {1, true},   {51, true},  {52, false}, {53, false},
                                           {54, true}, {55, false}, {57, true},  {60, true},  {61, false}};
-    for (auto [tick, sampled] : cases) EXPECT_EQ(ghost::isSampleTick(tick), sampled) << tick;
+    for (auto [tick, sampled] : cases) EXPECT_EQ(race::isSampleTick(tick), sampled) << tick;
 }
 
 TEST(ParseRecording, RefusesEveryBadRecordingAndSaysWhy) {
     std::string oversized;
-    while (oversized.size() <= ghost::kMaxRecordingBytes) oversized += "0,0,0,";
+    while (oversized.size() <= race::kMaxRecordingBytes) oversized += "0,0,0,";
     oversized += "/";
     const std::pair<std::string, const char*> cases[] = {
         {"", "cut short"},
@@ -85,15 +85,15 @@ TEST(ParseRecording, RefusesEveryBadRecordingAndSaysWhy) {
     };
     for (const auto& [text, why] : cases) {
         std::string error;
-        EXPECT_FALSE(ghost::parseRecordingText(text, error)) << text.substr(0, 40);
+        EXPECT_FALSE(race::parseRecordingText(text, error)) << text.substr(0, 40);
         EXPECT_NE(error.find(why), std::string::npos) << text.substr(0, 40) << ": " << error;
     }
     std::string error;
-    EXPECT_FALSE(ghost::parseRecording({}, error));  // an empty download
-    auto none = ghost::parseRecording({"/"}, error);
+    EXPECT_FALSE(race::parseRecording({}, error));  // an empty download
+    auto none = race::parseRecording({"/"}, error);
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->samples.empty());
-    EXPECT_TRUE(ghost::parseRecordingText("250,-250,-3690.5,/", error));
+    EXPECT_TRUE(race::parseRecordingText("250,-250,-3690.5,/", error));
 }
 
 // Random bytes, cut files, huge numbers and NaN texts: every one is either refused or gives
@@ -102,7 +102,7 @@ TEST(ParseRecording, FuzzedRecordingsAreRefusedOrSafeToReplay) {
     std::mt19937 random(20240611);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     std::string valid;
-    for (int i = 0; i < 80; ++i) valid += ghost::recordingValue(pick(-900, 900) / 100.0) + ",0.5,-" + std::to_string(90 + i) + ",";
+    for (int i = 0; i < 80; ++i) valid += race::recordingValue(pick(-900, 900) / 100.0) + ",0.5,-" + std::to_string(90 + i) + ",";
     valid += "/";
     const char* tokens[] = {"nan", "-nan", "inf", "1e308", "-", "", "99999999", "1e-400", "0.0000001", "/", "3,", ",,"};
     const std::string alphabet = "0123456789.,-/naife ";
@@ -121,17 +121,17 @@ TEST(ParseRecording, FuzzedRecordingsAreRefusedOrSafeToReplay) {
             }
         }
         std::string error;
-        auto recording = ghost::parseRecordingText(text, error);
+        auto recording = race::parseRecordingText(text, error);
         if (!recording) {
             EXPECT_FALSE(error.empty());
             continue;
         }
         ++accepted;
-        ghost::Replay replay(*recording, {1200, 185}, -90);
+        race::Replay replay(*recording, {1200, 185}, -90);
         for (size_t tick = 0; tick < recording->samples.size() * 3 + 10; ++tick) replay.tick();
         EXPECT_TRUE(replay.ended());
         EXPECT_TRUE(std::isfinite(replay.position().x) && std::isfinite(replay.position().y)) << text;
-        EXPECT_LE(std::fabs(replay.heading()), ghost::kMaxHeading) << text;
+        EXPECT_LE(std::fabs(replay.heading()), race::kMaxHeading) << text;
     }
     EXPECT_GT(accepted, 100);  // the loop does reach the replay
 }
@@ -139,10 +139,10 @@ TEST(ParseRecording, FuzzedRecordingsAreRefusedOrSafeToReplay) {
 TEST(LoadRecording, RefusesAMissingOrOversizedFileWithoutReadingIt) {
     TempDir dir;
     std::string error;
-    EXPECT_FALSE(ghost::loadRecording(dir.path() / "none.txt", error));
+    EXPECT_FALSE(race::loadRecording(dir.path() / "none.txt", error));
     EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
-    writeFile(dir.path() / "big.txt", std::string(ghost::kMaxRecordingBytes + 1, '0'));
-    EXPECT_FALSE(ghost::loadRecording(dir.path() / "big.txt", error));
+    writeFile(dir.path() / "big.txt", std::string(race::kMaxRecordingBytes + 1, '0'));
+    EXPECT_FALSE(race::loadRecording(dir.path() / "big.txt", error));
     EXPECT_NE(error.find("larger than 256 KiB"), std::string::npos) << error;
 }
 
@@ -150,7 +150,7 @@ TEST(LoadRecording, RefusesAMissingOrOversizedFileWithoutReadingIt) {
 // stands within 0.01 of the car, never behind it, however long the race.
 TEST(Recorder, KeepsTheReplayWithinAHundredthOfTheCar) {
     const race::Vec2 start{1200, 185};
-    ghost::Recorder recorder(start);
+    race::Recorder recorder(start);
     Recording recording;
     std::vector<race::Vec2> path;
     for (int tick = 1; tick <= 3000; ++tick) {
@@ -171,10 +171,10 @@ TEST(Recorder, KeepsTheReplayWithinAHundredthOfTheCar) {
             ASSERT_LT(off.y, 0.01 + 1e-9) << tick;
         }
     }
-    ghost::Replay replay(recording, start, -90);
+    race::Replay replay(recording, start, -90);
     for (int tick = 1; tick <= 3000; ++tick) {
         replay.tick();
-        if (ghost::isSampleTick(tick) && tick > ghost::kOneTickSamples + 3) {
+        if (race::isSampleTick(tick) && tick > race::kOneTickSamples + 3) {
             EXPECT_NEAR(replay.position().x, path[static_cast<size_t>(tick - 1)].x, 0.01 + 1e-9) << tick;
         }
     }
@@ -183,10 +183,10 @@ TEST(Recorder, KeepsTheReplayWithinAHundredthOfTheCar) {
 
 TEST(Replay, MovesInThirdsAfterTheFirstSamplesAndThenStops) {
     Recording recording;
-    for (int i = 0; i < ghost::kOneTickSamples; ++i) recording.samples.push_back({-1, 0, -90});
+    for (int i = 0; i < race::kOneTickSamples; ++i) recording.samples.push_back({-1, 0, -90});
     recording.samples.push_back({-3, -6, -120});
-    ghost::Replay replay(recording, {0, 0}, -90);
-    for (int tick = 1; tick <= ghost::kOneTickSamples; ++tick) replay.tick();
+    race::Replay replay(recording, {0, 0}, -90);
+    for (int tick = 1; tick <= race::kOneTickSamples; ++tick) replay.tick();
     EXPECT_EQ(replay.position(), (race::Vec2{51, 0}));
     const double xs[] = {52, 53, 54, 54, 54};
     const double ys[] = {2, 4, 6, 6, 6};
@@ -204,7 +204,7 @@ TEST(RecordingFile, WritesWhatTheReaderReadsAndFinishesOnce) {
     const auto file = dir.path() / "data.txt";
     writeFile(file, "an older race that must go");
     {
-        ghost::RecordingFile out(file);
+        race::RecordingFile out(file);
         ASSERT_TRUE(out.ok());
         out.append({3.46, 0, -90});
         out.append({0.58, -0.01, -90.5});
@@ -215,12 +215,12 @@ TEST(RecordingFile, WritesWhatTheReaderReadsAndFinishesOnce) {
     }
     EXPECT_EQ(readFile(file), "3.46,0,-90,0.58,-0.01,-90.5,/");
     {
-        ghost::RecordingFile abandoned(file);
+        race::RecordingFile abandoned(file);
         abandoned.append({1, 2, 3});
     }
     EXPECT_EQ(readFile(file), "1,2,3,/");
 
-    ghost::RecordingFile nowhere(dir.path() / "missing" / "data.txt");
+    race::RecordingFile nowhere(dir.path() / "missing" / "data.txt");
     EXPECT_FALSE(nowhere.ok());
     nowhere.append({1, 2, 3});
     nowhere.finish();

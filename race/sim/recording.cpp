@@ -1,10 +1,10 @@
-#include "ghost/recording.h"
+#include "race/sim/recording.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-namespace ghost {
+namespace race {
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr std::size_t kMaxValueLength = 24;  // "-1234567.89" is far longer than
 
 // The one move both the writer's bookkeeping and the replay make, so that they agree to the bit:
 // a share (1 or 1/3) of a sample's displacement.
-void stepAlong(race::Vec2& at, const Sample& sample, int parts) {
+void stepAlong(Vec2& at, const Sample& sample, int parts) {
     at.x = at.x - sample.dx / parts;
     at.y = at.y - sample.dy / parts;
 }
@@ -162,9 +162,9 @@ std::optional<Recording> loadRecording(const std::filesystem::path& file, std::s
     return parseRecordingText(text, error);
 }
 
-Recorder::Recorder(race::Vec2 start) : replayed_(start) {}
+Recorder::Recorder(Vec2 start) : replayed_(start) {}
 
-std::optional<Sample> Recorder::tick(race::Vec2 position, double heading) {
+std::optional<Sample> Recorder::tick(Vec2 position, double heading) {
     ++ticks_;
     if (!isSampleTick(ticks_)) return std::nullopt;
     const Sample sample{asWritten(replayed_.x - position.x), asWritten(replayed_.y - position.y), asWritten(heading)};
@@ -176,7 +176,7 @@ std::optional<Sample> Recorder::tick(race::Vec2 position, double heading) {
     return sample;
 }
 
-Replay::Replay(Recording recording, race::Vec2 start, double heading)
+Replay::Replay(Recording recording, Vec2 start, double heading)
     : recording_(std::move(recording)), at_(start), heading_(heading) {}
 
 void Replay::tick() {
@@ -227,4 +227,4 @@ void RecordingFile::finish() {
     if (!out_) fail("cannot write " + path_.string());
 }
 
-}  // namespace ghost
+}  // namespace race

@@ -7,7 +7,7 @@
 // The file does not say when its samples were taken, so writer and reader share the schedule
 // here: one sample on each of the first 51 ticks after the start, then one every third tick
 // (ticks 54, 57, 60, ...), each of those carrying three ticks of movement. Paused ticks do not
-// count. Plain C++: the game and the ct2-race tool both use it.
+// count. Plain C++: the game, the ct2-race tool and the race service all use it.
 
 #include <cstddef>
 #include <filesystem>
@@ -19,7 +19,7 @@
 
 #include "race/sim/geometry.h"
 
-namespace ghost {
+namespace race {
 
 // dx and dy: the previous sample's place minus the place now (so the negative of the distance
 // travelled); heading: the car's rotation in degrees as the car holds it, never wrapped. The
@@ -72,17 +72,17 @@ std::optional<Recording> loadRecording(const std::filesystem::path& file, std::s
 // of drifting further towards +x and +y with every sample.
 class Recorder {
 public:
-    explicit Recorder(race::Vec2 start);
+    explicit Recorder(Vec2 start);
 
     // One racing tick: the sample to append, on the ticks of the schedule.
-    std::optional<Sample> tick(race::Vec2 position, double heading);
+    std::optional<Sample> tick(Vec2 position, double heading);
     int ticks() const { return ticks_; }
     // Where a replay of everything written so far puts the car.
-    race::Vec2 replayedPosition() const { return replayed_; }
+    Vec2 replayedPosition() const { return replayed_; }
 
 private:
     int ticks_ = 0;
-    race::Vec2 replayed_;
+    Vec2 replayed_;
 };
 
 // Moves a car along a recording, one racing tick at a time: each of the first 51 samples on its
@@ -90,17 +90,17 @@ private:
 // taking the sample's heading at once. When the samples run out the car stays where it is.
 class Replay {
 public:
-    Replay(Recording recording, race::Vec2 start, double heading);
+    Replay(Recording recording, Vec2 start, double heading);
 
     void tick();
-    race::Vec2 position() const { return at_; }
+    Vec2 position() const { return at_; }
     double heading() const { return heading_; }
     int ticks() const { return count_; }
     bool ended() const { return next_ >= recording_.samples.size() && !current_; }
 
 private:
     Recording recording_;
-    race::Vec2 at_;
+    Vec2 at_;
     double heading_;
     int count_ = 0;
     std::size_t next_ = 0;
@@ -137,4 +137,4 @@ private:
     bool finished_ = false;
 };
 
-}  // namespace ghost
+}  // namespace race

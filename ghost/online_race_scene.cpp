@@ -171,7 +171,7 @@ void OnlineRaceScene::finishRecording() {
 void OnlineRaceScene::keepPersonalGhost() {
     game_.g.NewPersonalGhost = false;
     const std::vector<int>& line = race_->lineTicks(0);
-    if (!file_.ok() || line.size() != static_cast<std::size_t>(kOnlineLaps) + 1) return;
+    if (!file_.ok() || line.size() <= static_cast<std::size_t>(kOnlineLaps)) return;
     std::string error;
     auto recording = race::loadRecording(file_.path(), error);
     if (!recording) {
@@ -180,7 +180,7 @@ void OnlineRaceScene::keepPersonalGhost() {
     }
     PersonalGhost run;
     run.track = race_->track();
-    run.ticks = line.back() - line.front();
+    run.ticks = line[kOnlineLaps] - line.front();
     run.carClass = static_cast<int>(game::wholeSetting(game_.scores, game::settings::MultiCarType));
     run.carId = race_->player().carId();
     run.carNumber = static_cast<int>(game::wholeSetting(game_.scores, game::settings::CarNumber));

@@ -18,6 +18,7 @@ private:
     void pageTo(int64_t page) override;
     void noRacesFound() override;
     void choose(const RaceEntry& race) override;
+    void reorder() override;
 
     void search();
     void removeField();

@@ -63,15 +63,16 @@ engine::HttpRequestId RaceServiceClient::updateName(int64_t userId, const std::s
                               std::move(done));
 }
 
-engine::HttpRequestId RaceServiceClient::getRaces(int carType, int track, int64_t page, Reply<RaceList> done) {
-    return post<RaceList>("getraces.php", getRacesBody(carType, track, page), {},
+engine::HttpRequestId RaceServiceClient::getRaces(int carType, int track, int64_t page, ListOrder order,
+                                                  Reply<RaceList> done) {
+    return post<RaceList>("getraces.php", getRacesBody(carType, track, page, order), {},
                           [](const engine::HttpResponse& response) { return parseRaceList(response.body); },
                           std::move(done));
 }
 
 engine::HttpRequestId RaceServiceClient::searchRaces(const std::string& typedName, int64_t page, SearchForm form,
-                                                     Reply<RaceList> done) {
-    return post<RaceList>("searchraces.php", searchRacesBody(cleanName(typedName), page, form), {},
+                                                     ListOrder order, Reply<RaceList> done) {
+    return post<RaceList>("searchraces.php", searchRacesBody(cleanName(typedName), page, form, order), {},
                           [](const engine::HttpResponse& response) { return parseRaceList(response.body); },
                           std::move(done));
 }

@@ -162,6 +162,49 @@ TEST_F(RaceLists, TheSearchSendsTheCleanNameAndPagesThroughTheLastSearch) {
     EXPECT_EQ(lastRequest("searchraces.php"), "UserName=Bob&Page=1&refresh=true") << "a new name starts on its first page";
 }
 
+// The switch asks for the same list in the other order from its first page, keeps the choice in
+// the box at once (a failed request included), and both screens open in the order last chosen.
+TEST_F(RaceLists, TheNewestFastestSwitchReordersFromPageOneAndIsRemembered) {
+    scores->store("TrackID", 4);
+    service.answer("getraces.php", list(5, 20, 4));
+    openAnswered("downloadrace");
+    EXPECT_TRUE(picture("images/butnewest.png"));
+    service.answer("getraces.php", list(5, 20, 4));
+    tapAndWait("images/butdown1.png");
+    service.answer("getraces.php", list(5, 20, 4));
+    tapAndWait("images/butnewest.png");
+    EXPECT_EQ(lastRequest("getraces.php"), "CarType=5&CurrentTrack=4&NumLaps=10&Page=1&order=fastest");
+    EXPECT_TRUE(picture("images/butfastest.png"));
+    EXPECT_EQ(box("RaceListOrder"), "fastest");
+    service.answer("getraces.php", list(5, 20, 4));
+    tapAndWait("images/butdown2.png");
+    EXPECT_EQ(lastRequest("getraces.php"), "CarType=5&CurrentTrack=4&NumLaps=10&Page=4&order=fastest");
+
+    service.answer("getraces.php", "down", 503);
+    tapAndWait("images/butfastest.png");
+    answerAlert(1);
+    EXPECT_EQ(box("RaceListOrder"), "newest");
+    EXPECT_TRUE(picture("images/butnewest.png"));
+    service.answer("getraces.php", list(5, 20, 4));
+    tapAndWait("images/butnewest.png");
+
+    service.answer("getraces.php", "NAN");
+    openAnswered("downloadrace");
+    EXPECT_EQ(lastRequest("getraces.php"), "CarType=5&CurrentTrack=4&NumLaps=10&Page=1&order=fastest");
+    open("searchrace");
+    EXPECT_TRUE(picture("images/butfastest.png"));
+    tapOn("images/butfastest.png");
+    settle();
+    EXPECT_TRUE(service.requests("searchraces.php").empty()) << "nothing to reorder before a search";
+    field()->setText("Ann");
+    service.answer("searchraces.php", list(5, 12));
+    tapAndWait("images/butsearchuser.png");
+    EXPECT_EQ(lastRequest("searchraces.php"), "UserName=Ann&Page=1&refresh=true");
+    service.answer("searchraces.php", list(5, 12));
+    tapAndWait("images/butnewest.png");
+    EXPECT_EQ(lastRequest("searchraces.php"), "UserName=Ann&NumLaps=10&Page=1&refresh=true&order=fastest");
+}
+
 TEST_F(RaceLists, ASearchWithoutRacesSaysSo) {
     open("searchrace");
     service.answer("searchraces.php", "NAN");

@@ -72,11 +72,12 @@ void MyGhostsScene::addRow(const PersonalGhost& ghost, int index) {
         return true;
     };
     focus_.add(card, choose);
-    picture("images/track" + std::to_string(ghost.track) + "/track.png", 44, 26, -84, 0, row.get());
-    picture("images/speedway" + std::to_string(ghost.track) + ".png", 84, 21, -20, 0, row.get());
-    auto time = row->make<engine::Text>(game::lapTimeText(ghost.seconds()), 13, kTimeColor, true);
-    time->x = 52;
-    picture(race::carPicture(ghost.carClass, ghost.carId), 32, 32, 96, 0, row.get());
+    picture("images/track" + std::to_string(ghost.track) + "/track.png", 40, 24, -88, 0, row.get());
+    picture("images/speedway" + std::to_string(ghost.track) + ".png", 80, 20, -24, 0, row.get());
+    auto time = row->make<engine::Text>(game::lapTimeText(ghost.seconds()), 12, kTimeColor, true);
+    time->anchorX = 0;
+    time->x = 22;
+    picture(race::carPicture(ghost.carClass, ghost.carId), 30, 30, 98, 0, row.get());
 }
 
 }  // namespace ghost

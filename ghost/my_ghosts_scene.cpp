@@ -26,7 +26,7 @@ void chooseMyGhost(game::Game& game, const PersonalGhost& ghost, const std::stri
     g.CarType = ghost.carClass;
     g.CarNumber = ghost.carNumber;
     g.SideID = 3 - ghost.startSpot;
-    g.GhostName = "You";
+    g.GhostName = kOwnGhostName;
     g.CreateRace = false;
     g.GoBackMulti = cameFrom;
     game.scores.store("TrackID", ghost.track);

@@ -60,6 +60,8 @@ public:
 
 }  // namespace
 
+std::unique_ptr<engine::Scene> refusedRaceScene(game::Game& game) { return std::make_unique<RaceErrorScene>(game); }
+
 std::optional<race::Recording> challengeRecording(const game::Game& game, std::string& error) {
     const game::SessionGlobals& g = game.g;
     if (!g.OpGame) {
@@ -83,7 +85,7 @@ std::unique_ptr<engine::Scene> openOnlineRace(game::Game& game) {
     auto against = challengeRecording(game, error);
     if (!against) {
         game.rt.trace("recording refused: " + error);
-        return std::make_unique<RaceErrorScene>(game);
+        return refusedRaceScene(game);
     }
     return std::make_unique<OnlineRaceScene>(game, std::move(against));
 }

@@ -19,6 +19,10 @@ namespace ghost {
 // Traces "recording refused: <why>".
 std::unique_ptr<engine::Scene> openOnlineRace(game::Game& game);
 
+// The alert "Race Error" over the online lobby, for a downloaded race that cannot be raced or
+// watched.
+std::unique_ptr<engine::Scene> refusedRaceScene(game::Game& game);
+
 // The recording of the downloaded race in `OpGame`, checked together with the car it drives
 // (`OtherCar` 1 to 12, race number `CarNumber` 1 to 99); nothing, with `error` saying why.
 std::optional<race::Recording> challengeRecording(const game::Game& game, std::string& error);

@@ -15,6 +15,9 @@
 
 namespace ghost {
 
+// The name over the player's own ghost.
+inline constexpr const char* kOwnGhostName = "You";
+
 struct PersonalGhost {
     int track = 1;
     int ticks = 0;         // the player's ten laps, from the first crossing of the line to the finish

@@ -250,6 +250,29 @@ TEST_F(RaceLists, TheDownloadKeepsTheRecordingAsItsValues) {
     }
 }
 
+// The race settings that follow a download offer to watch the race first; Race it leads back to
+// them, and Back to the list the race was chosen from.
+TEST_F(RaceLists, ADownloadedRaceCanBeWatchedBeforeItIsRaced) {
+    game->g.DownloadRace = 12;
+    game->g.OtherCar = 3;
+    game->g.CarNumber = 42;
+    game->g.SideID = 1;
+    game->g.GoBackMulti = "downloadrace";
+    service.answer("download.php", "3.46,0,-90,3.52,-0.01,-90.5,/");
+    open("download");
+    ASSERT_TRUE(reach("multiracesettings"));
+    tapOn("images/butwatch.png");
+    ASSERT_TRUE(reach("watchrace"));
+    EXPECT_EQ(game->g.OpGame->size(), 7u);
+    tapOn("images/butraceit.png");
+    ASSERT_TRUE(reach("multiracesettings"));
+    tapOn("images/butwatch.png");
+    ASSERT_TRUE(reach("watchrace"));
+    service.answer("getraces.php", "NAN");
+    key("back");
+    EXPECT_TRUE(reach("downloadrace"));
+}
+
 TEST_F(RaceLists, TheOnlineRaceSettingsLeadBackToWhereTheRaceCameFrom) {
     struct Case {
         bool createRace;

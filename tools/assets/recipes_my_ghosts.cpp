@@ -40,11 +40,9 @@ void drawGhost(Canvas& c, Vec2 centre, float size) {
 
 void addMyGhostsRecipes(std::vector<AssetRecipe>& r) {
     r.push_back(png("images/titlemyghosts.png", [] { return menuTitle("MY GHOSTS"); }));
-    r.push_back(png("images/titlewatch.png", [] { return menuTitle("WATCH RACE"); }));
     r.push_back(png("images/butmyghosts.png", [] { return labelButton(170, 40, "MY GHOSTS", kGreen, drawGhost); }));
     r.push_back(png("images/butraceghost.png", [] { return labelButton(150, 34, "RACE YOUR GHOST", kGreen, drawGhost, {11}); }));
     r.push_back(png("images/butwatch.png", [] { return labelButton(120, 34, "WATCH FIRST", kBlue, drawPlay, {11}); }));
-    r.push_back(png("images/butwatchon.png", [] { return labelButton(120, 34, "WATCHING", kGreen, drawPlay, {11}); }));
     r.push_back(png("images/butraceit.png", [] { return labelButton(110, 34, "RACE IT", kAccent, flagIcon(), {12}); }));
     r.push_back(png("images/butplay.png", [] { return labelButton(44, 30, "", kSlate, drawPlay); }));
     r.push_back(png("images/butpausewatch.png", [] { return labelButton(44, 30, "", kSlate, drawPause); }));

@@ -128,6 +128,7 @@ void OnlineRaceScene::showGhost() {
             game_.rt.trace("gap " + std::to_string(reading->crossing) + " " + gapText(reading->ticks));
         }
     }, this);
+    if (nameTag_) game_.rt.onDraw([this](float blend) { nameTag_->drawBetweenTicks(blend); }, this);
 }
 
 void OnlineRaceScene::playerFinished() {

@@ -112,12 +112,14 @@ WatchRaceScene::WatchRaceScene(game::Game& game, const race::Recording& recordin
     for (int i = 0; i < 2; ++i) {
         track_->update({poseAt(0)});
         map_->update({poseAt(0).at});
+        if (nameTag_) nameTag_->follow(poseAt(0).at, zoom_, 1);
     }
     showReadouts();
     game_.rt.onFrame([this] { tick(); }, this);
     game_.rt.onDraw([this](float blend) {
         track_->drawBetweenTicks(blend);
         map_->drawBetweenTicks(blend);
+        if (nameTag_) nameTag_->drawBetweenTicks(blend);
     }, this);
 }
 

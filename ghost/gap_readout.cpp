@@ -5,6 +5,7 @@ namespace ghost {
 namespace {
 
 constexpr float kX = 240, kY = 58;
+constexpr float kFinalY = 128;  // below the finish flag, which covers the place above
 constexpr engine::Color kAhead{0.35f, 1, 0.45f, 1};
 constexpr engine::Color kBehind{1, 0.38f, 0.32f, 1};
 constexpr engine::Color kLevel{1, 1, 1, 1};
@@ -24,6 +25,7 @@ void GapReadout::show(const GapReading& reading) {
     text_->setText((reading.finish ? "Final " : "") + gapText(reading.ticks));
     text_->setColor(reading.ticks < 0 ? kAhead : reading.ticks > 0 ? kBehind : kLevel);
     card_->w = text_->width() + 18;
+    group_->y = reading.finish ? kFinalY : kY;
     shown_ = true;
     group_->isVisible = true;
 }

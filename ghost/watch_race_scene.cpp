@@ -115,6 +115,15 @@ WatchRaceScene::WatchRaceScene(game::Game& game, const race::Recording& recordin
         if (nameTag_) nameTag_->follow(poseAt(0).at, zoom_, 1);
     }
     showReadouts();
+    // Keys beside the buttons: P pauses, 1, 2 and 3 choose the speeds.
+    game_.rt.onKey([this](const engine::KeyEvent& e) {
+        if (!e.down || e.fromGamepad) return false;
+        if (e.name == "p") togglePause();
+        else if (e.name == "1" || e.name == "2" || e.name == "3")
+            chooseSpeed(static_cast<std::size_t>(e.name[0] - '1'));
+        else return false;
+        return true;
+    }, this);
     game_.rt.onFrame([this] { tick(); }, this);
     game_.rt.onDraw([this](float blend) {
         track_->drawBetweenTicks(blend);

@@ -89,7 +89,13 @@ TEST_F(WatchRaceTest, TheRecordedCarFollowsItsRecordingAtTheChosenSpeed) {
     EXPECT_EQ(scene->carPose().at, between.at);
     EXPECT_DOUBLE_EQ(scene->carPose().rotation, between.rotation);
 
-    rt->tap(220, 296);
+    rt->key({"p", true});
+    run(10);
+    EXPECT_TRUE(scene->paused()) << "P pauses";
+    rt->key({"p", true});
+    rt->key({"3", true});
+    run(1);
+    EXPECT_EQ(scene->speed(), 2) << "3 is the fastest speed";
     for (int i = 0; i < 30 * 200 && scene->watchedTicks() < static_cast<double>(path.size()); ++i) rt->step();
     run(10);
     EXPECT_EQ(scene->carPose().at, path.back().at) << "the car stops where its recording ends";

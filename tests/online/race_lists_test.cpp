@@ -141,6 +141,7 @@ TEST_F(RaceLists, ChoosingARaceStoresTheBrowsedTrackAndHandsTheRaceOn) {
     EXPECT_EQ(game->g.SideID, 1);
     EXPECT_EQ(game->g.CarType, 4);
     EXPECT_EQ(game->g.CarNumber, 58);
+    EXPECT_EQ(game->g.GhostName, "Ann") << "the name over the recorded car";
     EXPECT_EQ(game->g.GoBackMulti, "downloadrace");
 }
 

@@ -3,13 +3,12 @@
 #include <box2d/box2d.h>
 
 #include "race/sim/lap_state.h"
+#include "race/sim/recorded_path.h"
 #include "race/sim/track_world.h"
 
 namespace ghost {
 
 namespace {
-
-constexpr double kFacingTheLine = -90;
 
 // The shapes and places the physics world gives a car body and a line sensor, built the same way
 // (the same float conversions), so that an overlap here is an overlap there.
@@ -62,7 +61,7 @@ std::optional<int> GhostCrossings::tickAt(int lap, int line) const {
 }
 
 std::vector<GhostPose> recordedPath(const race::Recording& recording, const GhostStart& start) {
-    race::Replay replay(recording, race::TrackWorld::onlineSpot(start.track, start.spot), kFacingTheLine);
+    race::Replay replay(recording, race::TrackWorld::onlineSpot(start.track, start.spot), race::kOnlineStartHeading);
     std::vector<GhostPose> path;
     path.reserve(static_cast<std::size_t>(race::kOneTickSamples) +
                  (recording.samples.size() > race::kOneTickSamples
@@ -84,7 +83,7 @@ GhostCrossings crossingsAlong(const std::vector<GhostPose>& path, const GhostSta
         return b2TestOverlap(&car, 0, &line.shape, 0, carPlace(pose), line.place);
     };
     std::vector<bool> before;
-    const GhostPose onTheGrid{race::TrackWorld::onlineSpot(start.track, start.spot), kFacingTheLine};
+    const GhostPose onTheGrid{race::TrackWorld::onlineSpot(start.track, start.spot), race::kOnlineStartHeading};
     for (const LineShape& line : lines) before.push_back(touching(onTheGrid, line));
 
     race::LapState lap;

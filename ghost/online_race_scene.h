@@ -19,8 +19,10 @@ namespace ghost {
 // Traces "recording refused: <why>".
 std::unique_ptr<engine::Scene> openOnlineRace(game::Game& game);
 
-// The alert "Race Error" over the online lobby, for a downloaded race that cannot be raced or
-// watched.
+// The alert over the lobby when a downloaded race cannot be raced.
+constexpr const char* kRaceErrorTitle = "Race Error";
+constexpr const char* kRaceErrorMessage = "This race cannot be raced: its recording is damaged. Please choose another race.";
+// That alert over the online lobby, for a downloaded race that cannot be raced or watched.
 std::unique_ptr<engine::Scene> refusedRaceScene(game::Game& game);
 
 // The recording of the downloaded race in `OpGame`, checked together with the car it drives

@@ -8,13 +8,13 @@
 #include "ghost/online_race_scene.h"
 #include "ghost/personal_ghosts.h"
 #include "race/sim/race_clock.h"
+#include "race/sim/recorded_path.h"
 #include "race/sim/track_world.h"
 
 namespace ghost {
 
 namespace {
 
-constexpr double kFacingTheLine = -90;
 constexpr float kBarY = 16, kButtonsY = 296;
 constexpr engine::Color kBarColor{0, 0, 0, 0.55f};
 constexpr engine::Color kWhite{1, 1, 1, 1};
@@ -161,7 +161,7 @@ void WatchRaceScene::togglePause() {
 race::CarPose WatchRaceScene::poseAt(double ticks) const {
     auto onTick = [this](std::size_t tick) -> race::CarPose {
         if (tick == 0 || path_.empty())
-            return {race::TrackWorld::onlineSpot(start_.track, start_.spot), kFacingTheLine};
+            return {race::TrackWorld::onlineSpot(start_.track, start_.spot), race::kOnlineStartHeading};
         const GhostPose& pose = path_[std::min(tick, path_.size()) - 1];
         return {pose.at, pose.heading};
     };

@@ -74,6 +74,13 @@ WITH race AS (
     VALUES ($1, $2, $3, $4, $5, $6, $7, $8) RETURNING id)
 INSERT INTO recordings (race_id, data) SELECT id, $9 FROM race RETURNING race_id)sql";
 
+constexpr const char* kRacesAfter =
+    "SELECT id, track, start_side, car_type, timer FROM races WHERE id > $1 ORDER BY id LIMIT $2";
+// One statement, so the race and its recording go together.
+constexpr const char* kRemoveRace = R"sql(
+WITH recording AS (DELETE FROM recordings WHERE race_id = $1)
+DELETE FROM races WHERE id = $1 RETURNING id)sql";
+
 constexpr const char* kUniqueViolation = "23505";
 
 struct NameTaken {};
@@ -236,6 +243,23 @@ public:
                                           race.startSide, race.carType, race.carNumber, Param::bytes(race.recording)});
             return number(result, 0, 0);
         });
+    }
+
+    std::vector<StoredRace> racesAfter(int64_t afterId, int count) override {
+        return withConnection([&](Connection& connection) {
+            const Result result = connection.run(kRacesAfter, {afterId, count});
+            std::vector<StoredRace> races;
+            for (int row = 0; row < PQntuples(result.get()); ++row) {
+                races.push_back({number(result, row, 0), static_cast<int>(number(result, row, 1)),
+                                 static_cast<int>(number(result, row, 2)), static_cast<int>(number(result, row, 3)),
+                                 cell(result, row, 4)});
+            }
+            return races;
+        });
+    }
+
+    bool removeRace(int64_t raceId) override {
+        return withConnection([&](Connection& connection) { return PQntuples(connection.run(kRemoveRace, {raceId}).get()) > 0; });
     }
 
 private:

@@ -8,6 +8,7 @@
 #include "service/base64.h"
 #include "service/player_name.h"
 #include "service/request_fields.h"
+#include "service/trusted_recording.h"
 
 namespace service {
 
@@ -168,6 +169,7 @@ Reply RaceEndpoints::create(std::string_view body, std::string_view token) {
         race.carType = static_cast<int>(fields.whole("cartype", 1, kClasses));
         race.carNumber = static_cast<int>(fields.whole("carnumber", 1, kMaxRaceNumber));
         race.accountId = authorizedAccount(store_, fields, token);
+        checkRecordingOf(race);
         return Reply{200, std::to_string(store_.publish(race)), {}};
     });
 }

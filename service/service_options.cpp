@@ -44,6 +44,10 @@ ServiceOptions parseServiceOptions(const std::vector<std::string>& arguments) {
             options.help = true;
             continue;
         }
+        if (option == "--check-races" || option == "--delete-refused") {
+            (option == "--check-races" ? options.checkRaces : options.deleteRefused) = true;
+            continue;
+        }
         if (i + 1 == arguments.size()) throw UsageError("unknown option or missing value: " + option);
         const std::string& value = arguments[++i];
         if (option == "--listen")
@@ -69,6 +73,7 @@ ServiceOptions parseServiceOptions(const std::vector<std::string>& arguments) {
         else
             throw UsageError("unknown option: " + option);
     }
+    if (options.deleteRefused && !options.checkRaces) throw UsageError("--delete-refused needs --check-races");
     return options;
 }
 
@@ -103,6 +108,10 @@ Options:
   --db-connections N      database connections kept open (default: one per thread on SQLite,
                           16 on PostgreSQL, where all processes together must stay below the
                           server's max_connections)
+  --check-races           do not serve: check the recording of every stored race as create.php
+                          checks a new one, print a line for each refused race and a summary,
+                          and exit (status 0 when every race is accepted, 1 when some are not)
+  --delete-refused        with --check-races: remove the refused races and their recordings
   --help                  this text
 
 SIGINT or SIGTERM stops the service.

@@ -20,6 +20,9 @@ struct ServiceOptions {
     int headTimeoutMs = 5000;   // a request's head, from its first byte
     int idleTimeoutMs = 10000;  // quiet on a kept-alive connection
     bool help = false;
+    // Instead of serving: check the recordings of the stored races, and remove the refused ones.
+    bool checkRaces = false;
+    bool deleteRefused = false;
 };
 
 struct UsageError : std::invalid_argument {

@@ -142,19 +142,19 @@ TEST_P(ProtocolTest, SearchFindsAPlayersRacesByNameInAnyLetterCase) {
 
 TEST_P(ProtocolTest, CreateKeepsTheRaceAndDownloadGivesBackItsRecording) {
     const Account a = signup();
-    const std::string recording = "3.46,0,-90,3.52,-0.01,-90.5,0,0,-3690.25,/";
-    const WireAnswer created = wire_->post("create.php", createBody(a, 3, 2, "123.06", recording), a.token);
-    ASSERT_EQ(created.status, 200);
+    const race::PublishableRun& run = race::publishableRun(3, 2);
+    const WireAnswer created = wire_->post("create.php", createBody(a, 3, 2), a.token);
+    ASSERT_EQ(created.status, 200) << created.body;
     const std::string id = created.body;
 
     const auto entries = entriesOf(getRaces(2, 3, 1).body);
     ASSERT_EQ(entries.size(), 1u);
-    const std::vector<std::string> expected = {id, "3", "123.06", "10", "5", "race" + id, "2", a.name, "1", "2", "7"};
+    const std::vector<std::string> expected = {id, "3", run.timer, "10", "5", "race" + id, "2", a.name, "1", "2", "7"};
     EXPECT_EQ(entries[0], expected);
 
     const WireAnswer downloaded = wire_->get("/cindertrack2/download.php?RaceID=" + id);
     EXPECT_EQ(downloaded.status, 200);
-    EXPECT_EQ(downloaded.body, recording);
+    EXPECT_EQ(downloaded.body, run.recording);
     EXPECT_EQ(wire_->get("/cindertrack2/download.php?RaceID=" + std::to_string(std::stoll(id) + 1)).status, 404);
 }
 

@@ -11,8 +11,8 @@ namespace {
 
 constexpr int kRowsPerColumn = 5;
 constexpr float kColumnX[2] = {124, 356};
-constexpr float kRowsTop = 116, kRowGap = 38;
-constexpr float kRowWidth = 224, kRowHeight = 34;
+constexpr float kRowsTop = 112, kRowGap = 34;  // five rows clear of the Back button
+constexpr float kRowWidth = 224, kRowHeight = 30;
 constexpr engine::Color kRowFill{0.05f, 0.07f, 0.11f, 0.6f};
 constexpr engine::Color kRowEdge{1, 1, 1, 0.18f};
 constexpr engine::Color kTimeColor{1, 0.83f, 0.35f, 1};
@@ -77,7 +77,7 @@ void MyGhostsScene::addRow(const PersonalGhost& ghost, int index) {
     auto time = row->make<engine::Text>(game::lapTimeText(ghost.seconds()), 12, kTimeColor, true);
     time->anchorX = 0;
     time->x = 22;
-    picture(race::carPicture(ghost.carClass, ghost.carId), 30, 30, 98, 0, row.get());
+    picture(race::carPicture(ghost.carClass, ghost.carId), 28, 28, 98, 0, row.get());
 }
 
 }  // namespace ghost

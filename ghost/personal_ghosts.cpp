@@ -11,6 +11,7 @@
 
 #include "race/sim/car_classes.h"
 #include "race/sim/race_clock.h"
+#include "race/sim/recording_check.h"
 #include "race/sim/track_shape.h"
 
 namespace ghost {
@@ -26,6 +27,15 @@ json toJson(const PersonalGhost& ghost) {
                 {"carClass", ghost.carClass},   {"carId", ghost.carId},
                 {"carNumber", ghost.carNumber}, {"startSpot", ghost.startSpot},
                 {"recording", race::recordingText(ghost.recording)}};
+}
+
+// Whether the ghost's recording is a ten-lap run its car could have driven from its spot, as the
+// race service would judge a published one; `why` says why not.
+bool drivable(const PersonalGhost& ghost, std::string& why) {
+    const race::RecordingVerdict verdict =
+        race::checkRecording(ghost.recording, race::PublishedRun{ghost.track, 3 - ghost.startSpot, ghost.carClass, std::nullopt});
+    why = verdict.reason;
+    return verdict.accepted();
 }
 
 std::optional<int> wholeIn(const json& doc, const char* field, int low, int high) {
@@ -50,7 +60,9 @@ std::optional<PersonalGhost> fromJson(const json& doc, int track) {
     std::string error;
     auto recording = race::parseRecordingText(text->get<std::string>(), error);
     if (!recording) return std::nullopt;
-    return PersonalGhost{*kept, *ticks, *carClass, *carId, *carNumber, *startSpot, std::move(*recording)};
+    PersonalGhost ghost{*kept, *ticks, *carClass, *carId, *carNumber, *startSpot, std::move(*recording)};
+    if (!drivable(ghost, error)) return std::nullopt;
+    return ghost;
 }
 
 // Writes `text` to a file beside `file`, makes it durable, and renames it over `file`, so that a
@@ -124,6 +136,10 @@ std::vector<PersonalGhost> personalGhosts(const std::filesystem::path& documents
 KeepResult keepIfFastest(const std::filesystem::path& documents, const PersonalGhost& run, std::string& error) {
     if (!race::isValidTrack(run.track) || run.ticks <= 0) {
         error = "the run is not a finished race on a track";
+        return KeepResult::Failed;
+    }
+    if (std::string why; !drivable(run, why)) {
+        error = "the run is refused: " + why;
         return KeepResult::Failed;
     }
     const auto kept = loadPersonalGhost(documents, run.track);

@@ -3,7 +3,8 @@
 // ("myghost<track>.json"), so that it can be raced as a challenge without the race service.
 // A file is replaced only by a faster run, and always as a whole: the new file is written
 // beside it and renamed over it. A file that cannot be read back whole (cut short, edited, a
-// recording the game refuses) counts as no ghost, and the next finished run takes its place.
+// recording that the recording check refuses for its track, class and spot) counts as no ghost,
+// and the next finished run takes its place.
 // Plain C++.
 
 #include <filesystem>

@@ -5,6 +5,7 @@
 #include "game/text_functions.h"
 #include "ghost/online_payout.h"
 #include "ghost/personal_ghosts.h"
+#include "tests/race/recorded_runs.h"
 
 #include "../app/game_fixture.h"
 
@@ -132,8 +133,8 @@ TEST_F(OnlineResultsTest, OffersToRaceARunThatJustBecameThePersonalGhost) {
     kept.carId = 5;
     kept.carNumber = 33;
     kept.startSpot = 2;
-    kept.recording.samples = {{3.46, 0, -90}};
     std::string error;
+    kept.recording = *race::parseRecordingText(race::publishableRun(4, 2, 1).recording, error);
     ASSERT_EQ(ghost::keepIfFastest(dir.path(), kept, error), ghost::KeepResult::Kept) << error;
     scores->store("TrackID", 4.0);
     for (bool isNew : {false, true}) {
@@ -149,7 +150,7 @@ TEST_F(OnlineResultsTest, OffersToRaceARunThatJustBecameThePersonalGhost) {
     EXPECT_EQ(game->g.CreateRace, false);
     EXPECT_EQ(game->g.OtherCar, 5);
     EXPECT_EQ(game->g.SideID, 1);
-    EXPECT_EQ(game->g.OpGame, (std::vector<std::string>{"3.46", "0", "-90", "/"}));
+    EXPECT_EQ(game->g.OpGame, game::splitit(race::publishableRun(4, 2, 1).recording, ','));
 }
 
 TEST_F(OnlineResultsTest, AVideoRewardIsPaidOnceAndBackKeepsEverything) {

@@ -9,6 +9,8 @@
 #include "app/startup.h"
 #include "ghost/online_race_scene.h"
 
+#include "tests/race/recorded_runs.h"
+
 #include "../app/display_search.h"
 #include "../app/game_fixture.h"
 
@@ -26,6 +28,7 @@ std::string replaced(std::string text, const std::string& what, const std::strin
     return text;
 }
 
+// A real run of a modified from spot 2 (a challenger takes spot 1) under any time.
 ghost::PersonalGhost runOf(int track, int ticks) {
     ghost::PersonalGhost run;
     run.track = track;
@@ -34,7 +37,8 @@ ghost::PersonalGhost runOf(int track, int ticks) {
     run.carId = 5;
     run.carNumber = 33;
     run.startSpot = 2;
-    run.recording.samples = {{3.46, 0, -90}, {3.52, -0.01, -90.5}};
+    std::string error;
+    run.recording = *race::parseRecordingText(race::publishableRun(track, 2, 1).recording, error);
     return run;
 }
 
@@ -56,7 +60,7 @@ TEST(PersonalGhosts, AGhostGivesWayOnlyToAFasterRunOrWhenItsFileIsDamaged) {
     EXPECT_EQ(back->carId, 5);
     EXPECT_EQ(back->carNumber, 33);
     EXPECT_EQ(back->startSpot, 2);
-    EXPECT_EQ(race::recordingText(back->recording), "3.46,0,-90,3.52,-0.01,-90.5,/");
+    EXPECT_EQ(race::recordingText(back->recording), race::publishableRun(4, 2, 1).recording);
     EXPECT_FALSE(std::filesystem::exists(ghost::personalGhostFile(dir.path(), 4).string() + ".part"));
 
     // However a file is damaged, it counts as no ghost, and the next finished run, slow as it
@@ -67,7 +71,9 @@ TEST(PersonalGhosts, AGhostGivesWayOnlyToAFasterRunOrWhenItsFileIsDamaged) {
         {"empty", ""},
         {"not JSON", "myghost"},
         {"another track's", replaced(whole, "\"track\":4", "\"track\":7")},
-        {"a broken recording", replaced(whole, "3.52", "x.52")},
+        {"a broken recording", replaced(whole, "\"recording\":\"", "\"recording\":\"x")},
+        {"a run no car could drive", replaced(whole, "\"recording\":\"", "\"recording\":\"-99,-99,0,")},
+        {"from the other spot", replaced(whole, "\"startSpot\":2", "\"startSpot\":1")},
         {"a time of nought", replaced(whole, "\"ticks\":2999", "\"ticks\":0")},
     };
     for (const auto& [what, text] : damaged) {

@@ -161,8 +161,8 @@ TEST_F(Publishing, ARunThatBecameThePersonalGhostCanBeRacedOnceItIsPublished) {
     ghost::PersonalGhost kept;
     kept.track = 6;
     kept.ticks = 2400;
-    kept.recording.samples = {{3.46, 0, -90}};
     std::string error;
+    kept.recording = *race::parseRecordingText(race::publishableRun(6, 4, 2).recording, error);
     ASSERT_EQ(ghost::keepIfFastest(dir.path(), kept, error), ghost::KeepResult::Kept) << error;
     scores->store("TrackID", 6);
     game->g.CreateRace = true;

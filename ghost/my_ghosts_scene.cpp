@@ -38,7 +38,7 @@ MyGhostsScene::MyGhostsScene(game::Game& game) : MenuScreen(game), ghosts_(perso
     title("images/titlemyghosts.png");
     game::CoinHeader(*view_, game_.coins());
     if (ghosts_.empty()) {
-        auto none = view_->make<engine::Text>("No ghosts yet. Finish an online race and your best run on its track\n"
+        auto none = view_->make<engine::Text>("No ghosts yet. Finish an online race and your best run on its track "
                                               "waits here for you to race again.",
                                               13, engine::Color{1, 1, 1, 1}, true);
         none->setWrapWidth(380, engine::TextAlign::Center);

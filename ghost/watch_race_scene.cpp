@@ -16,6 +16,7 @@ namespace ghost {
 namespace {
 
 constexpr float kBarY = 16, kButtonsY = 296;
+constexpr float kNameWidth = 200;
 constexpr engine::Color kBarColor{0, 0, 0, 0.55f};
 constexpr engine::Color kWhite{1, 1, 1, 1};
 
@@ -86,6 +87,7 @@ WatchRaceScene::WatchRaceScene(game::Game& game, const race::Recording& recordin
     map_ = std::make_unique<race::TrackMap>(*hud, *race_);
     auto who = hud->make<engine::Text>(watchingText(name), 13, kWhite, true);
     who->anchorX = 0;
+    if (who->width() > kNameWidth) who->setScale(kNameWidth / who->width());  // clear of the lap
     who->x = 10;
     who->y = kBarY;
     lap_ = hud->make<engine::Text>("", 13, kWhite, true);

@@ -6,9 +6,7 @@
 
 #include <fstream>
 
-#include "app/startup.h"
 #include "ghost/online_race_scene.h"
-
 #include "tests/race/recorded_runs.h"
 
 #include "../app/display_search.h"

@@ -52,7 +52,7 @@ void RaceBrowserScene::showTrack() {
 }
 
 void RaceBrowserScene::askForPage() {
-    requestList([this](Reply<RaceList> reply) { return service().getRaces(classFilter_, track_, page_, order_, std::move(reply)); });
+    requestList([this](Reply<RaceList> reply) { return service().getRaces(classFilter_, track_, page_, std::move(reply), order_); });
 }
 
 void RaceBrowserScene::pageTo(int64_t) { askForPage(); }
@@ -86,7 +86,7 @@ void RaceBrowserScene::choose(const RaceEntry& race) {
     leave("download", [this, &race] {
         chooseRace(race);
         game_.scores.store("TrackID", track_);
-        game_.scores.save();
+        game::saveProgress(game_, game::SaveKind::Setting);
         game_.g.GoBackMulti = "downloadrace";
     });
 }

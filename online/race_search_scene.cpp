@@ -47,14 +47,14 @@ void RaceSearchScene::search() {
     saveState();
     page_ = 1;
     requestList([this](Reply<RaceList> reply) {
-        return service().searchRaces(*searchName_, page_, SearchForm::NewSearch, order_, std::move(reply));
+        return service().searchRaces(*searchName_, page_, SearchForm::NewSearch, std::move(reply), order_);
     });
 }
 
 void RaceSearchScene::pageTo(int64_t page) {
     if (!searchName_) return;
     requestList([this, page](Reply<RaceList> reply) {
-        return service().searchRaces(*searchName_, page, SearchForm::Paging, order_, std::move(reply));
+        return service().searchRaces(*searchName_, page, SearchForm::Paging, std::move(reply), order_);
     });
 }
 
@@ -77,7 +77,7 @@ void RaceSearchScene::choose(const RaceEntry& race) {
     leave("download", [this, &race] {
         chooseRace(race);
         game_.scores.store("TrackID", race.track);
-        game_.scores.save();
+        game::saveProgress(game_, game::SaveKind::Setting);
         game_.g.GoBackMulti = "searchrace";
     });
 }

@@ -44,7 +44,7 @@ protected:
     std::vector<online::RaceEntry> racesOnTrack3() {
         online::RaceServiceClient client(rt->http(), service.url());
         std::optional<online::RaceList> races;
-        client.getRaces(online::kAllClasses, 3, 1, online::ListOrder::Newest, [&](const auto& outcome) { races = outcome.value.value_or(online::RaceList{}); });
+        client.getRaces(online::kAllClasses, 3, 1, [&](const auto& outcome) { races = outcome.value.value_or(online::RaceList{}); });
         EXPECT_TRUE(runUntil([&] { return races.has_value(); }));
         return races ? races->entries : std::vector<online::RaceEntry>{};
     }

@@ -66,7 +66,7 @@ TEST_F(RaceServiceClientTest, AccountRaceListsSearchAndDownloadRoundTrip) {
     const auto published = await<int64_t>(http_, [&](auto done) { client_.publish(race(me), done); });
     ASSERT_TRUE(published.ok()) << published.error;
 
-    const auto list = await<RaceList>(http_, [&](auto done) { client_.getRaces(kAllClasses, 6, 1, ListOrder::Newest, done); });
+    const auto list = await<RaceList>(http_, [&](auto done) { client_.getRaces(kAllClasses, 6, 1, done); });
     ASSERT_TRUE(list.ok()) << list.error;
     ASSERT_EQ(list.value->entries.size(), 1u);
     const RaceEntry& entry = list.value->entries[0];
@@ -79,12 +79,12 @@ TEST_F(RaceServiceClientTest, AccountRaceListsSearchAndDownloadRoundTrip) {
     EXPECT_EQ(entry.carNumber, 42);
     EXPECT_EQ(list.value->total, 1);
 
-    const auto none = await<RaceList>(http_, [&](auto done) { client_.getRaces(1, 6, 1, ListOrder::Newest, done); });
+    const auto none = await<RaceList>(http_, [&](auto done) { client_.getRaces(1, 6, 1, done); });
     ASSERT_TRUE(none.ok());
     EXPECT_TRUE(none.value->entries.empty());
 
     const auto found =
-        await<RaceList>(http_, [&](auto done) { client_.searchRaces("ONEIL, JR & CO", 1, SearchForm::NewSearch, ListOrder::Newest, done); });
+        await<RaceList>(http_, [&](auto done) { client_.searchRaces("ONEIL, JR & CO", 1, SearchForm::NewSearch, done); });
     ASSERT_TRUE(found.ok()) << found.error;
     EXPECT_EQ(found.value->entries.size(), 1u);
 
@@ -133,8 +133,8 @@ TEST(RaceServiceAnswerTest, OnlyWellFormedTwoHundredAnswersCount) {
         switch (endpoint) {
             case Signup: return await<SignupResult>(http, [&](auto d) { client.signup(0, d); }).ok();
             case Rename: return await<RenameResult>(http, [&](auto d) { client.updateName(1, "t", "n", d); }).ok();
-            case List: return await<RaceList>(http, [&](auto d) { client.getRaces(5, 1, 1, ListOrder::Newest, d); }).ok();
-            case Search: return await<RaceList>(http, [&](auto d) { client.searchRaces("n", 1, SearchForm::Paging, ListOrder::Newest, d); }).ok();
+            case List: return await<RaceList>(http, [&](auto d) { client.getRaces(5, 1, 1, d); }).ok();
+            case Search: return await<RaceList>(http, [&](auto d) { client.searchRaces("n", 1, SearchForm::Paging, d); }).ok();
             case Download: return await<std::vector<std::string>>(http, [&](auto d) { client.download(1, d); }).ok();
             case Create: return await<int64_t>(http, [&](auto d) { client.publish(PublishRequest{}, d); }).ok();
         }

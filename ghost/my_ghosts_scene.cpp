@@ -1,6 +1,7 @@
 #include "ghost/my_ghosts_scene.h"
 
 #include "game/coin_header.h"
+#include "game/progress_saving.h"
 #include "game/racing/car_pictures.h"
 #include "game/racing/race_hud.h"
 #include "game/text_functions.h"
@@ -30,7 +31,7 @@ void chooseMyGhost(game::Game& game, const PersonalGhost& ghost, const std::stri
     g.CreateRace = false;
     g.GoBackMulti = cameFrom;
     game.scores.store("TrackID", ghost.track);
-    game.scores.save();
+    game::saveProgress(game, game::SaveKind::Setting);
 }
 
 MyGhostsScene::MyGhostsScene(game::Game& game) : MenuScreen(game), ghosts_(personalGhosts(game.config.dataDir)) {

@@ -2,6 +2,7 @@
 
 #include "online/fit_text.h"
 #include "game/racing/car_pictures.h"
+#include "game/progress_saving.h"
 #include "game/stored_settings.h"
 
 namespace online {
@@ -46,7 +47,7 @@ void RaceListScreen::switchOrder() {
     order_ = order_ == ListOrder::Fastest ? ListOrder::Newest : ListOrder::Fastest;
     orderSwitch_->path = orderPicture(order_);
     game_.scores.store(game::settings::RaceListOrder().name, std::string(orderName(order_)));
-    game_.scores.save();
+    game::saveProgress(game_, game::SaveKind::Setting);
     game_.rt.trace(std::string("list order ") + orderName(order_));
     reorder();
 }

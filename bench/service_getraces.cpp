@@ -24,6 +24,9 @@
 #include <thread>
 #include <vector>
 
+#include "game/network/base64.h"
+#include "tests/race/recorded_runs.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -144,11 +147,13 @@ void seed(const std::string& base, int races) {
         throw std::runtime_error("sign-up failed: " + connection.body());
     const std::string userId = connection.body().substr(0, connection.body().find(','));
     for (int i = 0; i < races; ++i) {
-        // "3.46,0,-90,/" in Base64: a tiny recording; the lists never read it.
-        const std::string form = "image_file=My40NiwwLC05MCwv&image_filename=data.txt&game=Race&userid=" + userId +
-                                 "&track=3&numlaps=10&kart=" + std::to_string(i % 12 + 1) + "&timer=" +
-                                 std::to_string(90 + i) + ".5&startside=2&cartype=" + std::to_string(i % 4 + 1) +
-                                 "&carnumber=7";
+        // The service takes only runs a car could drive: the autopilot's, one per class.
+        const int carType = i % 4 + 1;
+        const race::PublishableRun& run = race::publishableRun(3, carType);
+        const std::string form = "image_file=" + online::encodeBase64(run.recording) +
+                                 "&image_filename=data.txt&game=Race&userid=" + userId +
+                                 "&track=3&numlaps=10&kart=12&timer=" + run.timer +
+                                 "&startside=2&cartype=" + std::to_string(carType) + "&carnumber=7";
         if (connection.post(base + "/cindertrack2/create.php", form, token) != 200)
             throw std::runtime_error("create failed: " + connection.body());
     }

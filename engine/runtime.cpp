@@ -33,11 +33,12 @@ constexpr float kTapSlop = 12;  // a touch that moved further than this is a dra
 
 }  // namespace
 
-Runtime::Runtime(RuntimeOptions options) : random(options.seed), options_(std::move(options)) {
+Runtime::Runtime(RuntimeOptions options)
+    : random(options.seed), options_(std::move(options)), fullscreen_(options_.fullscreen), vsync_(options_.vsync) {
     SDL_SetMainReady();
     if (TTF_WasInit() == 0) TTF_Init();
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    audio_ = std::make_unique<Audio>(clock, !options_.headless);
+    audio_ = std::make_unique<Audio>(clock, !options_.headless, options_.quietLibraries);
     SDL_Renderer* renderer = nullptr;
     if (options_.headless) {
         offscreenSurface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, options_.pictureWidth),
@@ -51,7 +52,8 @@ Runtime::Runtime(RuntimeOptions options) : random(options.seed), options_(std::m
             pacer_ = std::make_unique<FramePacer>(kTicksPerSecond, options_.virtualDisplayRate, std::move(virtualTime));
         }
     } else {
-        window_ = std::make_unique<Window>(options_.windowWidth, options_.windowHeight);
+        window_ = std::make_unique<Window>(WindowSetup{options_.windowWidth, options_.windowHeight, options_.windowX,
+                                                       options_.windowY, options_.fullscreen, options_.vsync});
         renderer = window_->renderer();
         FramePacer::TimeSource realTime{
             [] { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); },
@@ -262,8 +264,26 @@ void Runtime::requestQuit(int exitCode) {
     exitCode_ = exitCode;
 }
 
-void Runtime::toggleFullscreen() {
-    if (window_) window_->toggleFullscreen();
+void Runtime::toggleFullscreen() { setFullscreen(!fullscreen()); }
+
+void Runtime::setFullscreen(bool on) {
+    fullscreen_ = on;
+    if (window_) window_->setFullscreen(on);
+    trace(std::string("fullscreen ") + (on ? "on" : "off"));
+}
+
+// F11 goes to the window directly, so the window is asked rather than the last call remembered.
+bool Runtime::fullscreen() const { return window_ ? window_->fullscreen() : fullscreen_; }
+
+void Runtime::setVsync(bool on) {
+    vsync_ = on;
+    if (window_) window_->setVsync(on);
+    trace(std::string("vsync ") + (on ? "on" : "off"));
+}
+
+std::optional<WindowPlacement> Runtime::windowPlacement() const {
+    if (!window_ || window_->fullscreen()) return std::nullopt;
+    return window_->placement();
 }
 
 void Runtime::raiseWindow() {

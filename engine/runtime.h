@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct RuntimeOptions {
     bool trace = false;
     int windowWidth = 960;
     int windowHeight = 640;
+    std::optional<int> windowX, windowY;  // nothing: centred
+    bool fullscreen = false;
+    bool vsync = true;
+    bool quietLibraries = true;  // the sound libraries' own messages (device probing, ...) are dropped
     // Headless pictures (screenshots) are this size, letter-boxed like a window of that size.
     int pictureWidth = static_cast<int>(kContentWidth);
     int pictureHeight = static_cast<int>(kContentHeight);
@@ -40,6 +45,8 @@ struct RuntimeOptions {
     // this rate shows between two ticks, on a virtual clock, exactly as a window draws them.
     double virtualDisplayRate = 0;
 };
+
+struct WindowPlacement;
 
 using ListenerId = uint64_t;
 
@@ -124,7 +131,14 @@ public:
     // (the scene manager asks for this when a scene has gone).
     void releaseUnusedPicturesAfterNextDraw() { releasePictures_ = true; }
     size_t picturesLoaded() const;
+    // Full screen and vsync act on the window; headless they are only remembered and traced.
     void toggleFullscreen();
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+    void setVsync(bool on);
+    bool vsync() const { return vsync_; }
+    // The window's place and size while it is windowed; nothing headless or in full screen.
+    std::optional<WindowPlacement> windowPlacement() const;
     void raiseWindow();  // when there is a window
 
 private:
@@ -177,6 +191,7 @@ private:
     std::map<int, TouchTrack> touches_;
     bool touchesBlocked_ = false;
     int vibrations_ = 0;
+    bool fullscreen_ = false, vsync_ = true;
     bool quit_ = false;
     int exitCode_ = 0;
 };

@@ -20,6 +20,7 @@ struct ServiceOptions {
     int headTimeoutMs = 5000;   // a request's head, from its first byte
     int idleTimeoutMs = 10000;  // quiet on a kept-alive connection
     bool help = false;
+    bool version = false;
     // Instead of serving: check the recordings of the stored races, and remove the refused ones.
     bool checkRaces = false;
     bool deleteRefused = false;

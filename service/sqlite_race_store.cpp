@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 
 #include "service/connection_pool.h"
@@ -207,7 +208,7 @@ RacePage pageFrom(Query& query) {
 class SqliteRaceStore : public RaceStore {
 public:
     SqliteRaceStore(const std::string& path, int connections)
-        : pool_(static_cast<size_t>(connections), [path] { return std::make_unique<Connection>(path); }) {
+        : path_(path), pool_(static_cast<size_t>(connections), [path] { return std::make_unique<Connection>(path); }) {
         auto connection = pool_.acquire();
         connection->exec("PRAGMA journal_mode = WAL");
         connection->exec(kSchema);
@@ -311,7 +312,18 @@ public:
         return removed;
     }
 
+    // An open connection keeps answering from a file that was deleted under it, so the file must
+    // also still be where new connections (and the next start) will look for it.
+    void ping() override {
+        std::error_code error;
+        if (path_ != ":memory:" && !std::filesystem::is_regular_file(path_, error))
+            throw StoreError("the database file " + path_ + " is gone");
+        auto connection = pool_.acquire();
+        connection->exec("SELECT 1 FROM accounts LIMIT 1");
+    }
+
 private:
+    std::string path_;
     ConnectionPool<Connection> pool_;
 };
 

@@ -59,10 +59,7 @@ public:
     }
 
     ~PostgresServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGQUIT);  // immediate shutdown: the data is thrown away anyway
-            waitpid(pid_, nullptr, 0);
-        }
+        stop();
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
@@ -72,6 +69,14 @@ public:
     // The address of a database, as ct2-service --db takes it.
     std::string url(const std::string& database) const {
         return "postgresql://ct2@/" + database + "?host=" + folder_.string() + "&port=" + std::to_string(kPort);
+    }
+
+    // Ends the server at once, as a crash would; its clients' connections break.
+    void stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGQUIT);  // immediate shutdown: the data is thrown away anyway
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
     }
 
     // A new empty database.

@@ -86,7 +86,7 @@ struct RaceServer::Impl {
     asio::awaitable<bool> send(beast::tcp_stream& stream, unsigned version, Reply reply, bool keepAlive);
     asio::awaitable<void> lingerAndClose(beast::tcp_stream& stream);
     Metrics* metrics() const { return settings.operations ? &settings.operations->metrics() : nullptr; }
-    // Counts an answer that was sent (or failed to be) for `target`, timed from its head's arrival.
+    // Counts an answer about to be sent for `target`, timed from its head's arrival.
     void answered(std::string_view target, int status, std::chrono::steady_clock::time_point started) const {
         if (Metrics* m = metrics())
             m->requestAnswered(target.substr(0, target.find('?')), status,
@@ -263,10 +263,9 @@ asio::awaitable<void> RaceServer::Impl::serve(tcp::socket socket, std::string ad
                 reply = co_await answerOnWorkers(std::move(request));
             }
         }
-        const int status = reply.status;
-        const bool sent = co_await send(stream, version, std::move(reply), keepAlive);
-        answered(target, status, started);
-        if (!sent) co_return;
+        // Counted before sending, so a client that has its answer finds it in the metrics.
+        answered(target, reply.status, started);
+        if (!co_await send(stream, version, std::move(reply), keepAlive)) co_return;
         if (!keepAlive) {
             co_await lingerAndClose(stream);
             co_return;

@@ -64,6 +64,7 @@ Options:
   --scene NAME           after start-up, open scene NAME instead of the splash screen
   --input FILE           play a script of input events, one per line:
                            <tick> tap <x> <y>
+                           <tick> point <x> <y>       (the mouse pointer moves there)
                            <tick> down|move|up <id> <x> <y>
                            <tick> key <name>          (back is the back key)
                            <tick> text <utf-8 text>

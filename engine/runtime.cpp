@@ -171,6 +171,32 @@ void Runtime::touch(TouchEvent event) {
     dispatchTouch(event);
 }
 
+void Runtime::pointerMoved(float x, float y) {
+    pointer_ = Point{x, y};
+    updateHover();
+}
+
+void Runtime::pointerLeft() {
+    pointer_.reset();
+    updateHover();
+}
+
+// The topmost object under the pointer that handles touches or taps decides: when it takes taps
+// it is hovered; otherwise (a panel that swallows touches, such as an alert's dim) nothing is.
+void Runtime::updateHover() {
+    std::shared_ptr<DisplayObject> next;
+    if (pointer_ && !touchesBlocked_) {
+        std::vector<std::shared_ptr<DisplayObject>> under;
+        collectUnder(*stage_, *pointer_, [](const DisplayObject& o) { return o.onTouch || o.onTap; }, under);
+        if (!under.empty() && under.front()->onTap) next = under.front();
+    }
+    auto previous = hovered_.lock();
+    if (previous == next) return;
+    if (previous) previous->hovered = false;
+    if (next) next->hovered = true;
+    hovered_ = next;
+}
+
 void Runtime::dispatchTouch(const TouchEvent& event) {
     if (event.phase == TouchPhase::Began) {
         touches_.erase(event.id);
@@ -250,6 +276,7 @@ void Runtime::trace(const std::string& line) {
 
 bool Runtime::openURL(const std::string& url) {
     trace("open " + url);
+    lastOpenedURL_ = url;
     if (headless()) return true;
     return SDL_OpenURL(url.c_str()) == 0;
 }
@@ -315,6 +342,7 @@ static void callEach(List& list, Call call) {
 
 void Runtime::runTick() {
     clock.advance();
+    updateHover();  // what lies under a resting pointer changes as scenes come and go
     callEach(frameListeners_, [](auto& fn) { fn(); });
     timers.update();
     tweens.update();

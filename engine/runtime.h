@@ -100,6 +100,10 @@ public:
     void tap(float x, float y);  // a whole tap: touch began and ended there, then the tap event
     void key(const KeyEvent& event);
     void wheel(float steps);  // mouse wheel, positive = away from the player
+    // The mouse pointer moved (content coordinates) or left the window: the control that takes
+    // taps under it, if any, is marked hovered; nothing is hovered while touches are blocked.
+    void pointerMoved(float x, float y);
+    void pointerLeft();
     void text(const std::string& utf8);
     void focusChanged(bool focused);
     GamepadState gamepad() const;
@@ -109,6 +113,7 @@ public:
 
     void trace(const std::string& line);
     bool openURL(const std::string& url);
+    const std::string& lastOpenedURL() const { return lastOpenedURL_; }
     void setClipboard(const std::string& text);
 
     // One tick: window events, HTTP answers, per-frame listeners, timers, tweens, sound
@@ -182,6 +187,7 @@ private:
     std::vector<Listener<std::function<void(bool)>>> focusListeners_;
     std::vector<Listener<std::function<bool(float)>>> wheelListeners_;
     ListenerId nextListener_ = 1;
+    std::string lastOpenedURL_;
 
     struct TouchTrack {
         std::weak_ptr<DisplayObject> target;  // the object that took the touch when it began
@@ -190,6 +196,9 @@ private:
     };
     std::map<int, TouchTrack> touches_;
     bool touchesBlocked_ = false;
+    std::optional<Point> pointer_;
+    std::weak_ptr<DisplayObject> hovered_;
+    void updateHover();
     int vibrations_ = 0;
     bool fullscreen_ = false, vsync_ = true;
     bool quit_ = false;

@@ -165,6 +165,7 @@ void Window::pollEvents(Runtime& runtime) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) runtime.focusChanged(false);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime.focusChanged(true);
+                if (e.window.event == SDL_WINDOWEVENT_LEAVE) runtime.pointerLeft();
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     needsRedraw_ = true;
                 break;
@@ -178,6 +179,8 @@ void Window::pollEvents(Runtime& runtime) {
                                    static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
                 break;
             case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    runtime.pointerMoved(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
                 if (e.motion.state & SDL_BUTTON_LMASK)
                     runtime.touch({0, TouchPhase::Moved, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                 break;

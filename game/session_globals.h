@@ -31,6 +31,10 @@ struct SessionGlobals {
     std::optional<double> FinalTime;
     std::optional<std::string> GhostName;  // shown over the recorded car: its player's, or "You"
     bool NewPersonalGhost = false;         // the last online race became its track's personal ghost
+    // The player's race time and best lap in the last race, in seconds as the race showed them,
+    // for the result screens; the best lap is nothing when the player completed no whole lap.
+    std::optional<double> RaceTime;
+    std::optional<double> RaceBestLap;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/network/idle_timer.h"
 #include "game/stored_settings.h"
 #include "game/text_functions.h"
 #include "ghost/online_race_scene.h"
@@ -74,6 +75,8 @@ WatchRaceScene::WatchRaceScene(game::Game& game, const race::Recording& recordin
       crossings_(crossingsAlong(path_, start_, kOnlineLaps)),
       race_(std::make_unique<race::Race>(pictureSetup(game, start_))) {
     if (game_.HideAds) game_.HideAds();
+    // Nobody touches the screen while watching: it stays awake, and the race after it too.
+    online::setIdleTimer(game_.rt, false);
     const int camera = static_cast<int>(game::wholeSetting(game_.scores, game::settings::Camera));
     zoom_ = race::cameraZoom(camera).zoom;
     track_ = std::make_unique<race::TrackView>(*view_, *race_, camera, game_.rt.random);
@@ -103,7 +106,8 @@ WatchRaceScene::WatchRaceScene(game::Game& game, const race::Recording& recordin
         speedButtons_.push_back(button(kSpeeds[i].picture, 50, 30, kSpeedX[i], kButtonsY, [this, i] { chooseSpeed(i); },
                                        hud.get()));
     auto back = [this] {
-        leaveTo(game_.g.GoBackMulti.value_or("multi"), [this] { game_.rt.trace("watch left"); });
+        online::setIdleTimer(game_.rt, true);  // no race follows
+        leaveTo(game_.g.GoBackMulti.value_or("multi"));
     };
     button("images/butbacksmall.png", 60, 30, 300, kButtonsY, back, hud.get());
     button("images/butraceit.png", 110, 34, 414, kButtonsY, [this] { leaveTo("multiracesettings"); }, hud.get());

@@ -17,6 +17,7 @@ private:
     void pageTo(int64_t page) override;
     void choose(const RaceEntry& race) override;
     void reorder() override;
+    std::string emptyListMessage() const override;
 
     void stepTrack(int step);
     void stepClassFilter();

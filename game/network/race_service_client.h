@@ -21,6 +21,7 @@ template <class T>
 struct Outcome {
     std::optional<T> value;
     std::string error;
+    bool unreachable = false;  // failed because nothing answered at the service's address
     bool ok() const { return value.has_value(); }
 };
 template <class T>
@@ -31,6 +32,9 @@ struct RenameResult {
     std::string cleanName;   // the name that was sent
     std::string storedName;  // what `UserName` becomes when accepted
 };
+
+// Whether a service address names this computer: localhost, 127.x.x.x or [::1].
+bool isOnThisComputer(const std::string& baseUrl);
 
 // The game's side of the race service: each call sends one request at once and hands its parsed
 // answer to `done` inside HttpClient::poll(), on the main thread. Nothing is stored here; the

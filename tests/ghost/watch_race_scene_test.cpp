@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/alert.h"
+#include "game/network/idle_timer.h"
 #include "game/text_functions.h"
 #include "ghost/online_run.h"
 #include "race/sim/race_clock.h"
@@ -111,9 +112,11 @@ TEST_F(WatchRaceTest, TheRecordedCarFollowsItsRecordingAtTheChosenSpeed) {
 TEST_F(WatchRaceTest, BackLeadsToWhereTheRaceWasChosenAndADamagedRaceIsRefused) {
     const RecordedRun recorded = recordedRun(2, "b", 9);
     ASSERT_TRUE(watch(recorded.recording));
+    EXPECT_FALSE(online::idleTimerOn()) << "the screen stays awake while the race is watched";
     rt->key({"back", true});
     run(40);
     EXPECT_EQ(scenes->currentName(), "searchrace");
+    EXPECT_TRUE(online::idleTimerOn());
 
     game->g.OpGame = std::vector<std::string>{"1", "<html>", "2", "/"};
     scenes->gotoScene("watchrace");

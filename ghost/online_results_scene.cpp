@@ -60,10 +60,11 @@ OnlineResultsScene::OnlineResultsScene(game::Game& game)
     focus_.add(heading_->video().icon(), [this] { heading_->video().request(); });
     if (offerUpload)
         race::focusButton(*view_, focus_, "images/butupload.png", 120, 34, 371, 272, [this] { leave("upload"); });
-    // A run that just became the track's personal ghost can be raced at once.
+    // A run that just became the track's personal ghost can be raced at once, from the foot of the
+    // payout panel (the race times stand beside Back).
     if (game.g.NewPersonalGhost) {
         if (auto ghost = loadPersonalGhost(game.config.dataDir, static_cast<int>(wholeSetting(game.scores, TrackID)))) {
-            race::focusButton(*view_, focus_, "images/butraceghost.png", 150, 34, 210, 292, [this, ghost = *ghost] {
+            race::focusButton(*view_, focus_, "images/butraceghost.png", 140, 28, 130, 250, [this, ghost = *ghost] {
                 chooseMyGhost(game_, ghost, "multi");
                 leave("multiracesettings");
             });

@@ -143,7 +143,7 @@ TEST_F(OnlineResultsTest, OffersToRaceARunThatJustBecameThePersonalGhost) {
         EXPECT_EQ(countOf("images/butraceghost.png"), isNew ? 1u : 0u) << isNew;
     }
     run(30);
-    rt->tap(210, 292);
+    rt->tap(130, 250);  // Race Your Ghost, at the foot of the payout panel
     run(30);
     EXPECT_EQ(scenes->currentName(), "multiracesettings");
     EXPECT_EQ(game->g.GhostName, ghost::kOwnGhostName);

@@ -24,7 +24,9 @@
 #include "menus/track_select_scene.h"
 #include "promo/splash_scene.h"
 #include "ghost/download_scene.h"
+#include "ghost/my_ghosts_scene.h"
 #include "ghost/upload_scenes.h"
+#include "ghost/watch_race_scene.h"
 #include "online/lobby_scene.h"
 #include "online/multi_race_settings_scene.h"
 #include "online/race_browser_scene.h"
@@ -69,6 +71,8 @@ void registerScenes(game::Game& game) {
     scenes.add("searchrace", [&game] { return std::make_unique<online::RaceSearchScene>(game); });
     scenes.add("multiracesettings", [&game] { return std::make_unique<online::MultiRaceSettingsScene>(game); });
     scenes.add("download", [&game] { return std::make_unique<ghost::DownloadScene>(game); });
+    scenes.add("watchrace", [&game] { return ghost::openWatchRace(game); });
+    scenes.add("myghosts", [&game] { return std::make_unique<ghost::MyGhostsScene>(game); });
     scenes.add("upload", [&game] { return std::make_unique<ghost::UploadScene>(game); });
     scenes.add("uploadcomplete", [&game] { return std::make_unique<ghost::UploadCompleteScene>(game); });
     scenes.add("uploaderror", [&game] { return std::make_unique<ghost::UploadErrorScene>(game); });

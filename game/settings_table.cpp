@@ -73,6 +73,9 @@ const Setting UserName{.name = "UserName", .type = Text, .firstRun = string(), .
 const Setting MultiCarType{.name = "MultiCarType", .type = Whole, .firstRun = 4.0, .low = 1, .high = kClasses, .firstRunRule = 6};
 const Setting MultiCar{.name = "MultiCar", .type = Whole, .firstRun = 1.0, .low = 1, .high = kCarsPerClass, .firstRunRule = 6};
 const Setting AccountToken{.name = "AccountToken", .type = Text};  // proves the account to the race service
+// The order the race browser and the race search list races in, as the player last chose it.
+const Setting RaceListOrder{.name = "RaceListOrder", .type = Text, .firstRun = string("newest"),
+                            .choices = {string("newest"), string("fastest")}};
 
 // Result records
 const Setting singleresult{.name = "singleresult", .type = Text};
@@ -192,7 +195,7 @@ const std::vector<const Setting*>& allSettings() {
         &TrackID, &NoLapsSingle, &NoOppSingle, &EngineUpgrade, &TyreUpgrade,
         &ChampMode, &ChampPayout, &ChampNumbers, &NoLapsChamp1, &NoLapsChamp2, &ChampCar, &ChampCarType,
         &ChampTrack, &ChampSession, &ChampHeats, &ChampPoints,
-        &UserID, &UserName, &MultiCarType, &MultiCar, &AccountToken,
+        &UserID, &UserName, &MultiCarType, &MultiCar, &AccountToken, &RaceListOrder,
         &singleresult, &multiresult,
         &MusicVolume, &EffectsVolume, &FullScreen, &VSync, &WindowWidth, &WindowHeight, &WindowX, &WindowY,
         &KeysAccelerate, &KeysBrake, &KeysSteerLeft, &KeysSteerRight, &KeysPause, &KeysBack,

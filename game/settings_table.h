@@ -74,7 +74,7 @@ extern const Setting TrackID, NoLapsSingle, NoOppSingle, EngineUpgrade, TyreUpgr
 extern const Setting ChampMode, ChampPayout, ChampNumbers, NoLapsChamp1, NoLapsChamp2, ChampCar, ChampCarType,
     ChampTrack, ChampSession, ChampHeats, ChampPoints;
 // Online
-extern const Setting UserID, UserName, MultiCarType, MultiCar, AccountToken;
+extern const Setting UserID, UserName, MultiCarType, MultiCar, AccountToken, RaceListOrder;
 // Result records
 extern const Setting singleresult, multiresult;
 // Sound and window (the second options page); the window's place is remembered as it was left

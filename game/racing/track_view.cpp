@@ -137,11 +137,15 @@ void TrackView::update(const Race& race) {
     const PlayerCar& player = race.player();
     std::vector<CarPose> now{{player.position(), player.rotation()}};
     for (const auto& car : race.computers()) now.push_back({car->position(), car->rotation()});
-    before_ = after_.size() == now.size() ? after_ : now;
-    after_ = std::move(now);
+    update(std::move(now));
+    player_.body->setSequence(std::string(frameName(player.frame())));
+}
+
+void TrackView::update(std::vector<CarPose> cars) {
+    before_ = after_.size() == cars.size() ? after_ : cars;
+    after_ = std::move(cars);
     show(after_);
     ++ticks_;
-    player_.body->setSequence(std::string(frameName(player.frame())));
 }
 
 void TrackView::drawBetweenTicks(float blend) {
@@ -279,8 +283,12 @@ TrackMap::TrackMap(engine::Group& parent, const Race& race) {
 void TrackMap::update(const Race& race) {
     std::vector<Vec2> now{race.player().position()};
     for (const auto& car : race.computers()) now.push_back(car->position());
-    before_ = after_.size() == now.size() ? after_ : now;
-    after_ = std::move(now);
+    update(std::move(now));
+}
+
+void TrackMap::update(std::vector<Vec2> cars) {
+    before_ = after_.size() == cars.size() ? after_ : cars;
+    after_ = std::move(cars);
     show(after_);
 }
 

@@ -40,6 +40,9 @@ public:
     void setCamera(int camera);
     // Moves the world under the player's car and puts every car where the race has it.
     void update(const Race& race);
+    // The same for cars placed by the caller (the player's car first), as when a recorded run
+    // is watched without a race behind it.
+    void update(std::vector<CarPose> cars);
     // Places cars and camera a blend (0..1) of the way from the tick before the last to the last.
     void drawBetweenTicks(float blend);
     // Dirt flies from the car, its rear tyres leave skid marks on the asphalt and a puff of
@@ -86,6 +89,7 @@ class TrackMap {
 public:
     TrackMap(engine::Group& parent, const Race& race);
     void update(const Race& race);
+    void update(std::vector<Vec2> cars);  // the player's car first
     void drawBetweenTicks(float blend);
     void setComputerDotsVisible(bool visible);
 

@@ -81,6 +81,15 @@ std::string checkedRecording(const std::string& base64) {
 
 int64_t pageOf(const RequestFields& fields) { return fields.whole("Page", 1, kMaxPage); }
 
+// Lists come newest first unless the request asks for the fastest first.
+ListOrder orderOf(const RequestFields& fields) {
+    if (!fields.has("order")) return ListOrder::Newest;
+    const std::string& order = fields.text("order");
+    if (order == "fastest") return ListOrder::Fastest;
+    if (order == "newest") return ListOrder::Newest;
+    throw BadRequest(400, "order must be newest or fastest");
+}
+
 }  // namespace
 
 std::string raceListBody(const RacePage& page) {
@@ -127,7 +136,7 @@ Reply RaceEndpoints::getRaces(std::string_view body) {
         const auto carType = static_cast<int>(fields.whole("CarType", 1, kAllClasses));
         const auto track = static_cast<int>(fields.whole("CurrentTrack", 1, kTracks));
         const auto laps = static_cast<int>(fields.whole("NumLaps", 1, kMaxLaps));
-        return Reply{200, raceListBody(store_.racesOfTrack(track, laps, carType, pageOf(fields))), {}};
+        return Reply{200, raceListBody(store_.racesOfTrack(track, laps, carType, pageOf(fields), orderOf(fields))), {}};
     });
 }
 
@@ -138,9 +147,10 @@ Reply RaceEndpoints::searchRaces(std::string_view body) {
         checkPlayerName(name);
         const auto laps = fields.has("NumLaps") ? static_cast<int>(fields.whole("NumLaps", 1, kMaxLaps)) : 0;
         const int64_t page = pageOf(fields);
+        const ListOrder order = orderOf(fields);
         if (fields.has("refresh")) fields.expect("refresh", "true");
         if (name.empty()) return Reply{200, "NAN", {}};
-        return Reply{200, raceListBody(store_.racesOfPlayer(playerNameKey(name), laps, page)), {}};
+        return Reply{200, raceListBody(store_.racesOfPlayer(playerNameKey(name), laps, page, order)), {}};
     });
 }
 

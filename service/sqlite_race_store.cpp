@@ -7,6 +7,7 @@
 
 #include "service/connection_pool.h"
 #include "service/player_name.h"
+#include "service/race_list_queries.h"
 
 namespace service {
 
@@ -40,32 +41,56 @@ CREATE TABLE IF NOT EXISTS recordings (
     data BLOB NOT NULL);
 )sql";
 
+// The race time as a number, for the fastest-first lists; added to databases made before it.
+constexpr const char* kRaceSeconds = R"sql(
+ALTER TABLE races ADD COLUMN seconds REAL;
+UPDATE races SET seconds = CAST(timer AS REAL);
+)sql";
+
+// The number of races of each list, kept up to date by triggers so that no list counts its races.
+constexpr const char* kRaceCounts = R"sql(
+CREATE TABLE track_race_counts (
+    track INTEGER NOT NULL,
+    num_laps INTEGER NOT NULL,
+    car_type INTEGER NOT NULL,
+    races INTEGER NOT NULL,
+    PRIMARY KEY (track, num_laps, car_type)) WITHOUT ROWID;
+CREATE TABLE player_race_counts (
+    account_id INTEGER NOT NULL,
+    num_laps INTEGER NOT NULL,
+    races INTEGER NOT NULL,
+    PRIMARY KEY (account_id, num_laps)) WITHOUT ROWID;
+INSERT INTO track_race_counts SELECT track, num_laps, car_type, count(*) FROM races GROUP BY track, num_laps, car_type;
+INSERT INTO player_race_counts SELECT account_id, num_laps, count(*) FROM races GROUP BY account_id, num_laps;
+)sql";
+
+constexpr const char* kCountingAndIndexes = R"sql(
+CREATE TRIGGER IF NOT EXISTS races_counted AFTER INSERT ON races BEGIN
+    INSERT INTO track_race_counts VALUES (NEW.track, NEW.num_laps, NEW.car_type, 1)
+        ON CONFLICT (track, num_laps, car_type) DO UPDATE SET races = races + 1;
+    INSERT INTO player_race_counts VALUES (NEW.account_id, NEW.num_laps, 1)
+        ON CONFLICT (account_id, num_laps) DO UPDATE SET races = races + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS races_uncounted AFTER DELETE ON races BEGIN
+    UPDATE track_race_counts SET races = races - 1
+        WHERE track = OLD.track AND num_laps = OLD.num_laps AND car_type = OLD.car_type;
+    UPDATE player_race_counts SET races = races - 1 WHERE account_id = OLD.account_id AND num_laps = OLD.num_laps;
+END;
+CREATE INDEX IF NOT EXISTS races_of_track_by_time ON races (track, num_laps, seconds, id DESC);
+CREATE INDEX IF NOT EXISTS races_of_track_class_by_time ON races (track, num_laps, car_type, seconds, id DESC);
+CREATE INDEX IF NOT EXISTS races_of_account_by_time ON races (account_id, seconds, id DESC);
+)sql";
+
+constexpr const char* kHasRaceSeconds = "SELECT count(*) FROM pragma_table_info('races') WHERE name = 'seconds'";
+constexpr const char* kHasRaceCounts = "SELECT count(*) FROM sqlite_master WHERE name = 'track_race_counts'";
+
 constexpr const char* kInsertAccount = "INSERT INTO accounts (token_hash, created) VALUES (?1, ?2)";
 constexpr const char* kNameAccount = "UPDATE accounts SET name = ?1, name_key = ?2 WHERE id = ?3";
 constexpr const char* kTokenHash = "SELECT token_hash FROM accounts WHERE id = ?1";
-constexpr const char* kRacesOfTrack = R"sql(
-SELECT r.id, r.track, r.timer, r.num_laps, r.kart, r.start_side, a.name, t.total, r.car_type, r.car_number
-FROM (SELECT count(*) AS total FROM races WHERE track = ?1 AND num_laps = ?2) AS t
-CROSS JOIN races AS r JOIN accounts AS a ON a.id = r.account_id
-WHERE r.track = ?1 AND r.num_laps = ?2
-ORDER BY r.id DESC LIMIT ?3 OFFSET ?4)sql";
-constexpr const char* kRacesOfTrackClass = R"sql(
-SELECT r.id, r.track, r.timer, r.num_laps, r.kart, r.start_side, a.name, t.total, r.car_type, r.car_number
-FROM (SELECT count(*) AS total FROM races WHERE track = ?1 AND num_laps = ?2 AND car_type = ?5) AS t
-CROSS JOIN races AS r JOIN accounts AS a ON a.id = r.account_id
-WHERE r.track = ?1 AND r.num_laps = ?2 AND r.car_type = ?5
-ORDER BY r.id DESC LIMIT ?3 OFFSET ?4)sql";
-constexpr const char* kRacesOfPlayer = R"sql(
-SELECT r.id, r.track, r.timer, r.num_laps, r.kart, r.start_side, a.name,
-       (SELECT count(*) FROM races AS c WHERE c.account_id = a.id AND (?2 = 0 OR c.num_laps = ?2)),
-       r.car_type, r.car_number
-FROM accounts AS a JOIN races AS r ON r.account_id = a.id
-WHERE a.name_key = ?1 AND (?2 = 0 OR r.num_laps = ?2)
-ORDER BY r.id DESC LIMIT ?3 OFFSET ?4)sql";
 constexpr const char* kRecording = "SELECT data FROM recordings WHERE race_id = ?1";
 constexpr const char* kInsertRace = R"sql(
-INSERT INTO races (account_id, track, num_laps, kart, timer, start_side, car_type, car_number, created)
-VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9))sql";
+INSERT INTO races (account_id, track, num_laps, kart, timer, start_side, car_type, car_number, created, seconds)
+VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, CAST(?5 AS REAL)))sql";
 constexpr const char* kInsertRecording = "INSERT INTO recordings (race_id, data) VALUES (?1, ?2)";
 
 struct NameTaken {};
@@ -181,6 +206,12 @@ private:
     bool committed_ = false;
 };
 
+// Whether a one-number query answers more than 0.
+bool holds(Connection& connection, const char* sql) {
+    Query query(connection, sql);
+    return query.step() && query.integer(0) > 0;
+}
+
 RacePage pageFrom(Query& query) {
     RacePage page;
     while (query.step()) {
@@ -206,7 +237,12 @@ public:
         : pool_(static_cast<size_t>(connections), [path] { return std::make_unique<Connection>(path); }) {
         auto connection = pool_.acquire();
         connection->exec("PRAGMA journal_mode = WAL");
+        WriteTransaction transaction(*connection);
         connection->exec(kSchema);
+        if (!holds(*connection, kHasRaceSeconds)) connection->exec(kRaceSeconds);
+        if (!holds(*connection, kHasRaceCounts)) connection->exec(kRaceCounts);
+        connection->exec(kCountingAndIndexes);
+        transaction.commit();
     }
 
     NewAccount createAccount(const std::string& tokenHash) override {
@@ -242,17 +278,17 @@ public:
         return true;
     }
 
-    RacePage racesOfTrack(int track, int numLaps, int carType, int64_t page) override {
+    RacePage racesOfTrack(int track, int numLaps, int carType, int64_t page, ListOrder order) override {
         auto connection = pool_.acquire();
-        Query query(*connection, carType == kAllClasses ? kRacesOfTrack : kRacesOfTrackClass);
+        Query query(*connection, raceListSql(carType == kAllClasses ? RaceList::OfTrack : RaceList::OfTrackClass, order).c_str());
         query.bind(1, track).bind(2, numLaps).bind(3, kRacesPerPage).bind(4, (page - 1) * kRacesPerPage);
         if (carType != kAllClasses) query.bind(5, carType);
         return pageFrom(query);
     }
 
-    RacePage racesOfPlayer(const std::string& nameKey, int numLaps, int64_t page) override {
+    RacePage racesOfPlayer(const std::string& nameKey, int numLaps, int64_t page, ListOrder order) override {
         auto connection = pool_.acquire();
-        Query query(*connection, kRacesOfPlayer);
+        Query query(*connection, raceListSql(RaceList::OfPlayer, order).c_str());
         query.bind(1, nameKey).bind(2, numLaps).bind(3, kRacesPerPage).bind(4, (page - 1) * kRacesPerPage);
         return pageFrom(query);
     }

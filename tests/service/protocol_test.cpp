@@ -2,6 +2,7 @@
 // PostgreSQL alike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "tests/service/service_fixture.h"
@@ -110,6 +111,70 @@ TEST_P(ProtocolTest, ListsPageFiveRacesNewestFirstWithTheirTotal) {
     EXPECT_EQ(entriesOf(getRaces(5, 4, 1).body)[0][0], std::to_string(ids.back()));
     EXPECT_EQ(entriesOf(getRaces(5, 4, 3).body)[0][0], std::to_string(ids.front()));
     EXPECT_EQ(getRaces(5, 9, 1).body, "NAN");
+}
+
+TEST_P(ProtocolTest, FastestFirstListsByRaceTimeWithTiesNewerFirstPageByPage) {
+    const Account a = signup(), b = signup();
+    wire_->post("updatename.php", "userid=" + std::to_string(a.id) + "&game=User&username=Quick", a.token);
+    // "80", "80.0" and "80.00" are one time: ties, shown exactly as published.
+    const std::vector<std::string> times = {"95.5", "80", "120.25", "80.0", "99", "80", "61.7", "200", "95.5", "150", "70", "80.00", "300"};
+    struct Race {
+        long long id;
+        double seconds;
+        int carType;
+        std::string timer;
+    };
+    std::vector<Race> races;
+    for (size_t i = 0; i < times.size(); ++i) {
+        const int carType = static_cast<int>(i % 2) + 1;
+        const WireAnswer created = wire_->post("create.php", createBody(a, 6, carType, times[i]), a.token);
+        ASSERT_EQ(created.status, 200) << created.body;
+        races.push_back({std::stoll(created.body), std::stod(times[i]), carType, times[i]});
+    }
+    publish(b, 6);  // another player's race, in the track list only
+    races.push_back({0, 95.07, 1, "95.07"});
+    races.back().id = std::stoll(entriesOf(getRaces(5, 6, 1).body)[0][0]);
+    auto fastest = [](std::vector<Race> list) {
+        std::stable_sort(list.begin(), list.end(), [](const Race& x, const Race& y) {
+            return x.seconds != y.seconds ? x.seconds < y.seconds : x.id > y.id;
+        });
+        return list;
+    };
+    auto pagesOf = [&](const std::string& endpoint, const std::string& query, size_t expectedTotal) {
+        std::vector<std::pair<std::string, std::string>> shown;  // id, time
+        for (int page = 1;; ++page) {
+            const WireAnswer answer = wire_->post(endpoint, query + "&Page=" + std::to_string(page) + "&order=fastest");
+            EXPECT_EQ(answer.status, 200) << answer.body;
+            if (answer.body == "NAN") break;
+            const auto entries = entriesOf(answer.body);
+            EXPECT_LE(entries.size(), 5u);
+            for (const auto& entry : entries) {
+                EXPECT_EQ(entry[8], std::to_string(expectedTotal)) << query;
+                shown.emplace_back(entry[0], entry[2]);
+            }
+            if (page > 10) break;
+        }
+        return shown;
+    };
+    auto expectedOf = [](const std::vector<Race>& list) {
+        std::vector<std::pair<std::string, std::string>> ids;
+        for (const auto& race : list) ids.emplace_back(std::to_string(race.id), race.timer);
+        return ids;
+    };
+
+    EXPECT_EQ(pagesOf("getraces.php", "CarType=5&CurrentTrack=6&NumLaps=10", races.size()), expectedOf(fastest(races)));
+    std::vector<Race> midgets;
+    for (const auto& race : races)
+        if (race.carType == 1) midgets.push_back(race);
+    EXPECT_EQ(pagesOf("getraces.php", "CarType=1&CurrentTrack=6&NumLaps=10", midgets.size()), expectedOf(fastest(midgets)));
+    races.pop_back();  // b's race
+    EXPECT_EQ(pagesOf("searchraces.php", "UserName=quick&NumLaps=10&refresh=true", races.size()), expectedOf(fastest(races)));
+
+    // Without the field, or asking for it, the newest come first as always.
+    const std::string newest = getRaces(5, 6, 1).body;
+    EXPECT_EQ(entriesOf(newest)[1][0], std::to_string(races.back().id));
+    EXPECT_EQ(wire_->post("getraces.php", "CarType=5&CurrentTrack=6&NumLaps=10&Page=1&order=newest").body, newest);
+    EXPECT_EQ(wire_->post("getraces.php", "CarType=5&CurrentTrack=6&NumLaps=10&Page=1&order=slowest").status, 400);
 }
 
 TEST_P(ProtocolTest, SearchFindsAPlayersRacesByNameInAnyLetterCase) {

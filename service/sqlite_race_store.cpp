@@ -1,19 +1,18 @@
 #include "service/sqlite_race_store.h"
 
-#include <sqlite3.h>
-
 #include <chrono>
-#include <map>
 
 #include "service/connection_pool.h"
 #include "service/player_name.h"
 #include "service/race_list_queries.h"
+#include "service/sqlite_connection.h"
+#include "service/sqlite_writer.h"
 
 namespace service {
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 5000;
+using namespace sqlite;
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts (
@@ -93,118 +92,9 @@ INSERT INTO races (account_id, track, num_laps, kart, timer, start_side, car_typ
 VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, CAST(?5 AS REAL)))sql";
 constexpr const char* kInsertRecording = "INSERT INTO recordings (race_id, data) VALUES (?1, ?2)";
 
-struct NameTaken {};
-
 int64_t unixNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
-
-// One connection with its prepared statements, used by one request at a time.
-class Connection {
-public:
-    explicit Connection(const std::string& path) {
-        const int rc = sqlite3_open_v2(path.c_str(), &db_,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-        if (rc != SQLITE_OK) {
-            const std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-            sqlite3_close_v2(db_);
-            throw StoreError("cannot open " + path + ": " + why);
-        }
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-        exec("PRAGMA foreign_keys = ON");
-    }
-    ~Connection() {
-        for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
-        sqlite3_close_v2(db_);
-    }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    void exec(const char* sql) {
-        char* message = nullptr;
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-            const std::string why = message ? message : sqlite3_errmsg(db_);
-            sqlite3_free(message);
-            throw StoreError(why);
-        }
-    }
-
-    sqlite3_stmt* prepared(const char* sql) {
-        auto& statement = statements_[sql];
-        if (!statement && sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
-            fail();
-        return statement;
-    }
-
-    [[noreturn]] void fail() { throw StoreError(sqlite3_errmsg(db_)); }
-    sqlite3* db() const { return db_; }
-
-private:
-    sqlite3* db_ = nullptr;
-    std::map<const char*, sqlite3_stmt*> statements_;  // keyed by the address of the SQL text
-};
-
-// One run of a prepared statement with its parameters; resets the statement when done.
-class Query {
-public:
-    Query(Connection& connection, const char* sql) : connection_(connection), statement_(connection.prepared(sql)) {}
-    ~Query() {
-        sqlite3_reset(statement_);
-        sqlite3_clear_bindings(statement_);
-    }
-    Query(const Query&) = delete;
-    Query& operator=(const Query&) = delete;
-
-    Query& bind(int index, int64_t value) {
-        check(sqlite3_bind_int64(statement_, index, value));
-        return *this;
-    }
-    Query& bind(int index, const std::string& text) {
-        check(sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC));
-        return *this;
-    }
-    Query& bindBlob(int index, const std::string& bytes) {
-        check(sqlite3_bind_blob(statement_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC));
-        return *this;
-    }
-    // True while a row is available. A UNIQUE constraint failure throws NameTaken.
-    bool step() {
-        const int rc = sqlite3_step(statement_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc == SQLITE_DONE) return false;
-        if (sqlite3_extended_errcode(connection_.db()) == SQLITE_CONSTRAINT_UNIQUE) throw NameTaken{};
-        connection_.fail();
-    }
-    int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
-    std::string text(int column) const {
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
-        return bytes ? std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(statement_, column))) : std::string();
-    }
-
-private:
-    void check(int rc) {
-        if (rc != SQLITE_OK) connection_.fail();
-    }
-    Connection& connection_;
-    sqlite3_stmt* statement_;
-};
-
-// A write transaction; rolled back unless committed.
-class WriteTransaction {
-public:
-    explicit WriteTransaction(Connection& connection) : connection_(connection) { connection_.exec("BEGIN IMMEDIATE"); }
-    ~WriteTransaction() {
-        if (!committed_) sqlite3_exec(connection_.db(), "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    void commit() {
-        connection_.exec("COMMIT");
-        committed_ = true;
-    }
-
-private:
-    Connection& connection_;
-    bool committed_ = false;
-};
 
 // Whether a one-number query answers more than 0.
 bool holds(Connection& connection, const char* sql) {
@@ -235,29 +125,22 @@ class SqliteRaceStore : public RaceStore {
 public:
     SqliteRaceStore(const std::string& path, int connections)
         : pool_(static_cast<size_t>(connections), [path] { return std::make_unique<Connection>(path); }) {
-        auto connection = pool_.acquire();
-        connection->exec("PRAGMA journal_mode = WAL");
-        WriteTransaction transaction(*connection);
-        connection->exec(kSchema);
-        if (!holds(*connection, kHasRaceSeconds)) connection->exec(kRaceSeconds);
-        if (!holds(*connection, kHasRaceCounts)) connection->exec(kRaceCounts);
-        connection->exec(kCountingAndIndexes);
-        transaction.commit();
+        prepare();
+        writer_ = std::make_unique<SingleWriter>(path);
     }
 
     NewAccount createAccount(const std::string& tokenHash) override {
-        auto connection = pool_.acquire();
-        WriteTransaction transaction(*connection);
-        Query(*connection, kInsertAccount).bind(1, tokenHash).bind(2, unixNow()).step();
-        NewAccount account{sqlite3_last_insert_rowid(connection->db()), ""};
-        account.name = defaultPlayerName(account.id);
-        try {
-            Query(*connection, kNameAccount).bind(1, account.name).bind(2, playerNameKey(account.name)).bind(3, account.id).step();
-        } catch (const NameTaken&) {
-            throw StoreError("the name of a new account is taken");
-        }
-        transaction.commit();
-        return account;
+        return writer_->run([&](Connection& connection) {
+            Query(connection, kInsertAccount).bind(1, tokenHash).bind(2, unixNow()).step();
+            NewAccount account{sqlite3_last_insert_rowid(connection.db()), ""};
+            account.name = defaultPlayerName(account.id);
+            try {
+                Query(connection, kNameAccount).bind(1, account.name).bind(2, playerNameKey(account.name)).bind(3, account.id).step();
+            } catch (const NameTaken&) {
+                throw StoreError("the name of a new account is taken");
+            }
+            return account;
+        });
     }
 
     std::optional<std::string> tokenHash(int64_t accountId) override {
@@ -269,13 +152,14 @@ public:
     }
 
     bool rename(int64_t accountId, const std::string& name, const std::string& nameKey) override {
-        auto connection = pool_.acquire();
-        try {
-            Query(*connection, kNameAccount).bind(1, name).bind(2, nameKey).bind(3, accountId).step();
-        } catch (const NameTaken&) {
-            return false;
-        }
-        return true;
+        return writer_->run([&](Connection& connection) {
+            try {
+                Query(connection, kNameAccount).bind(1, name).bind(2, nameKey).bind(3, accountId).step();
+            } catch (const NameTaken&) {
+                return false;
+            }
+            return true;
+        });
     }
 
     RacePage racesOfTrack(int track, int numLaps, int carType, int64_t page, ListOrder order) override {
@@ -302,9 +186,8 @@ public:
     }
 
     int64_t publish(const NewRace& race) override {
-        auto connection = pool_.acquire();
-        WriteTransaction transaction(*connection);
-        Query(*connection, kInsertRace)
+        return writer_->run([&](Connection& connection) {
+            Query(connection, kInsertRace)
             .bind(1, race.accountId)
             .bind(2, race.track)
             .bind(3, race.numLaps)
@@ -315,14 +198,27 @@ public:
             .bind(8, race.carNumber)
             .bind(9, unixNow())
             .step();
-        const int64_t raceId = sqlite3_last_insert_rowid(connection->db());
-        Query(*connection, kInsertRecording).bind(1, raceId).bindBlob(2, race.recording).step();
-        transaction.commit();
-        return raceId;
+            const int64_t raceId = sqlite3_last_insert_rowid(connection.db());
+            Query(connection, kInsertRecording).bind(1, raceId).bindBlob(2, race.recording).step();
+            return raceId;
+        });
     }
 
 private:
+    // WAL mode and the tables, indexes and counts, before the writer opens its connection.
+    void prepare() {
+        auto connection = pool_.acquire();
+        connection->exec("PRAGMA journal_mode = WAL");
+        WriteTransaction transaction(*connection);
+        connection->exec(kSchema);
+        if (!holds(*connection, kHasRaceSeconds)) connection->exec(kRaceSeconds);
+        if (!holds(*connection, kHasRaceCounts)) connection->exec(kRaceCounts);
+        connection->exec(kCountingAndIndexes);
+        transaction.commit();
+    }
+
     ConnectionPool<Connection> pool_;
+    std::unique_ptr<SingleWriter> writer_;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <regex>
+#include <thread>
 
 #include "tests/service/service_fixture.h"
 
@@ -221,6 +222,30 @@ TEST_P(ProtocolTest, CreateKeepsTheRaceAndDownloadGivesBackItsRecording) {
     EXPECT_EQ(downloaded.status, 200);
     EXPECT_EQ(downloaded.body, recording);
     EXPECT_EQ(wire_->get("/cindertrack2/download.php?RaceID=" + std::to_string(std::stoll(id) + 1)).status, 404);
+}
+
+TEST_P(ProtocolTest, ConcurrentWritesAllLandAndANameGoesToOneAccountOnly) {
+    constexpr int kPlayers = 24, kRacesEach = 8;
+    std::vector<Account> accounts;
+    for (int i = 0; i < kPlayers; ++i) accounts.push_back(signup());
+    std::vector<std::string> renamed(kPlayers);
+    std::vector<int> published(kPlayers, 0);
+    std::vector<std::thread> players;
+    for (int i = 0; i < kPlayers; ++i) {
+        players.emplace_back([&, i] {
+            Wire wire(service_->port());
+            const Account& me = accounts[static_cast<size_t>(i)];
+            renamed[static_cast<size_t>(i)] =
+                wire.post("updatename.php", "userid=" + std::to_string(me.id) + "&game=User&username=Same", me.token).body;
+            for (int race = 0; race < kRacesEach; ++race)
+                published[static_cast<size_t>(i)] += wire.post("create.php", createBody(me, 8), me.token).status == 200;
+        });
+    }
+    for (auto& player : players) player.join();
+    EXPECT_EQ(std::count(renamed.begin(), renamed.end(), "0"), 1);
+    EXPECT_EQ(std::count(renamed.begin(), renamed.end(), "1"), kPlayers - 1);
+    EXPECT_EQ(std::count(published.begin(), published.end(), kRacesEach), kPlayers);
+    EXPECT_EQ(entriesOf(getRaces(5, 8, 1).body)[0][8], std::to_string(kPlayers * kRacesEach));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ProtocolTest, testing::Values(Backend::Sqlite, Backend::Postgres), backendName);

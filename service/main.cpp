@@ -51,7 +51,9 @@ int main(int argc, char** argv) {
         int connections = options.connections;
         if (connections == 0) connections = options.database.starts_with("sqlite:") ? options.threads : 16;
         auto store = openRaceStore(options.database, connections);
-        RaceEndpoints endpoints(*store);
+        RaceEndpoints endpoints(*store, EndpointPolicy{options.allowTokenless, options.limits});
+        if (options.allowTokenless)
+            std::cerr << "ct2-service: --allow-tokenless: requests without an account token are taken for any account\n";
         std::optional<MoreGames> moreGames;
         if (options.moreGames) moreGames = MoreGames::load(*options.moreGames);
         ServiceRoutes routes(endpoints, std::move(moreGames));

@@ -40,14 +40,8 @@ Reply answer(const char* endpoint, Handler handler) {
     }
 }
 
-// The account named by `userid`, when the request carries that account's token; otherwise 403.
-int64_t authorizedAccount(RaceStore& store, const RequestFields& fields, std::string_view token) {
-    int64_t accountId = 0;
-    if (!parseWhole(fields.text("userid"), 1, kMaxAccountId, accountId)) throw BadRequest(400, "bad userid");
-    if (!looksLikeAccountToken(token)) throw BadRequest(403, "account token missing");
-    const auto stored = store.tokenHash(accountId);
-    if (!stored || !sameHash(*stored, accountTokenHash(token))) throw BadRequest(403, "account token wrong");
-    return accountId;
+Reply tooMany(const std::string& what, int64_t waitSeconds) {
+    return Reply{429, "too many " + what + ", try again later", {{"Retry-After", std::to_string(waitSeconds)}}};
 }
 
 // The race time as published: decimal digits with an optional fraction, above 0 and at most 300.
@@ -92,6 +86,21 @@ ListOrder orderOf(const RequestFields& fields) {
 
 }  // namespace
 
+// The account named by `userid`, when the request carries that account's token (or, where allowed,
+// no token at all); otherwise 403.
+int64_t RaceEndpoints::authorizedAccount(const RequestFields& fields, std::string_view token) {
+    int64_t accountId = 0;
+    if (!parseWhole(fields.text("userid"), 1, kMaxAccountId, accountId)) throw BadRequest(400, "bad userid");
+    const auto stored = store_.tokenHash(accountId);
+    if (token.empty() && allowTokenless_) {
+        if (!stored) throw BadRequest(403, "no such account");
+        return accountId;
+    }
+    if (!looksLikeAccountToken(token)) throw BadRequest(403, "account token missing");
+    if (!stored || !sameHash(*stored, accountTokenHash(token))) throw BadRequest(403, "account token wrong");
+    return accountId;
+}
+
 std::string raceListBody(const RacePage& page) {
     if (page.rows.empty()) return "NAN";
     std::string body;
@@ -105,24 +114,31 @@ std::string raceListBody(const RacePage& page) {
     return body;
 }
 
-Reply RaceEndpoints::signup(std::string_view body) {
+Reply RaceEndpoints::signup(std::string_view body, const Caller& caller) {
     return answer("signup", [&] {
         const auto fields = fieldsOf(body);
         fields.whole("userid", 0, kMaxAccountId);
         fields.expect("game", "User");
+        const std::string address(caller.address);
+        if (const auto wait = limits_.takeSignup(address)) return tooMany("sign-ups from this address", *wait);
         const std::string token = newAccountToken();
-        const NewAccount account = store_.createAccount(accountTokenHash(token));
-        return Reply{200, std::to_string(account.id) + ',' + account.name, {{kAccountTokenHeader, token}}};
+        try {
+            const NewAccount account = store_.createAccount(accountTokenHash(token));
+            return Reply{200, std::to_string(account.id) + ',' + account.name, {{kAccountTokenHeader, token}}};
+        } catch (...) {
+            limits_.returnSignup(address);
+            throw;
+        }
     });
 }
 
-Reply RaceEndpoints::updateName(std::string_view body, std::string_view token) {
+Reply RaceEndpoints::updateName(std::string_view body, const Caller& caller) {
     return answer("updatename", [&] {
         const auto fields = fieldsOf(body);
         fields.expect("game", "User");
         std::string name = fields.text("username");
         checkPlayerName(name);
-        const int64_t accountId = authorizedAccount(store_, fields, token);
+        const int64_t accountId = authorizedAccount(fields, caller.token);
         if (name.empty()) name = defaultPlayerName(accountId);
         const std::string key = playerNameKey(name);
         const bool renamed = !reservedForAnotherAccount(key, accountId) && store_.rename(accountId, name, key);
@@ -163,7 +179,7 @@ Reply RaceEndpoints::download(std::string_view query) {
     });
 }
 
-Reply RaceEndpoints::create(std::string_view body, std::string_view token) {
+Reply RaceEndpoints::create(std::string_view body, const Caller& caller) {
     return answer("create", [&] {
         const auto fields = fieldsOf(body);
         NewRace race;
@@ -177,8 +193,16 @@ Reply RaceEndpoints::create(std::string_view body, std::string_view token) {
         race.startSide = static_cast<int>(fields.whole("startside", 1, 2));
         race.carType = static_cast<int>(fields.whole("cartype", 1, kClasses));
         race.carNumber = static_cast<int>(fields.whole("carnumber", 1, kMaxRaceNumber));
-        race.accountId = authorizedAccount(store_, fields, token);
-        return Reply{200, std::to_string(store_.publish(race)), {}};
+        race.accountId = authorizedAccount(fields, caller.token);
+        const std::string address(caller.address);
+        const auto bytes = static_cast<int64_t>(race.recording.size());
+        if (const auto wait = limits_.takeCreate(race.accountId, address, bytes)) return tooMany("races published", *wait);
+        try {
+            return Reply{200, std::to_string(store_.publish(race)), {}};
+        } catch (...) {
+            limits_.returnCreate(race.accountId, address, bytes);
+            throw;
+        }
     });
 }
 

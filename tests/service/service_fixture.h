@@ -41,7 +41,7 @@ protected:
             if (!postgres()) postgres() = std::make_unique<PostgresServer>(*bin);
             database_ = postgres()->createDatabase();
         }
-        service_ = std::make_unique<ServiceProcess>(database_, log());
+        service_ = std::make_unique<ServiceProcess>(database_, log(), serviceOptions());
         wire_ = std::make_unique<Wire>(service_->port());
     }
 
@@ -53,6 +53,8 @@ protected:
     }
 
     std::filesystem::path log() const { return temp_.path() / "service.log"; }
+    // Options of the service under test beyond its address and database.
+    virtual std::vector<std::string> serviceOptions() const { return {}; }
 
     Account signup() {
         const WireAnswer answer = wire_->post("signup.php", "userid=0&game=User");

@@ -8,7 +8,8 @@
 struct WireAnswer {
     int status = 0;  // 0: no answer
     std::string body;
-    std::string token;  // the X-Account-Token header
+    std::string token;       // the X-Account-Token header
+    std::string retryAfter;  // the Retry-After header
 };
 
 class Wire {
@@ -29,7 +30,8 @@ public:
 private:
     static WireAnswer answerOf(const httplib::Result& result) {
         if (!result) return {};
-        return {result->status, result->body, result->get_header_value("X-Account-Token")};
+        return {result->status, result->body, result->get_header_value("X-Account-Token"),
+                result->get_header_value("Retry-After")};
     }
     httplib::Client http_;
 };

@@ -1,19 +1,28 @@
 #include "service/postgres_race_store.h"
 
-#include <libpq-fe.h>
-
 #include <array>
-#include <cstring>
 #include <type_traits>
 #include <vector>
 
 #include "service/connection_pool.h"
+#include "service/outage_watch.h"
 #include "service/player_name.h"
+#include "service/postgres_connection.h"
 #include "service/race_list_queries.h"
 
 namespace service {
 
 namespace {
+
+using namespace postgres;
+using Clock = std::chrono::steady_clock;
+
+// A request gets its answer, or 503, within about two seconds, however the server fails.
+constexpr auto kWaitForConnection = std::chrono::milliseconds(400);
+constexpr auto kConnectTime = std::chrono::milliseconds(1000);
+constexpr auto kRequestTime = std::chrono::milliseconds(1800);
+constexpr auto kStartTime = std::chrono::seconds(30);
+constexpr const char* kStatementTimeout = "SET statement_timeout = 1800";
 
 // Serialises the creation of the tables when several service processes start at once. The script
 // runs as one transaction, which also releases the lock, whatever happens.
@@ -101,71 +110,6 @@ WITH race AS (
     VALUES ($1, $2, $3, $4, $5::text, $6, $7, $8, CAST($5::text AS DOUBLE PRECISION)) RETURNING id)
 INSERT INTO recordings (race_id, data) SELECT id, $9 FROM race RETURNING race_id)sql";
 
-constexpr const char* kUniqueViolation = "23505";
-
-struct NameTaken {};
-
-struct ClearResult {
-    void operator()(PGresult* result) const { PQclear(result); }
-};
-using Result = std::unique_ptr<PGresult, ClearResult>;
-
-// A statement parameter: text, or raw bytes sent in binary form.
-struct Param {
-    Param(int64_t value) : value(std::to_string(value)) {}
-    Param(std::string text) : value(std::move(text)) {}
-    static Param bytes(const std::string& data) {
-        Param param(data);
-        param.binary = true;
-        return param;
-    }
-    std::string value;
-    bool binary = false;
-};
-
-class Connection {
-public:
-    explicit Connection(const std::string& address) : connection_(PQconnectdb(address.c_str())) {
-        if (!connection_ || PQstatus(connection_) != CONNECTION_OK) {
-            const std::string why = connection_ ? PQerrorMessage(connection_) : "out of memory";
-            PQfinish(connection_);
-            throw StoreError("cannot connect to PostgreSQL: " + why);
-        }
-    }
-    ~Connection() { PQfinish(connection_); }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    bool broken() const { return PQstatus(connection_) != CONNECTION_OK; }
-
-    void script(const char* sql) { check(Result(PQexec(connection_, sql))); }
-
-    // Runs one statement; results come back as text, or as binary when asked.
-    Result run(const char* sql, const std::vector<Param>& params, bool binaryResult = false) {
-        std::vector<const char*> values;
-        std::vector<int> lengths, formats;
-        for (const auto& param : params) {
-            values.push_back(param.value.data());
-            lengths.push_back(static_cast<int>(param.value.size()));
-            formats.push_back(param.binary ? 1 : 0);
-        }
-        Result result(PQexecParams(connection_, sql, static_cast<int>(params.size()), nullptr, values.data(),
-                                   lengths.data(), formats.data(), binaryResult ? 1 : 0));
-        return check(std::move(result));
-    }
-
-private:
-    Result check(Result result) {
-        const auto status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
-        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
-        const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
-        if (state && std::strcmp(state, kUniqueViolation) == 0) throw NameTaken{};
-        throw StoreError(PQerrorMessage(connection_));
-    }
-
-    PGconn* connection_;
-};
-
 std::string cell(const Result& result, int row, int column) {
     if (PQgetisnull(result.get(), row, column)) return {};
     return std::string(PQgetvalue(result.get(), row, column), static_cast<size_t>(PQgetlength(result.get(), row, column)));
@@ -207,11 +151,14 @@ const char* listSql(RaceList list, ListOrder order) {
 class PostgresRaceStore : public RaceStore {
 public:
     PostgresRaceStore(const std::string& address, int connections)
-        : pool_(static_cast<size_t>(connections), [address] { return std::make_unique<Connection>(address); }) {
-        withConnection([](Connection& connection) {
-            connection.script(kSchema);
-            return 0;
-        });
+        : pool_(static_cast<size_t>(connections), [address] {
+              auto connection = std::make_unique<Connection>(address, Clock::now() + kConnectTime);
+              // The server gives up on a statement when the request has, rather than finishing
+              // work nobody waits for.
+              connection->script(kStatementTimeout);
+              return connection;
+          }) {
+        Connection(address, Clock::now() + kStartTime).script(kSchema);
     }
 
     NewAccount createAccount(const std::string& tokenHash) override {
@@ -280,19 +227,32 @@ public:
     }
 
 private:
-    // Runs the work on a pooled connection; one that broke on the way is closed, not reused.
+    // Runs the work on a pooled connection within the request's time; a connection that broke on
+    // the way is closed, not reused.
     template <class Work>
     std::invoke_result_t<Work, Connection&> withConnection(Work work) {
-        auto connection = pool_.acquire();
+        if (outage_.stayAway()) throw StoreUnavailable("PostgreSQL is out of reach");
+        const auto start = Clock::now();
         try {
-            return work(*connection);
-        } catch (...) {
-            if (connection->broken()) connection.discard();
+            auto connection = pool_.acquireUntil(start + kWaitForConnection);
+            if (!connection) throw StoreUnavailable("every PostgreSQL connection is busy");
+            (*connection)->setDeadline(start + kRequestTime);
+            try {
+                auto result = work(**connection);
+                outage_.worked();
+                return result;
+            } catch (...) {
+                if ((*connection)->broken()) connection->discard();
+                throw;
+            }
+        } catch (const StoreUnavailable& failure) {
+            outage_.failed(failure.what());
             throw;
         }
     }
 
     ConnectionPool<Connection> pool_;
+    OutageWatch outage_{"PostgreSQL"};
 };
 
 }  // namespace

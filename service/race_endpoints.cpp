@@ -26,14 +26,17 @@ RequestFields fieldsOf(std::string_view body) { return RequestFields(parseForm(b
 
 Reply refused(int status, std::string reason) { return Reply{status, std::move(reason), {}}; }
 
-// Every endpoint runs through here: validation failures become their 4xx answer, a storage failure
-// a 500 (with the details on stderr only).
+// Every endpoint runs through here: validation failures become their 4xx answer, a storage out of
+// reach a 503, any other storage failure a 500 (with the details on stderr only).
 template <class Handler>
 Reply answer(const char* endpoint, Handler handler) {
     try {
         return handler();
     } catch (const BadRequest& bad) {
         return refused(bad.status, bad.what());
+    } catch (const StoreUnavailable&) {
+        // Logged by the storage, once per outage.
+        return Reply{503, "race storage unavailable, try again shortly", {{"Retry-After", "2"}}};
     } catch (const StoreError& failure) {
         std::cerr << endpoint << ": storage failure: " << failure.what() << '\n';
         return refused(500, "storage failure");

@@ -13,6 +13,11 @@ struct StoreError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The storage cannot be reached just now (down, stalled, overloaded); worth trying again shortly.
+struct StoreUnavailable : StoreError {
+    using StoreError::StoreError;
+};
+
 struct NewAccount {
     int64_t id = 0;
     std::string name;

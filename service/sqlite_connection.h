@@ -51,7 +51,12 @@ public:
         return statement;
     }
 
-    [[noreturn]] void fail() { throw StoreError(sqlite3_errmsg(db_)); }
+    // A database still busy after the busy timeout is worth trying again shortly.
+    [[noreturn]] void fail() {
+        const int code = sqlite3_errcode(db_);
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) throw StoreUnavailable(sqlite3_errmsg(db_));
+        throw StoreError(sqlite3_errmsg(db_));
+    }
     sqlite3* db() const { return db_; }
 
 private:

@@ -1,0 +1,69 @@
+// A PostgreSQL server that stops or hangs: the service answers 503 with Retry-After in time, logs
+// the outage once, and serves again by itself once the server is back.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tests/app/temp_dir.h"
+#include "tests/service/postgres_server.h"
+#include "tests/service/service_process.h"
+#include "tests/service/wire.h"
+
+namespace {
+
+size_t linesHolding(const std::filesystem::path& log, const std::string& text) {
+    std::ifstream in(log);
+    size_t count = 0;
+    for (std::string line; std::getline(in, line);) count += line.find(text) != std::string::npos;
+    return count;
+}
+
+TEST(PostgresOutage, StoppedOrHungServerGets503AndTheServiceRecoversByItself) {
+    const auto bin = PostgresServer::binaries();
+    if (!bin) GTEST_SKIP() << "no PostgreSQL server installed (Debian package postgresql); skipped";
+    TempDir temp;
+    PostgresServer postgres(*bin);
+    const auto log = temp.path() / "service.log";
+    ServiceProcess service(postgres.createDatabase(), log);
+    Wire wire(service.port());
+    const WireAnswer account = wire.post("signup.php", "userid=0&game=User");
+    const std::string id = account.body.substr(0, account.body.find(','));
+    ASSERT_EQ(wire.post("create.php",
+                        "image_file=MSwyLC8%3D&image_filename=data.txt&game=Race&userid=" + id +
+                            "&track=1&numlaps=10&kart=1&timer=60&startside=2&cartype=4&carnumber=99",
+                        account.token)
+                  .status,
+              200);
+    auto list = [&] { return wire.post("getraces.php", "CarType=5&CurrentTrack=1&NumLaps=10&Page=1"); };
+    const std::string before = list().body;
+    ASSERT_NE(before.find(",60,"), std::string::npos) << before;
+
+    for (const std::string outage : {"stopped", "hung"}) {
+        if (outage == "stopped")
+            postgres.shutDown();
+        else
+            postgres.freeze();
+        for (int request = 0; request < 8; ++request) {
+            const WireAnswer answer = request % 2 ? wire.post("signup.php", "userid=0&game=User") : list();
+            EXPECT_EQ(answer.status, 503) << outage << " " << request << ": " << answer.body;
+            EXPECT_EQ(answer.retryAfter, "2") << outage;
+        }
+        if (outage == "stopped")
+            postgres.startAgain();
+        else
+            postgres.thaw();
+        WireAnswer answer;
+        for (int tries = 0; tries < 100 && answer.status != 200; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            answer = list();
+        }
+        EXPECT_EQ(answer.status, 200) << outage;
+        EXPECT_EQ(answer.body, before) << outage;
+    }
+    EXPECT_EQ(linesHolding(log, "out of reach"), 2u);
+    EXPECT_EQ(linesHolding(log, "PostgreSQL is back"), 2u);
+}
+
+}  // namespace

@@ -2,7 +2,7 @@
 
 namespace app {
 
-bool routeBackKey(SessionGlobals& globals, const engine::KeyEvent& event) {
+bool routeBackKey(game::SessionGlobals& globals, const engine::KeyEvent& event) {
     if (event.name != "back" && event.name != "menu") return false;
     if (event.down && event.name == "back" && globals.backFunc) {
         auto action = globals.backFunc;  // the action may change scene, which replaces backFunc

@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 
+#include "game/settings_table.h"
+
 namespace app {
 
 namespace {
@@ -37,6 +39,8 @@ std::string parseSet(const std::string& arg, CommandLine& options) {
     else if (json.is_number()) value = json.get<double>();
     else if (json.is_string()) value = json.get<std::string>();
     else return "--set " + key + ": the value must be true, false, a number or a quoted \"text\"";
+    if (auto declared = game::findSetting(key); declared && !declared->setting->accepts(value))
+        return "--set " + key + ": " + game::describeValidValues(*declared->setting);
     options.sets.emplace_back(key, value);
     return "";
 }
@@ -64,13 +68,15 @@ Options:
                            <tick> shot <file.png>
                          coordinates are in the 480 x 320 content area
   --screenshot FILE      write the last frame as PNG when the run ends
-  --trace                print one line for each event worth checking (scene changes, alerts, ...)
+  --trace                print one line for each event worth checking (scene changes, alerts, ...);
+                         a run in a window ends with "drawn <frames> frames in <seconds> s"
   --print-box            print the storage box as one JSON object after start-up, then exit
   --set KEY=VALUE        store KEY in the box after start-up (VALUE: true, false, a number or "text");
                          may be repeated
   --country CC           the locale country to use instead of the environment's
   --autopilot            the player's car drives itself round the racing line in every race
-  --window WxH           size of the window (default 960x640); F11 toggles full screen
+  --window WxH           size of the window (default 960x640); F11 toggles full screen; with
+                         --headless, the size of the screenshots (default 480x320)
 
 Advertising: the game shows its own labelled placeholder ads. Their app id and ad-unit ids come
 from ads.json in the data folder when there is one ({"appId", "banner", "interstitial",
@@ -131,6 +137,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
                  return std::string("--window needs WIDTHxHEIGHT, at least 240x160");
              options.windowWidth = w;
              options.windowHeight = h;
+             options.windowGiven = true;
              return std::string();
          }},
     };

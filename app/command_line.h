@@ -27,6 +27,7 @@ struct CommandLine {
     std::optional<std::string> country;
     int windowWidth = 960;
     int windowHeight = 640;
+    bool windowGiven = false;  // headless pictures take the --window size only when it is given
 };
 
 struct ParsedCommandLine {

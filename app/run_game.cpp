@@ -32,8 +32,8 @@ std::filesystem::path assetRoot() {
     return dir / "assets";
 }
 
-Config makeConfig(const CommandLine& options) {
-    Config config;
+game::Config makeConfig(const CommandLine& options) {
+    game::Config config;
     config.dataDir = options.dataDir ? *options.dataDir : defaultDataDir();
     config.tempDir = std::filesystem::temp_directory_path() / "cindertrack2";
     config.assetRoot = assetRoot();
@@ -44,7 +44,7 @@ Config makeConfig(const CommandLine& options) {
 }
 
 int run(const CommandLine& options) {
-    Config config = makeConfig(options);
+    game::Config config = makeConfig(options);
     std::optional<engine::InputScript> script;
     if (options.input) script = engine::InputScript::load(*options.input);
 
@@ -55,10 +55,14 @@ int run(const CommandLine& options) {
     runtimeOptions.trace = options.trace;
     runtimeOptions.windowWidth = options.windowWidth;
     runtimeOptions.windowHeight = options.windowHeight;
+    if (options.headless && options.windowGiven) {
+        runtimeOptions.pictureWidth = options.windowWidth;
+        runtimeOptions.pictureHeight = options.windowHeight;
+    }
 
     auto scores = openScores(config);
     engine::Runtime rt(runtimeOptions);
-    Game game(rt, *scores, config);
+    game::Game game(rt, *scores, config);
     auto& scenes = game.scenes;
     startUp(game, options.sets);
 
@@ -85,8 +89,14 @@ int run(const CommandLine& options) {
         rt.step();
         if (script) script->takeShots(rt);
     }
-    if (options.screenshot && !rt.screenshot(*options.screenshot)) return 1;
-    return rt.exitCode();
+    bool shotFailed = options.screenshot && !rt.screenshot(*options.screenshot);
+    if (!rt.headless()) {
+        char line[80];
+        std::snprintf(line, sizeof line, "drawn %lld frames in %.2f s", static_cast<long long>(rt.picturesDrawn()),
+                      rt.drawingSeconds());
+        rt.trace(line);
+    }
+    return shotFailed ? 1 : rt.exitCode();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "app/scene_list.h"
 
-#include "app/loading_scene.h"
+#include "race/loading_scene.h"
 #include "champ/champ_final_scene.h"
 #include "champ/champ_heat_scene.h"
 #include "champ/champ_race_settings_scene.h"
@@ -10,7 +10,7 @@
 #include "champ/champ_start_scene.h"
 #include "champ/start_champ_scene.h"
 #include "promo/ad_break_scene.h"
-#include "race/race_scene.h"
+#include "game/racing/race_scene.h"
 #include "race/results_scene.h"
 #include "ghost/online_race_scene.h"
 #include "ghost/online_results_scene.h"
@@ -34,10 +34,10 @@
 
 namespace app {
 
-void registerScenes(Game& game) {
+void registerScenes(game::Game& game) {
     auto& scenes = game.scenes;
-    scenes.add("loading", [&game] { return std::make_unique<LoadingScene>(game, "game"); });
-    scenes.add("loading2", [&game] { return std::make_unique<LoadingScene>(game, "game2"); });
+    scenes.add("loading", [&game] { return std::make_unique<race::LoadingScene>(game, "game"); });
+    scenes.add("loading2", [&game] { return std::make_unique<race::LoadingScene>(game, "game2"); });
     scenes.add("game", [&game] { return std::make_unique<race::RaceScene>(game); });
     scenes.add("ad", [&game] { return std::make_unique<promo::AdBreakScene>(game); });
     scenes.add("results", [&game] { return std::make_unique<race::ResultsScene>(game); });

@@ -1,9 +1,9 @@
 #pragma once
-#include "app/game.h"
+#include "game/game.h"
 
 namespace app {
 
 // Registers every scene of the game with the scene manager, by name.
-void registerScenes(Game& game);
+void registerScenes(game::Game& game);
 
 }  // namespace app

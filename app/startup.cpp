@@ -4,12 +4,13 @@
 
 #include "app/back_key.h"
 #include "app/first_run.h"
+#include "game/stored_settings.h"
 #include "promo/ad_layer.h"
 #include "promo/eu_check.h"
 
 namespace app {
 
-std::unique_ptr<engine::StorageBox> openScores(const Config& config) {
+std::unique_ptr<engine::StorageBox> openScores(const game::Config& config) {
     std::filesystem::create_directories(config.dataDir);
     return engine::StorageBox::open(config.dataDir / "scores.db");
 }
@@ -21,9 +22,9 @@ void saveOrWarn(engine::StorageBox& scores) {
 }
 
 // The EU check: a country in the list is stored as `isEU` true; nothing ever sets it back.
-void checkCountry(Game& game) {
+void checkCountry(game::Game& game) {
     std::string country = game.config.country.empty() ? promo::localeCountry() : game.config.country;
-    game.isEU = game.scores.boolean("isEU").value_or(false);
+    game.isEU = game::flagSetting(game.scores, game::settings::isEU);
     if (promo::countsAsEU(country)) {
         game.isEU = true;
         game.scores.store("isEU", true);
@@ -33,9 +34,9 @@ void checkCountry(Game& game) {
 
 }  // namespace
 
-void startUp(Game& game, const std::vector<std::pair<std::string, engine::BoxValue>>& presets) {
+void startUp(game::Game& game, const std::vector<std::pair<std::string, engine::BoxValue>>& presets) {
     game.g.IsAndroid = true;
-    game.sounds = Sounds::load(game.rt.audio(), game.config.assetRoot);
+    game.sounds = game::Sounds::load(game.rt.audio(), game.config.assetRoot);
 
     applyFirstRunRules(game.scores);
     saveOrWarn(game.scores);

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 
 namespace app {
 
@@ -12,7 +12,7 @@ namespace app {
 // defaults, the session globals' start values, the country check, the back-key handler.
 // `presets` are stored (and saved) after the first-run rules, before any scene is built.
 // Throws std::runtime_error when the storage box cannot be opened at all.
-std::unique_ptr<engine::StorageBox> openScores(const Config& config);
-void startUp(Game& game, const std::vector<std::pair<std::string, engine::BoxValue>>& presets);
+std::unique_ptr<engine::StorageBox> openScores(const game::Config& config);
+void startUp(game::Game& game, const std::vector<std::pair<std::string, engine::BoxValue>>& presets);
 
 }  // namespace app

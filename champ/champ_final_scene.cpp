@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/text_functions.h"
+#include "game/text_functions.h"
 
 namespace champ {
 
@@ -14,7 +14,7 @@ constexpr float kPanelX = 318, kPanelY = 200;
 
 }  // namespace
 
-ChampFinalScene::ChampFinalScene(app::Game& game) : ChampScreen(game) {
+ChampFinalScene::ChampFinalScene(game::Game& game) : ChampScreen(game) {
     shownCoins_ = game_.coins();
     auto outcome = settleFinal(game_.scores);
     if (!outcome) {
@@ -47,8 +47,8 @@ void ChampFinalScene::showPlace(const FinalOutcome& outcome) {
 void ChampFinalScene::showPrize(const FinalOutcome& outcome) {
     game_.rt.trace("prize paid " + std::to_string(outcome.prize));
     prize_ = prizeLeft_ = outcome.prize;
-    label(app::placeLabel(outcome.place) + " Place Payout:", 16, kInk, kPanelX, kPanelY - 26, true);
-    prizeText_ = label(app::comma_value(prize_), 24, kInk, kPanelX + 10, kPanelY + 14, true);
+    label(game::placeLabel(outcome.place) + " Place Payout:", 16, kInk, kPanelX, kPanelY - 26, true);
+    prizeText_ = label(game::comma_value(prize_), 24, kInk, kPanelX + 10, kPanelY + 14, true);
     prizeText_->anchorX = 1;
     picture("images/coin.png", 24, 24, kPanelX + 28, kPanelY + 14);
     if (game_.soundOn()) game_.rt.audio().play(game_.sounds.BeepSound, kBeepChannel, true);
@@ -56,7 +56,7 @@ void ChampFinalScene::showPrize(const FinalOutcome& outcome) {
 }
 
 void ChampFinalScene::showClosingMessage(const FinalOutcome& outcome) {
-    auto text = label("The championship is complete! you placed " + app::placeLabel(outcome.place) + ". " +
+    auto text = label("The championship is complete! you placed " + game::placeLabel(outcome.place) + ". " +
                           closingMessage(outcome.place, outcome.championship.classCode),
                       15, kInk, kPanelX, kPanelY);
     text->setWrapWidth(250, engine::TextAlign::Center);
@@ -67,7 +67,7 @@ void ChampFinalScene::countPrize() {
     prizeLeft_ -= moved;
     shownCoins_ += moved;
     header_->setCoins(shownCoins_);
-    prizeText_->setText(app::comma_value(prizeLeft_ > 0 ? prizeLeft_ : prize_));
+    prizeText_->setText(game::comma_value(prizeLeft_ > 0 ? prizeLeft_ : prize_));
     if (prizeLeft_ > 0) return;
     game_.rt.audio().stop(kBeepChannel);
     game_.rt.removeListener(frameListener_);

@@ -2,7 +2,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/coin_header.h"
+#include "game/coin_header.h"
 #include "champ/champ_screen.h"
 
 namespace champ {
@@ -12,7 +12,7 @@ namespace champ {
 // Every later showing gives the closing message instead. Traces "prize paid <coins>".
 class ChampFinalScene : public ChampScreen {
 public:
-    explicit ChampFinalScene(app::Game& game);
+    explicit ChampFinalScene(game::Game& game);
 
 private:
     void showPlace(const FinalOutcome& outcome);
@@ -24,7 +24,7 @@ private:
     int prize_ = 0;
     int prizeLeft_ = 0;
     double shownCoins_ = 0;
-    std::optional<app::CoinHeader> header_;
+    std::optional<game::CoinHeader> header_;
     std::shared_ptr<engine::Text> prizeText_;
     engine::ListenerId frameListener_ = 0;
 };

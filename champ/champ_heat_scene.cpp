@@ -1,6 +1,6 @@
 #include "champ/champ_heat_scene.h"
 
-#include "app/text_functions.h"
+#include "game/text_functions.h"
 
 namespace champ {
 
@@ -10,7 +10,7 @@ constexpr float kColumnX[2] = {318, 424};
 
 }  // namespace
 
-ChampHeatScene::ChampHeatScene(app::Game& game) : ChampScreen(game) {
+ChampHeatScene::ChampHeatScene(game::Game& game) : ChampScreen(game) {
     auto heat = applyHeatResults(game_.scores, game_.rt.random);
     if (!heat) {
         setBack([] {});
@@ -29,7 +29,7 @@ ChampHeatScene::ChampHeatScene(app::Game& game) : ChampScreen(game) {
 
 void ChampHeatScene::showMessage(const HeatOutcome& heat) {
     picture("images/carbg2.png", 244, 165, 126, 183);
-    std::string place = app::placeLabel(heat.place);
+    std::string place = game::placeLabel(heat.place);
     std::string message =
         heat.qualified()
             ? "Congratulations! You qualified for the A-Main. You placed " + place +

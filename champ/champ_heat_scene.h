@@ -3,7 +3,7 @@
 #include <string>
 
 #include "champ/champ_screen.h"
-#include "race/payout_screen_parts.h"
+#include "game/racing/payout_screen_parts.h"
 
 namespace champ {
 
@@ -13,7 +13,7 @@ namespace champ {
 // is offered. Traces "heat place <p> qualified" or "heat place <p> out".
 class ChampHeatScene : public ChampScreen {
 public:
-    explicit ChampHeatScene(app::Game& game);
+    explicit ChampHeatScene(game::Game& game);
 
 private:
     void showMessage(const HeatOutcome& heat);

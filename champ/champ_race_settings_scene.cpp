@@ -10,7 +10,7 @@ constexpr float kPanelX = menus::kSettingsPanelX;
 
 }  // namespace
 
-ChampRaceSettingsScene::ChampRaceSettingsScene(app::Game& game) : UpgradeRowsScreen(game) {
+ChampRaceSettingsScene::ChampRaceSettingsScene(game::Game& game) : UpgradeRowsScreen(game) {
     auto back = [this] { leaveTo(game_.g.GameType == "Champ" ? "champstart" : "selecttrack"); };
     setBack(back);
     auto championship = loadChampionship(game_.scores);

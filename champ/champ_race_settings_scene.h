@@ -1,6 +1,6 @@
 #pragma once
 #include "champ/champ_screen.h"
-#include "menus/upgrade_rows.h"
+#include "game/shop/upgrade_rows.h"
 
 namespace champ {
 
@@ -9,7 +9,7 @@ namespace champ {
 // panel on the left sums up.
 class ChampRaceSettingsScene : public menus::UpgradeRowsScreen<ChampScreen> {
 public:
-    explicit ChampRaceSettingsScene(app::Game& game);
+    explicit ChampRaceSettingsScene(game::Game& game);
 
 private:
     void showEvent(const Championship& championship);

@@ -1,6 +1,6 @@
 #include "champ/champ_results_scene.h"
 
-#include "app/text_functions.h"
+#include "game/text_functions.h"
 
 namespace champ {
 
@@ -11,7 +11,7 @@ constexpr race::EarningsLayout kEarningsLayout{122, 52, 21, kInk};
 
 }  // namespace
 
-ChampResultsScene::ChampResultsScene(app::Game& game) : ChampScreen(game) {
+ChampResultsScene::ChampResultsScene(game::Game& game) : ChampScreen(game) {
     const double coinsBefore = game_.coins();
     auto aMain = applyAMainResults(game_.scores, game_.rt.random, game_.g.NewBestLap.value_or(false));
     if (!aMain) {
@@ -30,7 +30,7 @@ ChampResultsScene::ChampResultsScene(app::Game& game) : ChampScreen(game) {
 }
 
 void ChampResultsScene::showEarnings(const AMainOutcome& aMain) {
-    const std::vector<std::string> captions = {app::placeLabel(aMain.place) + " Place Payout:",
+    const std::vector<std::string> captions = {game::placeLabel(aMain.place) + " Place Payout:",
                                                "New Fastest Lap Bonus:",
                                                "Difficulty: (" + race::difficultyName(aMain.difficulty) + ") Bonus:"};
     earnings_.emplace(game_, *view_, this, aMain.payout, captions, kEarningsLayout, *heading_);

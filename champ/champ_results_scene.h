@@ -3,7 +3,7 @@
 #include <string>
 
 #include "champ/champ_screen.h"
-#include "race/payout_screen_parts.h"
+#include "game/racing/payout_screen_parts.h"
 
 namespace champ {
 
@@ -12,7 +12,7 @@ namespace champ {
 // payout in. Continue and the back key move on. Traces "amain place <p> payout <coins>".
 class ChampResultsScene : public ChampScreen {
 public:
-    explicit ChampResultsScene(app::Game& game);
+    explicit ChampResultsScene(game::Game& game);
 
 private:
     void showEarnings(const AMainOutcome& aMain);

@@ -1,6 +1,6 @@
 #include "champ/champ_screen.h"
 
-#include "race/car_pictures.h"
+#include "game/racing/car_pictures.h"
 
 namespace champ {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "champ/championship.h"
-#include "menus/menu_screen.h"
-#include "race/payout_screen_parts.h"
+#include "game/menu_screen.h"
+#include "game/racing/payout_screen_parts.h"
 
 namespace champ {
 
@@ -19,7 +19,7 @@ constexpr engine::Color kPlayerYellow{1, 0.84f, 0.2f, 1};
 // out when the box holds no championship the screen can show.
 class ChampScreen : public menus::MenuScreen {
 protected:
-    explicit ChampScreen(app::Game& game) : MenuScreen(game) {}
+    explicit ChampScreen(game::Game& game) : MenuScreen(game) {}
 
     std::shared_ptr<engine::Text> label(const std::string& text, float size, engine::Color color, float x, float y,
                                         bool bold = false, engine::Group* parent = nullptr);

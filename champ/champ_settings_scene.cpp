@@ -1,25 +1,22 @@
 #include "champ/champ_settings_scene.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include "app/coin_header.h"
+#include "game/coin_header.h"
+#include "game/stored_settings.h"
 
 namespace champ {
 
 namespace {
 
-constexpr int kFewestLaps = 3, kMostLaps = 30;
 constexpr float kPanelX = 122;
 constexpr float kCarX = 350;
 constexpr engine::Color kCaption{0.79f, 0.82f, 0.88f, 1};
 
 }  // namespace
 
-ChampSettingsScene::ChampSettingsScene(app::Game& game) : ChampScreen(game) {
+ChampSettingsScene::ChampSettingsScene(game::Game& game) : ChampScreen(game) {
     background();
     title("images/titlechampsettings.png");
-    app::CoinHeader(*view_, game_.coins());
+    game::CoinHeader(*view_, game_.coins());
     picture("images/carbg.png", 200, 170, kPanelX, menus::kPanelY + 2);
     buildCounter(heatLaps_, "images/nolaps1.png", menus::kPanelY - 60);
     buildCounter(mainLaps_, "images/nolaps2.png", menus::kPanelY + 16);
@@ -36,9 +33,7 @@ ChampSettingsScene::ChampSettingsScene(app::Game& game) : ChampScreen(game) {
 }
 
 void ChampSettingsScene::buildCounter(Counter& counter, const char* labelPicture, float y) {
-    double stored = game_.scores.number(counter.key).value_or(counter.value);
-    if (std::isfinite(stored))
-        counter.value = static_cast<int>(std::clamp(stored, double{kFewestLaps}, double{kMostLaps}));
+    counter.value = static_cast<int>(game::wholeSetting(game_.scores, counter.setting));
     picture(labelPicture, 170, 22, kPanelX, y);
     counter.text = label(std::to_string(counter.value), 26, engine::Color{0, 0, 0, 1}, kPanelX, y + 32, true);
     counter.down = button("images/butdown.png", 38, 38, kPanelX - 56, y + 32, [this, &counter] { change(counter, -1); });
@@ -49,15 +44,15 @@ void ChampSettingsScene::buildCounter(Counter& counter, const char* labelPicture
 // A step of 0 only shows the value and dims the arrows at its limits.
 void ChampSettingsScene::change(Counter& counter, int step) {
     int next = counter.value + step;
-    if (next < kFewestLaps || next > kMostLaps) return;
+    if (next < counter.low || next > counter.high) return;
     if (step != 0) {
         counter.value = next;
-        game_.scores.store(counter.key, next);
+        game_.scores.store(std::string(counter.setting.name), next);
         game_.scores.save();
     }
     counter.text->setText(std::to_string(counter.value));
-    counter.down->alpha = counter.value == kFewestLaps ? menus::kDimmed : 1.0f;
-    counter.up->alpha = counter.value == kMostLaps ? menus::kDimmed : 1.0f;
+    counter.down->alpha = counter.value == counter.low ? menus::kDimmed : 1.0f;
+    counter.up->alpha = counter.value == counter.high ? menus::kDimmed : 1.0f;
 }
 
 // The car the player has just chosen for the season.

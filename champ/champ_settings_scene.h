@@ -3,6 +3,7 @@
 #include <string>
 
 #include "champ/champ_screen.h"
+#include "game/settings_table.h"
 
 namespace champ {
 
@@ -10,13 +11,15 @@ namespace champ {
 // each stored as it changes. Continue confirms the championship (`ChampMode`).
 class ChampSettingsScene : public ChampScreen {
 public:
-    explicit ChampSettingsScene(app::Game& game);
+    explicit ChampSettingsScene(game::Game& game);
 
 private:
     struct Counter {
-        Counter(std::string key, int fallback) : key(std::move(key)), value(fallback) {}
-        std::string key;
-        int value;
+        explicit Counter(const game::Setting& setting)
+            : setting(setting), low(static_cast<int>(setting.low)), high(static_cast<int>(setting.high)) {}
+        const game::Setting& setting;
+        int low, high;
+        int value = 0;
         std::shared_ptr<engine::Text> text;
         std::shared_ptr<engine::Image> down, up;
     };
@@ -24,8 +27,8 @@ private:
     void change(Counter& counter, int step);
     void showCar();
 
-    Counter heatLaps_{"NoLapsChamp1", 8};
-    Counter mainLaps_{"NoLapsChamp2", 15};
+    Counter heatLaps_{game::settings::NoLapsChamp1};
+    Counter mainLaps_{game::settings::NoLapsChamp2};
 };
 
 }  // namespace champ

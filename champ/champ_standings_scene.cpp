@@ -1,6 +1,6 @@
 #include "champ/champ_standings_scene.h"
 
-#include "app/coin_header.h"
+#include "game/coin_header.h"
 
 namespace champ {
 
@@ -10,7 +10,7 @@ constexpr int kRowsPerColumn = 3;
 
 }  // namespace
 
-ChampStandingsScene::ChampStandingsScene(app::Game& game) : ChampScreen(game) {
+ChampStandingsScene::ChampStandingsScene(game::Game& game) : ChampScreen(game) {
     auto championship = loadChampionship(game_.scores);
     if (!championship) {
         setBack([] {});
@@ -19,7 +19,7 @@ ChampStandingsScene::ChampStandingsScene(app::Game& game) : ChampScreen(game) {
     }
     background();
     title("images/titlechamp.png");
-    app::CoinHeader(*view_, game_.coins());
+    game::CoinHeader(*view_, game_.coins());
     std::vector<Standing> standings = standingsOrder(championship->points);
     for (int rank = 1; rank <= kCars; ++rank) {
         const Standing& s = standings[static_cast<size_t>(rank - 1)];

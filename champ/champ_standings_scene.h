@@ -7,7 +7,7 @@ namespace champ {
 // player's rank and points in yellow. Back leads to the final once the season is complete.
 class ChampStandingsScene : public ChampScreen {
 public:
-    explicit ChampStandingsScene(app::Game& game);
+    explicit ChampStandingsScene(game::Game& game);
 };
 
 }  // namespace champ

@@ -1,6 +1,6 @@
 #include "champ/champ_start_scene.h"
 
-#include "app/coin_header.h"
+#include "game/coin_header.h"
 
 namespace champ {
 
@@ -13,7 +13,7 @@ constexpr float kCarSize = 44;
 
 }  // namespace
 
-ChampStartScene::ChampStartScene(app::Game& game) : ChampScreen(game) {
+ChampStartScene::ChampStartScene(game::Game& game) : ChampScreen(game) {
     auto back = [this] { leaveTo("menu"); };
     setBack(back);
     auto championship = loadChampionship(game_.scores);
@@ -27,7 +27,7 @@ ChampStartScene::ChampStartScene(app::Game& game) : ChampScreen(game) {
         return;
     }
     title("images/titlechamp.png");
-    app::CoinHeader(*view_, game_.coins());
+    game::CoinHeader(*view_, game_.coins());
     showTrack(championship->track);
     if (championship->session == 1) showHeats(*championship);
     else showGrid(*championship);

@@ -7,7 +7,7 @@ namespace champ {
 // A-Main grid. A completed championship shows no event and moves on to the final.
 class ChampStartScene : public ChampScreen {
 public:
-    explicit ChampStartScene(app::Game& game);
+    explicit ChampStartScene(game::Game& game);
 
 private:
     void showTrack(int track);

@@ -4,26 +4,28 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/text_functions.h"
-#include "menus/champ_setup.h"
-#include "race/car_pictures.h"
+#include "game/champ_setup.h"
+#include "game/racing/car_pictures.h"
+#include "game/stored_settings.h"
+#include "game/text_functions.h"
 
 namespace champ {
 
 namespace {
 
-std::string pointsKey(int carId) { return "ChampPoints" + std::to_string(carId); }
+using namespace game::settings;
 
-std::optional<int> wholeIn(const engine::StorageBox& scores, const std::string& key, int lo, int hi) {
-    auto n = scores.number(key);
-    if (!n || *n != std::floor(*n) || *n < lo || *n > hi) return std::nullopt;
-    return static_cast<int>(*n);
+std::string pointsKey(int carId) { return ChampPoints(carId).name; }
+
+std::optional<int> wholeIn(const engine::StorageBox& scores, const game::SettingKey& key) {
+    if (auto n = game::storedWhole(scores, key)) return static_cast<int>(*n);
+    return std::nullopt;
 }
 
 // "3,11,7": plain whole numbers separated by commas, or nothing.
 std::optional<std::vector<int>> idsIn(const std::string& text) {
     std::vector<int> ids;
-    for (const std::string& field : app::splitit(text, ',')) {
+    for (const std::string& field : game::splitit(text, ',')) {
         int id = 0;
         auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), id);
         if (field.empty() || error != std::errc() || end != field.data() + field.size()) return std::nullopt;
@@ -50,7 +52,7 @@ std::vector<int> slice(const std::vector<int>& ids, size_t from, size_t count) {
 
 // The record of the race just run, when it is an order of exactly `cars`.
 std::optional<std::vector<int>> raceOrderOf(const engine::StorageBox& scores, const std::vector<int>& cars) {
-    auto order = idsIn(scores.text("singleresult").value_or(""));
+    auto order = idsIn(game::storedText(scores, singleresult).value_or(""));
     if (!order || !sameCars(*order, cars)) return std::nullopt;
     return order;
 }
@@ -83,11 +85,11 @@ int Championship::classIndex() const { return race::classIndexOf(classCode); }
 
 std::optional<Championship> loadChampionship(const engine::StorageBox& scores) {
     Championship c;
-    auto code = scores.text("ChampCarType");
-    auto car = wholeIn(scores, "ChampCar", 1, kCars);
-    auto track = wholeIn(scores, "ChampTrack", 1, kSeasonOver);
-    auto session = wholeIn(scores, "ChampSession", 1, 2);
-    auto heats = idsIn(scores.text("ChampHeats").value_or(""));
+    auto code = game::storedText(scores, ChampCarType);
+    auto car = wholeIn(scores, ChampCar);
+    auto track = wholeIn(scores, ChampTrack);
+    auto session = wholeIn(scores, ChampSession);
+    auto heats = idsIn(game::storedText(scores, ChampHeats).value_or(""));
     if (!code || !car || !track || !session || !heats || !sameCars(*heats, allCars())) return std::nullopt;
     c.classCode = *code;
     c.playerCar = *car;
@@ -95,7 +97,7 @@ std::optional<Championship> loadChampionship(const engine::StorageBox& scores) {
     c.session = *session;
     c.heats = *heats;
     for (int id = 1; id <= kCars; ++id) {
-        auto points = wholeIn(scores, pointsKey(id), 0, 1000000);
+        auto points = wholeIn(scores, ChampPoints(id));
         if (!points) return std::nullopt;
         c.points[static_cast<size_t>(id - 1)] = *points;
     }
@@ -108,12 +110,11 @@ std::optional<Championship> loadChampionship(const engine::StorageBox& scores) {
 }
 
 bool canContinue(const engine::StorageBox& scores) {
-    return scores.boolean("ChampMode").value_or(false) && loadChampionship(scores).has_value();
+    return game::flagSetting(scores, ChampMode) && loadChampionship(scores).has_value();
 }
 
 int raceLaps(const engine::StorageBox& scores, int session) {
-    if (session == 1) return wholeIn(scores, "NoLapsChamp1", 1, 99).value_or(8);
-    return wholeIn(scores, "NoLapsChamp2", 1, 99).value_or(15);
+    return game::wholeSetting(scores, session == 1 ? NoLapsChamp1 : NoLapsChamp2);
 }
 
 std::string continueScene(const Championship& championship) {
@@ -157,12 +158,12 @@ std::optional<AMainOutcome> applyAMainResults(engine::StorageBox& scores, engine
     out.place = placeIn(out.order, c->playerCar);
     std::vector<std::string> record;
     for (int id : out.order) record.push_back(std::to_string(id));
-    out.difficulty = wholeIn(scores, "Difficulty", 1, 3).value_or(1);
+    out.difficulty = static_cast<int>(game::wholeSetting(scores, Difficulty));
     out.payout = race::singleRacePayout(record, c->playerCar, newBestLap, out.difficulty);
     addPoints(*c, out.order);
     startNextEvent(*c, random);
     storeProgress(scores, *c);
-    scores.store("Coins", scores.number("Coins").value_or(0) + out.payout.total());
+    scores.store("Coins", game::numberSetting(scores, Coins) + out.payout.total());
     scores.save();
     out.next = *c;
     return out;
@@ -176,8 +177,8 @@ std::optional<FinalOutcome> settleFinal(engine::StorageBox& scores) {
     out.standings = standingsOrder(c->points);
     out.place = rankOf(out.standings, c->playerCar);
     out.prize = championshipPrize(out.place);
-    out.paidNow = !scores.boolean("ChampPayout").value_or(false);
-    if (out.paidNow) scores.store("Coins", scores.number("Coins").value_or(0) + out.prize);
+    out.paidNow = !game::flagSetting(scores, ChampPayout);
+    if (out.paidNow) scores.store("Coins", game::numberSetting(scores, Coins) + out.prize);
     scores.store("ChampPayout", true);
     scores.save();
     return out;

@@ -12,7 +12,7 @@
 #include "champ/champ_rules.h"
 #include "engine/random.h"
 #include "engine/storage_box.h"
-#include "race/payouts.h"
+#include "game/racing/payouts.h"
 
 namespace champ {
 

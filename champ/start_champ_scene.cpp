@@ -1,7 +1,8 @@
 #include "champ/start_champ_scene.h"
 
-#include "app/coin_header.h"
+#include "game/coin_header.h"
 #include "engine/alert.h"
+#include "game/stored_settings.h"
 
 namespace champ {
 
@@ -19,13 +20,13 @@ std::string className(const std::string& classCode) {
 
 }  // namespace
 
-StartChampScene::StartChampScene(app::Game& game)
+StartChampScene::StartChampScene(game::Game& game)
     : ChampScreen(game),
-      running_(game.scores.boolean("ChampMode").value_or(false)),
+      running_(game::flagSetting(game.scores, game::settings::ChampMode)),
       championship_(loadChampionship(game.scores)) {
     background();
     title("images/titlechamp.png");
-    app::CoinHeader(*view_, game_.coins());
+    game::CoinHeader(*view_, game_.coins());
     button("images/butchamp1.png", 260, 56, 240, 140, [this] { newChampionship(); });
     auto next = button("images/butchamp2.png", 260, 56, 240, 206, [this] { continueChampionship(); });
     if (running_ && championship_) describe(*championship_);

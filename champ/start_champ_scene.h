@@ -8,7 +8,7 @@ namespace champ {
 // confirmed on the settings screen.
 class StartChampScene : public ChampScreen {
 public:
-    explicit StartChampScene(app::Game& game);
+    explicit StartChampScene(game::Game& game);
 
 private:
     void newChampionship();

@@ -2,22 +2,56 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace engine {
 
 namespace {
+
+constexpr float kContentW = 480, kContentH = 320;
 
 SDL_Color toSdl(Color c, float alpha) {
     auto byte = [](float v) { return static_cast<Uint8>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); };
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha)};
 }
 
+bool everyPixelOpaque(SDL_Surface* surface) {
+    if (!surface->format->Amask) return true;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return false;
+    bool opaque = true;
+    for (int y = 0; y < rgba->h && opaque; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            if (row[x * 4 + 3] != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_FreeSurface(rgba);
+    return opaque;
+}
+
+// "images/car1.png" at density 2 is "images/car1@2x.png".
+std::string denser(const std::string& path, int density) {
+    auto dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) dot = path.size();
+    return path.substr(0, dot) + "@" + std::to_string(density) + "x" + path.substr(dot);
+}
+
 }  // namespace
+
+bool Canvas::Quad::operator==(const Quad& other) const {
+    return texture == other.texture && blend == other.blend && std::memcmp(v, other.v, sizeof v) == 0;
+}
 
 Canvas::Canvas(SDL_Renderer* renderer, std::filesystem::path assetRoot)
     : renderer_(renderer), assetRoot_(std::move(assetRoot)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    chooseDensity();
 }
 
 Canvas::~Canvas() {
@@ -25,47 +59,136 @@ Canvas::~Canvas() {
         if (info.texture) SDL_DestroyTexture(info.texture);
 }
 
+// The densest pictures that the renderer's pixels per content point call for: a 960 x 640
+// window takes the 2x pictures, 1280 x 800 and more the 3x ones.
+void Canvas::chooseDensity() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    float pixelsPerPoint = std::min(w / kContentW, h / kContentH);
+    int density = pixelsPerPoint > 2.25f ? 3 : pixelsPerPoint > 1.25f ? 2 : 1;
+    if (density == density_) return;
+    density_ = density;
+    for (auto& [path, info] : pictures_)
+        if (info.texture) SDL_DestroyTexture(info.texture);
+    pictures_.clear();
+    lastQuads_.clear();
+}
+
 const TextureInfo& Canvas::picture(const std::string& path) {
     auto found = pictures_.find(path);
-    if (found != pictures_.end()) return found->second;
+    if (found != pictures_.end()) {
+        found->second.lastPicture = pictureNumber_;
+        return found->second;
+    }
     TextureInfo info;
-    std::string full = (assetRoot_ / path).string();
-    info.texture = IMG_LoadTexture(renderer_, full.c_str());
+    info.lastPicture = pictureNumber_;
+    std::filesystem::path file = assetRoot_ / path;
+    for (int d = density_; d >= 2; --d) {
+        std::filesystem::path variant = assetRoot_ / denser(path, d);
+        std::error_code ignored;
+        if (std::filesystem::exists(variant, ignored)) {
+            file = variant;
+            break;
+        }
+    }
+    SDL_Surface* surface = IMG_Load(file.string().c_str());
+    if (surface) {
+        info.opaque = everyPixelOpaque(surface);
+        info.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
+    }
     if (info.texture) {
         SDL_QueryTexture(info.texture, nullptr, nullptr, &info.width, &info.height);
         SDL_SetTextureBlendMode(info.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(info.texture, SDL_ScaleModeLinear);
     } else {
-        std::fprintf(stderr, "cindertrack: cannot load picture %s: %s\n", full.c_str(), IMG_GetError());
+        std::fprintf(stderr, "cindertrack: cannot load picture %s: %s\n", file.string().c_str(), IMG_GetError());
     }
     return pictures_.emplace(path, info).first->second;
 }
 
+void Canvas::releasePicturesUnusedSince(uint64_t since) {
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (it->second.lastPicture < since) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    lastQuads_.clear();  // a released texture's address may come back for another picture
+}
+
+void Canvas::beginPicture() {
+    chooseDensity();
+    ++pictureNumber_;
+    quads_.clear();
+}
+
+bool Canvas::finishPicture(bool evenUnchanged) {
+    bool unchanged = !remade_ && quads_ == lastQuads_;
+    remade_ = false;
+    if (unchanged && !evenUnchanged) return false;
+    send();
+    std::swap(quads_, lastQuads_);
+    return true;
+}
+
+// Runs of quads with one texture and one blend mode go to the renderer in one call.
+void Canvas::send() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    for (size_t start = 0; start < quads_.size();) {
+        size_t end = start;
+        const Quad& first = quads_[start];
+        batchVertices_.clear();
+        batchIndices_.clear();
+        while (end < quads_.size() && quads_[end].texture == first.texture && quads_[end].blend == first.blend) {
+            int base = static_cast<int>(batchVertices_.size());
+            batchVertices_.insert(batchVertices_.end(), std::begin(quads_[end].v), std::end(quads_[end].v));
+            for (int i : {0, 1, 2, 0, 2, 3}) batchIndices_.push_back(base + i);
+            ++end;
+        }
+        if (first.texture) SDL_SetTextureBlendMode(first.texture, first.blend);
+        else SDL_SetRenderDrawBlendMode(renderer_, first.blend);
+        SDL_RenderGeometry(renderer_, first.texture, batchVertices_.data(), static_cast<int>(batchVertices_.size()),
+                           batchIndices_.data(), static_cast<int>(batchIndices_.size()));
+        start = end;
+    }
+}
+
 void Canvas::fillQuad(const Affine& m, float w, float h, float ax, float ay, Color color) {
-    quad(m, w, h, ax, ay, nullptr, {0, 0, 1, 1}, toSdl(color, 1.0f));
+    quad(m, w, h, ax, ay, nullptr, {0, 0, 1, 1}, toSdl(color, 1.0f), true);
 }
 
 void Canvas::texturedQuad(const Affine& m, float w, float h, float ax, float ay, SDL_Texture* texture,
-                          SDL_FRect source, int texW, int texH, Color tint) {
+                          SDL_FRect source, int texW, int texH, Color tint, bool opaque) {
     if (!texture || texW <= 0 || texH <= 0) return;
     SDL_FRect uv{source.x / texW, source.y / texH, source.w / texW, source.h / texH};
-    quad(m, w, h, ax, ay, texture, uv, toSdl(tint, 1.0f));
+    quad(m, w, h, ax, ay, texture, uv, toSdl(tint, 1.0f), opaque);
 }
 
 void Canvas::quad(const Affine& m, float w, float h, float ax, float ay, SDL_Texture* texture, SDL_FRect uv,
-                  SDL_Color tint) {
+                  SDL_Color tint, bool opaque) {
+    if (tint.a == 0) return;
     float left = -ax * w, top = -ay * h;
     Point corners[4] = {m.apply({left, top}), m.apply({left + w, top}), m.apply({left + w, top + h}),
                         m.apply({left, top + h})};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Point& p : corners) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    if (maxX <= 0 || maxY <= 0 || minX >= kContentW || minY >= kContentH) return;
     float u1 = uv.x + uv.w, v1 = uv.y + uv.h;
-    SDL_Vertex v[4] = {
-        {{corners[0].x, corners[0].y}, tint, {uv.x, uv.y}},
-        {{corners[1].x, corners[1].y}, tint, {u1, uv.y}},
-        {{corners[2].x, corners[2].y}, tint, {u1, v1}},
-        {{corners[3].x, corners[3].y}, tint, {uv.x, v1}},
-    };
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
+    Quad q{texture, opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND,
+           {{{corners[0].x, corners[0].y}, tint, {uv.x, uv.y}},
+            {{corners[1].x, corners[1].y}, tint, {u1, uv.y}},
+            {{corners[2].x, corners[2].y}, tint, {u1, v1}},
+            {{corners[3].x, corners[3].y}, tint, {uv.x, v1}}}};
+    quads_.push_back(q);
 }
 
 }  // namespace engine

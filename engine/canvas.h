@@ -1,10 +1,12 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/geometry.h"
 
@@ -14,10 +16,20 @@ struct TextureInfo {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    bool opaque = false;        // every pixel fully opaque: drawn without blending
+    uint64_t lastPicture = 0;   // the last picture that drew it
 };
 
-// Draws the display tree onto one SDL renderer (a window's or an offscreen surface's).
-// Owns the textures loaded from the asset folder, keyed by path.
+// Draws the display tree onto one SDL renderer (a window's or an offscreen surface's) whose
+// logical size is the 480 x 320 content area.
+//
+// A picture is collected first and sent to the renderer only when it differs from the last one,
+// so a screen where nothing moved costs no drawing. Quads wholly off the content area are dropped,
+// opaque ones are drawn without blending, and runs of quads from one texture go in one call.
+//
+// Asset pictures are loaded once and kept until released. Each picture may come in denser
+// variants, "name@2x.png" and "name@3x.png"; the one that suits the renderer's pixels per content
+// point is loaded, falling back to a less dense one and to the plain file.
 class Canvas {
 public:
     Canvas(SDL_Renderer* renderer, std::filesystem::path assetRoot);
@@ -28,20 +40,48 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     const std::filesystem::path& assetRoot() const { return assetRoot_; }
 
-    // Texture of an asset picture, loaded once; a missing file gives a null texture and one warning.
+    // Texture of an asset picture at the density in use; a missing file gives a null texture and
+    // one warning.
     const TextureInfo& picture(const std::string& path);
+    int density() const { return density_; }
+    size_t picturesLoaded() const { return pictures_.size(); }
+    // Destroys the textures of pictures that no picture drew since picture number `since`.
+    void releasePicturesUnusedSince(uint64_t since);
+    uint64_t pictureNumber() const { return pictureNumber_; }
+
+    void beginPicture();
+    // Sends the collected picture to the renderer (after clearing it to black) unless it equals
+    // the last one sent and `evenUnchanged` is false. Returns whether it was sent.
+    bool finishPicture(bool evenUnchanged);
+    // A texture that the next picture uses was made anew (a text changed): draw even if the
+    // quads look the same as before.
+    void textureRemade() { remade_ = true; }
 
     void fillQuad(const Affine& toScreen, float w, float h, float ax, float ay, Color color);
     void texturedQuad(const Affine& toScreen, float w, float h, float ax, float ay, SDL_Texture* texture,
-                      SDL_FRect source, int texW, int texH, Color tint);
+                      SDL_FRect source, int texW, int texH, Color tint, bool opaque = false);
 
 private:
+    struct Quad {
+        SDL_Texture* texture;
+        SDL_BlendMode blend;
+        SDL_Vertex v[4];
+        bool operator==(const Quad& other) const;
+    };
     void quad(const Affine& toScreen, float w, float h, float ax, float ay, SDL_Texture* texture, SDL_FRect uv,
-              SDL_Color tint);
+              SDL_Color tint, bool opaque);
+    void chooseDensity();
+    void send();
 
     SDL_Renderer* renderer_;
     std::filesystem::path assetRoot_;
     std::map<std::string, TextureInfo> pictures_;
+    int density_ = 0;
+    uint64_t pictureNumber_ = 0;
+    std::vector<Quad> quads_, lastQuads_;
+    bool remade_ = false;
+    std::vector<SDL_Vertex> batchVertices_;
+    std::vector<int> batchIndices_;
 };
 
 }  // namespace engine

@@ -105,7 +105,7 @@ void Image::draw(Canvas& canvas, const Affine& parentToScreen, float parentAlpha
     if (!tex.texture) return;
     SDL_FRect all{0, 0, static_cast<float>(tex.width), static_cast<float>(tex.height)};
     canvas.texturedQuad(parentToScreen.then(localTransform()), w, h, anchorX, anchorY, tex.texture, all,
-                        tex.width, tex.height, {1, 1, 1, parentAlpha * alpha});
+                        tex.width, tex.height, {1, 1, 1, parentAlpha * alpha}, tex.opaque);
 }
 
 Sprite::Sprite(SpriteSheet sheet, std::vector<SpriteSequence> sequences)
@@ -224,6 +224,7 @@ void Text::draw(Canvas& canvas, const Affine& parentToScreen, float parentAlpha)
                                         : TTF_RenderUTF8_Blended(font, text_.c_str(), white);
         if (!s) return;
         texture_ = SDL_CreateTextureFromSurface(canvas.renderer(), s);
+        canvas.textureRemade();
         texW_ = s->w;
         texH_ = s->h;
         SDL_FreeSurface(s);

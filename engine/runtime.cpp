@@ -10,6 +10,7 @@
 
 #include "engine/canvas.h"
 #include "engine/fonts.h"
+#include "engine/frame_pacer.h"
 #include "engine/window.h"
 
 namespace engine {
@@ -39,13 +40,23 @@ Runtime::Runtime(RuntimeOptions options) : random(options.seed), options_(std::m
     audio_ = std::make_unique<Audio>(clock, !options_.headless);
     SDL_Renderer* renderer = nullptr;
     if (options_.headless) {
-        offscreenSurface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kContentWidth),
-                                                           static_cast<int>(kContentHeight), 32, SDL_PIXELFORMAT_ARGB8888);
+        offscreenSurface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, options_.pictureWidth),
+                                                           std::max(1, options_.pictureHeight), 32, SDL_PIXELFORMAT_ARGB8888);
         offscreenRenderer_ = SDL_CreateSoftwareRenderer(offscreenSurface_);
+        SDL_RenderSetLogicalSize(offscreenRenderer_, static_cast<int>(kContentWidth), static_cast<int>(kContentHeight));
         renderer = offscreenRenderer_;
+        if (options_.virtualDisplayRate > 0) {
+            FramePacer::TimeSource virtualTime{[this] { return virtualSeconds_; },
+                                               [this](double seconds) { virtualSeconds_ += seconds; }};
+            pacer_ = std::make_unique<FramePacer>(kTicksPerSecond, options_.virtualDisplayRate, std::move(virtualTime));
+        }
     } else {
         window_ = std::make_unique<Window>(options_.windowWidth, options_.windowHeight);
         renderer = window_->renderer();
+        FramePacer::TimeSource realTime{
+            [] { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); },
+            [](double seconds) { SDL_Delay(static_cast<Uint32>(seconds * 1000)); }};
+        pacer_ = std::make_unique<FramePacer>(kTicksPerSecond, window_->refreshRate(), std::move(realTime));
     }
     canvas_ = std::make_unique<Canvas>(renderer, options_.assetRoot);
     stage_ = std::make_shared<Group>();
@@ -74,6 +85,11 @@ void Runtime::prune(std::vector<Listener<F>>& list) {
 
 ListenerId Runtime::onFrame(std::function<void()> listener, Owner owner) {
     frameListeners_.push_back({nextListener_, std::move(listener), owner});
+    return nextListener_++;
+}
+
+ListenerId Runtime::onDraw(std::function<void(float)> listener, Owner owner) {
+    drawListeners_.push_back({nextListener_, std::move(listener), owner});
     return nextListener_++;
 }
 
@@ -109,6 +125,7 @@ void Runtime::removeListenersWhere(Matches matches) {
             if (matches(l.id, l.owner)) l.removed = true;
     };
     mark(frameListeners_);
+    mark(drawListeners_);
     mark(keyListeners_);
     mark(textListeners_);
     mark(stageTouchListeners_);
@@ -253,42 +270,78 @@ void Runtime::step() {
     if (window_) window_->pollEvents(*this);
     if (headless() && http_.pending() > 0) http_.wait(std::chrono::milliseconds(100));
     else http_.poll();
-    clock.advance();
-    {
-        std::vector<ListenerId> ids;
-        for (auto& l : frameListeners_)
-            if (!l.removed) ids.push_back(l.id);
-        for (ListenerId id : ids) {
-            auto found = std::find_if(frameListeners_.begin(), frameListeners_.end(), [&](auto& l) { return l.id == id; });
-            if (found == frameListeners_.end() || found->removed) continue;
-            auto fn = found->fn;
-            fn();
-        }
+    runTick();
+    if (pacer_) drawPicturesUntilNextTick();
+}
+
+// Calls each listener of a list that is still there when its turn comes; listeners added
+// meanwhile wait for the next round.
+template <class List, class Call>
+static void callEach(List& list, Call call) {
+    std::vector<ListenerId> ids;
+    for (auto& l : list)
+        if (!l.removed) ids.push_back(l.id);
+    for (ListenerId id : ids) {
+        auto found = std::find_if(list.begin(), list.end(), [&](auto& l) { return l.id == id; });
+        if (found == list.end() || found->removed) continue;
+        auto fn = found->fn;
+        call(fn);
     }
+}
+
+void Runtime::runTick() {
+    clock.advance();
+    callEach(frameListeners_, [](auto& fn) { fn(); });
     timers.update();
     tweens.update();
     audio_->update();
     prune(frameListeners_);
+    prune(drawListeners_);
     prune(keyListeners_);
     prune(textListeners_);
     prune(stageTouchListeners_);
     prune(focusListeners_);
     prune(wheelListeners_);
-    if (window_) {
-        render();
-        window_->present();
-    }
 }
 
-void Runtime::render() {
-    SDL_Renderer* r = canvas_->renderer();
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    stage_->draw(*canvas_, Affine{}, 1.0f);
+// Input that arrives between two ticks is handled at once, as before a tick; what it changes
+// shows in the next picture after the next tick.
+void Runtime::drawPicturesUntilNextTick() {
+    pacer_->tickDone();
+    do {
+        bool drawn = render(pacer_->blend(), false);
+        bool displayWaited = false;
+        if (drawn) {
+            if (window_) displayWaited = window_->present();
+            double now = window_ ? static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency())
+                                 : virtualSeconds_;
+            if (firstPictureAt_ < 0) firstPictureAt_ = now;
+            lastPictureAt_ = now;
+            ++picturesDrawn_;
+        }
+        pacer_->pictureShown(displayWaited);
+        if (window_ && !pacer_->tickDue()) window_->pollEvents(*this);
+    } while (!pacer_->tickDue() && !quit_);
 }
+
+double Runtime::drawingSeconds() const { return firstPictureAt_ < 0 ? 0 : lastPictureAt_ - firstPictureAt_; }
+
+bool Runtime::render(float blend, bool evenUnchanged) {
+    callEach(drawListeners_, [blend](auto& fn) { fn(blend); });
+    canvas_->beginPicture();
+    stage_->draw(*canvas_, Affine{}, 1.0f);
+    bool drawn = canvas_->finishPicture(evenUnchanged || (window_ && window_->needsRedraw()));
+    if (releasePictures_) {
+        releasePictures_ = false;
+        canvas_->releasePicturesUnusedSince(canvas_->pictureNumber());
+    }
+    return drawn;
+}
+
+size_t Runtime::picturesLoaded() const { return canvas_->picturesLoaded(); }
 
 bool Runtime::screenshot(const std::filesystem::path& file) {
-    render();
+    render(1.0f, true);
     SDL_Surface* shot = nullptr;
     if (window_) {
         int w = 0, h = 0;

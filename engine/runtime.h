@@ -20,6 +20,7 @@
 namespace engine {
 
 class Canvas;
+class FramePacer;
 class Window;
 
 constexpr float kContentWidth = 480;
@@ -32,13 +33,21 @@ struct RuntimeOptions {
     bool trace = false;
     int windowWidth = 960;
     int windowHeight = 640;
+    // Headless pictures (screenshots) are this size, letter-boxed like a window of that size.
+    int pictureWidth = static_cast<int>(kContentWidth);
+    int pictureHeight = static_cast<int>(kContentHeight);
+    // Headless only: above 0, every tick is followed by as many offscreen pictures as a display of
+    // this rate shows between two ticks, on a virtual clock, exactly as a window draws them.
+    double virtualDisplayRate = 0;
 };
 
 using ListenerId = uint64_t;
 
 // The game's one main loop and everything that hangs off it: the stage (scene layer with overlay
 // layer above), per-frame listeners, timers, tweens, audio, input routing and the virtual clock.
-// Headless it draws only when a screenshot is asked for; in a window it draws every frame.
+// The clock ticks 30 times a second. Headless it draws only when a screenshot is asked for; in a
+// window it draws as often as the display refreshes, and draw listeners place moving things
+// between the last two ticks.
 class Runtime {
 public:
     explicit Runtime(RuntimeOptions options);
@@ -63,6 +72,9 @@ public:
 
     // Listeners. Key and text listeners are asked newest first; one that returns true ends the search.
     ListenerId onFrame(std::function<void()> listener, Owner owner = nullptr);
+    // Called before each picture is drawn with the blend (0..1) of the way from the state before
+    // the last tick to the state after it; a screenshot draws with blend 1, the state as it is.
+    ListenerId onDraw(std::function<void(float blend)> listener, Owner owner = nullptr);
     ListenerId onKey(std::function<bool(const KeyEvent&)> listener, Owner owner = nullptr);
     ListenerId onText(std::function<bool(const std::string&)> listener, Owner owner = nullptr);
     // Touches that no display object took.
@@ -92,17 +104,26 @@ public:
     bool openURL(const std::string& url);
     void setClipboard(const std::string& text);
 
-    // One frame: window events, HTTP answers, per-frame listeners, timers, tweens, sound
-    // completions, drawing. Headless, a frame with requests outstanding waits a moment for
-    // their answers, so the virtual clock does not race past the network.
+    // One tick: window events, HTTP answers, per-frame listeners, timers, tweens, sound
+    // completions, then the pictures that the display shows until the next tick is due. Headless,
+    // a tick with requests outstanding waits a moment for their answers, so the virtual clock
+    // does not race past the network.
     void step();
+    // Pictures drawn and shown so far (a picture in which nothing moved is not drawn again), and
+    // the seconds from the first to the last tick of the drawing loop.
+    int64_t picturesDrawn() const { return picturesDrawn_; }
+    double drawingSeconds() const;
     bool quitRequested() const { return quit_; }
     int exitCode() const { return exitCode_; }
     void requestQuit(int exitCode = 0);
 
     // Draws the stage and writes it as PNG: the whole window when there is one, else the
-    // 480 x 320 content area. Returns false with a message on stderr when it cannot.
+    // offscreen picture of the size asked for. Returns false with a message on stderr when it cannot.
     bool screenshot(const std::filesystem::path& file);
+    // After the next picture, the textures of every picture that it did not draw are released
+    // (the scene manager asks for this when a scene has gone).
+    void releaseUnusedPicturesAfterNextDraw() { releasePictures_ = true; }
+    size_t picturesLoaded() const;
     void toggleFullscreen();
 
 private:
@@ -118,7 +139,11 @@ private:
     template <class Matches>
     void removeListenersWhere(Matches matches);
     void dispatchTouch(const TouchEvent& event);
-    void render();
+    void runTick();
+    void drawPicturesUntilNextTick();
+    // Draws the stage at a blend; false when nothing changed since the last picture and
+    // `evenUnchanged` is not set (the last picture still stands).
+    bool render(float blend, bool evenUnchanged);
 
     RuntimeOptions options_;
     std::unique_ptr<Audio> audio_;
@@ -127,9 +152,15 @@ private:
     SDL_Surface* offscreenSurface_ = nullptr;
     SDL_Renderer* offscreenRenderer_ = nullptr;
     std::unique_ptr<Canvas> canvas_;
+    std::unique_ptr<FramePacer> pacer_;
+    double virtualSeconds_ = 0;
+    double firstPictureAt_ = -1, lastPictureAt_ = -1;
+    int64_t picturesDrawn_ = 0;
+    bool releasePictures_ = false;
     std::shared_ptr<Group> stage_, sceneLayer_, overlayLayer_;
 
     std::vector<Listener<std::function<void()>>> frameListeners_;
+    std::vector<Listener<std::function<void(float)>>> drawListeners_;
     std::vector<Listener<std::function<bool(const KeyEvent&)>>> keyListeners_;
     std::vector<Listener<std::function<bool(const std::string&)>>> textListeners_;
     std::vector<Listener<std::function<bool(const TouchEvent&)>>> stageTouchListeners_;

@@ -74,6 +74,7 @@ void SceneManager::finishFade() {
         runtime_.releaseOwner(leaving_.get());
         // The old scene may be the one whose handler is running right now: destroy it next frame.
         retired_.push_back(std::move(leaving_));
+        runtime_.releaseUnusedPicturesAfterNextDraw();
     }
     runtime_.setTouchesBlocked(false);
 }

@@ -46,12 +46,14 @@ Window::Window(int width, int height) {
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window_, 240, 160);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     SDL_RenderSetLogicalSize(renderer_, static_cast<int>(kContentWidth), static_cast<int>(kContentHeight));
+    SDL_RendererInfo info;
+    vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     for (int i = 0; i < SDL_NumJoysticks() && !gamepad_; ++i) openGamepad(i);
-    nextFrame_ = SDL_GetPerformanceCounter();
 }
 
 Window::~Window() {
@@ -111,6 +113,8 @@ void Window::pollEvents(Runtime& runtime) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) runtime.focusChanged(false);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime.focusChanged(true);
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    needsRedraw_ = true;
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: handleKey(runtime, e.key); break;
@@ -176,16 +180,26 @@ void Window::rumble() {
     if (gamepad_) SDL_GameControllerRumble(gamepad_, 0x6000, 0x6000, 150);
 }
 
-void Window::present() {
-    SDL_RenderPresent(renderer_);
+bool Window::present() {
     Uint64 frequency = SDL_GetPerformanceFrequency();
-    nextFrame_ += frequency / kTicksPerSecond;
-    Uint64 now = SDL_GetPerformanceCounter();
-    if (now < nextFrame_) {
-        SDL_Delay(static_cast<Uint32>((nextFrame_ - now) * 1000 / frequency));
-    } else if (now - nextFrame_ > frequency / 4) {
-        nextFrame_ = now;  // fell far behind (a stall): do not race to catch up
-    }
+    Uint64 before = SDL_GetPerformanceCounter();
+    SDL_RenderPresent(renderer_);
+    // Some drivers promise vsync and return at once (virtual displays): then the pacer waits.
+    double waited = static_cast<double>(SDL_GetPerformanceCounter() - before) / static_cast<double>(frequency);
+    return vsync_ && waited > 0.25 / refreshRate();
+}
+
+double Window::refreshRate() const {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 60;
+}
+
+bool Window::needsRedraw() {
+    bool needed = needsRedraw_;
+    needsRedraw_ = false;
+    return needed;
 }
 
 }  // namespace engine

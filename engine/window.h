@@ -8,8 +8,8 @@ namespace engine {
 class Runtime;
 
 // The desktop window: a resizable window whose renderer letter-boxes the 480 x 320 content area,
-// mouse and finger input turned into touches, keyboard and gamepad keys, F11 for full screen,
-// and frame pacing at 30 frames a second.
+// mouse and finger input turned into touches, keyboard and gamepad keys, F11 for full screen.
+// Pictures are shown in step with the display (vsync) where the driver allows it.
 class Window {
 public:
     Window(int width, int height);
@@ -19,7 +19,11 @@ public:
 
     SDL_Renderer* renderer() const { return renderer_; }
     void pollEvents(Runtime& runtime);
-    void present();  // shows the frame, then waits for the next frame's time
+    // Shows the picture; true when the display's own wait took the time of one picture.
+    bool present();
+    double refreshRate() const;  // pictures a second of the display the window is on
+    // The window was uncovered or resized since the last call: the last picture must be redrawn.
+    bool needsRedraw();
     void toggleFullscreen();
     GamepadState gamepad() const;
     void rumble();
@@ -32,7 +36,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_GameController* gamepad_ = nullptr;
-    Uint64 nextFrame_ = 0;
+    bool vsync_ = false;
+    bool needsRedraw_ = true;
 };
 
 }  // namespace engine

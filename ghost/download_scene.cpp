@@ -1,7 +1,7 @@
 #include "ghost/download_scene.h"
 
-#include "app/coin_header.h"
-#include "online/idle_timer.h"
+#include "game/coin_header.h"
+#include "game/network/idle_timer.h"
 
 namespace ghost {
 
@@ -11,10 +11,10 @@ constexpr double kRequestDelayMs = 1000;
 
 }  // namespace
 
-DownloadScene::DownloadScene(app::Game& game) : OnlineScreen(game) {
+DownloadScene::DownloadScene(game::Game& game) : OnlineScreen(game) {
     background();
     title("images/titledownload.png");
-    app::CoinHeader(*view_, game_.coins());
+    game::CoinHeader(*view_, game_.coins());
     picture("images/downloading.png", 260, 90, 240, 240);
     setBack([] {});
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "online/online_screen.h"
+#include "game/network/online_screen.h"
 
 namespace ghost {
 
@@ -8,7 +8,7 @@ namespace ghost {
 // settings. A network error leads back to the lobby with an alert. The back key does nothing.
 class DownloadScene : public online::OnlineScreen {
 public:
-    explicit DownloadScene(app::Game& game);
+    explicit DownloadScene(game::Game& game);
 };
 
 }  // namespace ghost

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "race/payouts.h"
+#include "game/racing/payouts.h"
 
 namespace ghost {
 

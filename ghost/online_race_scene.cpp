@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include "app/game_scene.h"
+#include "game/game_scene.h"
 #include "engine/alert.h"
-#include "race/race_settings.h"
+#include "game/racing/race_settings.h"
 
 namespace ghost {
 
@@ -12,16 +12,16 @@ namespace {
 
 constexpr float kModifiedPlateScale = 0.7f;  // the recorded car's plate; the player's is drawn at 0.6
 
-std::filesystem::path recordingPath(const app::Game& game) { return game.config.dataDir / "data.txt"; }
+std::filesystem::path recordingPath(const game::Game& game) { return game.config.dataDir / "data.txt"; }
 
-bool isChallenge(const app::Game& game) { return game.g.CreateRace.has_value() && !*game.g.CreateRace; }
+bool isChallenge(const game::Game& game) { return game.g.CreateRace.has_value() && !*game.g.CreateRace; }
 
 // The online race's settings; on the way the session globals take what the race hands over:
 // `CarTyper` from the online car and, in create mode, the hidden recorded car: car 1 of the
 // midget cars with race number 1, the player on spot 1.
-race::RaceSettings onlineSettings(app::Game& game, bool createMode) {
+race::RaceSettings onlineSettings(game::Game& game, bool createMode) {
     race::RaceSettings settings = race::readOnlineRaceSettings(game);
-    app::SessionGlobals& g = game.g;
+    game::SessionGlobals& g = game.g;
     g.CarTyper = settings.setup.classCode;
     if (createMode) {
         g.OtherCar = 1;
@@ -42,9 +42,9 @@ double shownSeconds(const std::string& text) {
 }
 
 // Shown instead of a race that cannot be raced: the alert, and at once the lobby under it.
-class RaceErrorScene : public app::GameScene {
+class RaceErrorScene : public game::GameScene {
 public:
-    explicit RaceErrorScene(app::Game& game) : GameScene(game) {
+    explicit RaceErrorScene(game::Game& game) : GameScene(game) {
         auto bg = view_->make<engine::Image>("images/bg.png", 600, 400);
         bg->x = 240;
         bg->y = 160;
@@ -57,8 +57,8 @@ public:
 
 }  // namespace
 
-std::optional<Recording> challengeRecording(const app::Game& game, std::string& error) {
-    const app::SessionGlobals& g = game.g;
+std::optional<race::Recording> challengeRecording(const game::Game& game, std::string& error) {
+    const game::SessionGlobals& g = game.g;
     if (!g.OpGame) {
         error = "no race has been downloaded";
         return std::nullopt;
@@ -71,10 +71,10 @@ std::optional<Recording> challengeRecording(const app::Game& game, std::string& 
         error = "the race's race number is not 1 to 99";
         return std::nullopt;
     }
-    return parseRecording(*g.OpGame, error);
+    return race::parseRecording(*g.OpGame, error);
 }
 
-std::unique_ptr<engine::Scene> openOnlineRace(app::Game& game) {
+std::unique_ptr<engine::Scene> openOnlineRace(game::Game& game) {
     if (!isChallenge(game)) return std::make_unique<OnlineRaceScene>(game, std::nullopt);
     std::string error;
     auto against = challengeRecording(game, error);
@@ -85,10 +85,10 @@ std::unique_ptr<engine::Scene> openOnlineRace(app::Game& game) {
     return std::make_unique<OnlineRaceScene>(game, std::move(against));
 }
 
-OnlineRaceScene::OnlineRaceScene(app::Game& game, std::optional<Recording> against)
+OnlineRaceScene::OnlineRaceScene(game::Game& game, std::optional<race::Recording> against)
     : RaceScene(game, onlineSettings(game, !against)), createMode_(!against), file_(recordingPath(game)) {
     if (!file_.ok()) game_.rt.trace("recording failed: " + file_.error());
-    run_ = std::make_unique<OnlineRun>(*race_, [this](const Sample& sample) { file_.append(sample); }, std::move(against));
+    run_ = std::make_unique<OnlineRun>(*race_, [this](const race::Sample& sample) { file_.append(sample); }, std::move(against));
     if (createMode_) {
         track_->setComputerCarVisible(0, false);
         map_->setComputerDotsVisible(false);

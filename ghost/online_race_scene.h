@@ -4,8 +4,8 @@
 #include <string>
 
 #include "ghost/online_run.h"
-#include "ghost/recording.h"
-#include "race/race_scene.h"
+#include "game/racing/race_scene.h"
+#include "race/sim/recording.h"
 
 namespace ghost {
 
@@ -14,11 +14,11 @@ namespace ghost {
 // "Race Error" over the online lobby `multi`, with nothing stored and "data.txt" left as it was.
 // Challenge mode needs `CreateRace` false; true or never set is create mode.
 // Traces "recording refused: <why>".
-std::unique_ptr<engine::Scene> openOnlineRace(app::Game& game);
+std::unique_ptr<engine::Scene> openOnlineRace(game::Game& game);
 
 // The recording of the downloaded race in `OpGame`, checked together with the car it drives
 // (`OtherCar` 1 to 12, race number `CarNumber` 1 to 99); nothing, with `error` saying why.
-std::optional<Recording> challengeRecording(const app::Game& game, std::string& error);
+std::optional<race::Recording> challengeRecording(const game::Game& game, std::string& error);
 
 // The online race: ten laps from a standing start on the top straight, the player's run
 // recorded into "data.txt" in the documents folder. In create mode the player drives alone
@@ -29,11 +29,11 @@ std::optional<Recording> challengeRecording(const app::Game& game, std::string& 
 // "multiresult <record>".
 class OnlineRaceScene : public race::RaceScene {
 public:
-    OnlineRaceScene(app::Game& game, std::optional<Recording> against);
+    OnlineRaceScene(game::Game& game, std::optional<race::Recording> against);
 
     bool createMode() const { return createMode_; }
     const OnlineRun& run() const { return *run_; }
-    const RecordingFile& recordingFile() const { return file_; }
+    const race::RecordingFile& recordingFile() const { return file_; }
 
 private:
     void playerFinished() override;
@@ -42,7 +42,7 @@ private:
     void finishRecording();
 
     bool createMode_;
-    RecordingFile file_;
+    race::RecordingFile file_;
     std::unique_ptr<OnlineRun> run_;
 };
 

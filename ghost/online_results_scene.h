@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "app/game_scene.h"
+#include "game/game_scene.h"
 #include "engine/focus_ring.h"
-#include "race/payout_screen_parts.h"
-#include "race/payouts.h"
+#include "game/racing/payout_screen_parts.h"
+#include "game/racing/payouts.h"
 
 namespace ghost {
 
@@ -17,9 +17,9 @@ namespace ghost {
 // (`TotalTime<TrackID>`) shows the new-best picture and the Upload button, which opens `upload`;
 // Back (button or key) leads to the lobby `multi`.
 // Traces "payout stored <coins>" and "reward paid <coins>".
-class OnlineResultsScene : public app::GameScene {
+class OnlineResultsScene : public game::GameScene {
 public:
-    explicit OnlineResultsScene(app::Game& game);
+    explicit OnlineResultsScene(game::Game& game);
 
 private:
     void showClassificationOf(const std::vector<std::string>& record);

@@ -8,7 +8,7 @@ race::ComputerCar& recordedCar(race::Race& race) { return *race.computers().fron
 
 }  // namespace
 
-OnlineRun::OnlineRun(race::Race& race, SampleSink sink, std::optional<Recording> against)
+OnlineRun::OnlineRun(race::Race& race, SampleSink sink, std::optional<race::Recording> against)
     : race_(race), sink_(std::move(sink)), recorder_(race.player().position()) {
     if (against && race.online()) {
         const race::ComputerCar& car = recordedCar(race);

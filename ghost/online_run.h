@@ -7,8 +7,8 @@
 #include <functional>
 #include <optional>
 
-#include "ghost/recording.h"
 #include "race/sim/race.h"
+#include "race/sim/recording.h"
 
 namespace ghost {
 
@@ -22,25 +22,25 @@ constexpr int kOnlineLaps = 10;
 
 class OnlineRun {
 public:
-    using SampleSink = std::function<void(const Sample&)>;
+    using SampleSink = std::function<void(const race::Sample&)>;
 
     // `race` must be an online race that has not ticked yet; `against` is the recording that
     // drives its recorded car (none in create mode, where that car stands hidden on its spot).
-    OnlineRun(race::Race& race, SampleSink sink, std::optional<Recording> against);
+    OnlineRun(race::Race& race, SampleSink sink, std::optional<race::Recording> against);
     ~OnlineRun();
     OnlineRun(const OnlineRun&) = delete;
     OnlineRun& operator=(const OnlineRun&) = delete;
 
-    const Recorder& recorder() const { return recorder_; }
-    const Replay* replay() const { return replay_ ? &*replay_ : nullptr; }
+    const race::Recorder& recorder() const { return recorder_; }
+    const race::Replay* replay() const { return replay_ ? &*replay_ : nullptr; }
 
 private:
     void tick();
 
     race::Race& race_;
     SampleSink sink_;
-    Recorder recorder_;
-    std::optional<Replay> replay_;
+    race::Recorder recorder_;
+    std::optional<race::Replay> replay_;
 };
 
 }  // namespace ghost

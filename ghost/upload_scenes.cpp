@@ -3,11 +3,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/text_functions.h"
+#include "game/text_functions.h"
 #include "engine/alert.h"
-#include "online/account.h"
-#include "online/challenge_message.h"
-#include "online/idle_timer.h"
+#include "game/network/account.h"
+#include "game/network/challenge_message.h"
+#include "game/network/idle_timer.h"
+#include "game/stored_settings.h"
 
 namespace ghost {
 
@@ -31,7 +32,7 @@ std::optional<std::string> readRecording(const std::filesystem::path& file) {
 
 // 2,000 coins for the publication, and the fastest lap bonus for a newly created race: after a
 // challenge the results screen has paid that already.
-race::SinglePayout uploadPayout(const app::Game& game) {
+race::SinglePayout uploadPayout(const game::Game& game) {
     race::SinglePayout payout;
     payout.placePayout = kUploadPayout;
     if (game.g.NewBestLap.value_or(false) && game.g.CreateRace.value_or(false))
@@ -41,10 +42,10 @@ race::SinglePayout uploadPayout(const app::Game& game) {
 
 }  // namespace
 
-UploadScene::UploadScene(app::Game& game) : OnlineScreen(game) {
+UploadScene::UploadScene(game::Game& game) : OnlineScreen(game) {
     background();
     title("images/titleupload.png");
-    app::CoinHeader(*view_, game_.coins());
+    game::CoinHeader(*view_, game_.coins());
     setBack([] {});
     if (game_.soundOn() && !game_.rt.audio().isPlaying(kMusicChannel))
         game_.rt.audio().play(game_.sounds.MenuMusic, kMusicChannel, true);
@@ -75,17 +76,17 @@ void UploadScene::publish() {
         return;
     }
     const online::Account account = online::storedAccount(game_.scores);
-    const int track = static_cast<int>(storedWhole("TrackID", 1));
+    const int track = game::wholeSetting(game_.scores, game::settings::TrackID);
     online::PublishRequest race;
     race.recording = std::move(*recording);
     race.userId = account.userId;
     race.token = account.token;
     race.track = track;
-    race.kart = static_cast<int>(storedWhole("MultiCar", 1));
+    race.kart = game::wholeSetting(game_.scores, game::settings::MultiCar);
     race.finalTime = *game_.g.FinalTime;
     race.sideId = game_.g.SideID.value_or(1);
-    race.carType = static_cast<int>(storedWhole("MultiCarType", 4));
-    race.carNumber = static_cast<int>(storedWhole("CarNumber", 1));
+    race.carType = game::wholeSetting(game_.scores, game::settings::MultiCarType);
+    race.carNumber = game::wholeSetting(game_.scores, game::settings::CarNumber);
 
     online::setIdleTimer(game_.rt, false);
     cancelOnLeave(service().publish(race, guarded<int64_t>([this, track](const online::Outcome<int64_t>& outcome) {
@@ -98,7 +99,7 @@ void UploadScene::publish() {
     })));
 }
 
-UploadCompleteScene::UploadCompleteScene(app::Game& game)
+UploadCompleteScene::UploadCompleteScene(game::Game& game)
     : MenuScreen(game), payout_(uploadPayout(game)), countUp_(payout_), shownCoins_(game.coins()) {
     game_.scores.store("Coins", shownCoins_ + payout_.total());
     game_.scores.save();
@@ -110,7 +111,7 @@ UploadCompleteScene::UploadCompleteScene(app::Game& game)
     buildPayout();
     picture("images/send.png", 200, 64, 360, 148);
     button("images/butemail.png", 96, 34, 310, 206, [this] {
-        game_.rt.openURL(online::mailtoAddress(online::challengeMessage(game_.scores.text("UserName").value_or(""))));
+        game_.rt.openURL(online::mailtoAddress(online::challengeMessage(game::textSetting(game_.scores, game::settings::UserName))));
     });
     button("images/butcopy.png", 96, 34, 410, 206, [this] { copyChallenge(); });
     auto back = [this] { goBack(); };
@@ -131,7 +132,7 @@ void UploadCompleteScene::buildPayout() {
         auto label = view_->make<engine::Text>(labels[line], 14, kBlack);
         label->x = 130;
         label->y = top;
-        auto amount = view_->make<engine::Text>(app::comma_value(countUp_.shownAmount(line)), 17, kBlack);
+        auto amount = view_->make<engine::Text>(game::comma_value(countUp_.shownAmount(line)), 17, kBlack);
         amount->anchorX = 1;
         amount->x = 144;
         amount->y = top + 21;
@@ -145,13 +146,13 @@ void UploadCompleteScene::everyFrame() {
     shownCoins_ += countUp_.step();
     header_->setCoins(shownCoins_);
     for (size_t line = 0; line < amounts_.size(); ++line)
-        if (amounts_[line]) amounts_[line]->setText(app::comma_value(countUp_.shownAmount(static_cast<int>(line))));
+        if (amounts_[line]) amounts_[line]->setText(game::comma_value(countUp_.shownAmount(static_cast<int>(line))));
     if (countUp_.done()) game_.rt.audio().stop(kBeepChannel);
 }
 
 // There is no text-message composer on a computer: the message goes to the clipboard instead.
 void UploadCompleteScene::copyChallenge() {
-    game_.rt.setClipboard(online::challengeMessage(game_.scores.text("UserName").value_or("")).body);
+    game_.rt.setClipboard(online::challengeMessage(game::textSetting(game_.scores, game::settings::UserName)).body);
     engine::showAlert(game_.rt, "Message Copied",
                       "Your challenge is on the clipboard: paste it into a message to your friends.", {"OK"});
 }
@@ -162,10 +163,10 @@ void UploadCompleteScene::goBack() {
     leaveTo("multi");
 }
 
-UploadErrorScene::UploadErrorScene(app::Game& game) : MenuScreen(game) {
+UploadErrorScene::UploadErrorScene(game::Game& game) : MenuScreen(game) {
     background();
     title("images/titleerror.png");
-    app::CoinHeader(*view_, game_.coins());
+    game::CoinHeader(*view_, game_.coins());
     picture("images/error.png", 300, 110, 240, 180);
     button("images/buttryagain.png", 140, 38, 400, menus::kBottomY, [this] { leaveTo("upload"); });
     auto back = [this] { leaveTo("multi"); };
@@ -173,10 +174,10 @@ UploadErrorScene::UploadErrorScene(app::Game& game) : MenuScreen(game) {
     setBack(back);
 }
 
-RaceTooLongScene::RaceTooLongScene(app::Game& game) : MenuScreen(game) {
+RaceTooLongScene::RaceTooLongScene(game::Game& game) : MenuScreen(game) {
     background();
     title("images/title300.png");
-    app::CoinHeader(*view_, game_.coins());
+    game::CoinHeader(*view_, game_.coins());
     picture("images/rule.png", 300, 110, 240, 180);
     auto back = [this] { leaveTo("multi"); };
     backButton(back);

@@ -3,9 +3,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/coin_header.h"
-#include "online/online_screen.h"
-#include "race/payouts.h"
+#include "game/coin_header.h"
+#include "game/network/online_screen.h"
+#include "game/racing/payouts.h"
 
 namespace ghost {
 
@@ -14,7 +14,7 @@ namespace ghost {
 // Success leads to `uploadcomplete`, a failed request to `uploaderror`. The back key does nothing.
 class UploadScene : public online::OnlineScreen {
 public:
-    explicit UploadScene(app::Game& game);
+    explicit UploadScene(game::Game& game);
 
 private:
     void publish();
@@ -25,7 +25,7 @@ private:
 // on the clipboard.
 class UploadCompleteScene : public menus::MenuScreen {
 public:
-    explicit UploadCompleteScene(app::Game& game);
+    explicit UploadCompleteScene(game::Game& game);
 
 private:
     void buildPayout();
@@ -36,7 +36,7 @@ private:
     race::SinglePayout payout_;
     race::PayoutCountUp countUp_;
     double shownCoins_;
-    std::optional<app::CoinHeader> header_;
+    std::optional<game::CoinHeader> header_;
     std::array<std::shared_ptr<engine::Text>, 2> amounts_;
     engine::ListenerId frameListener_ = 0;
 };
@@ -44,13 +44,13 @@ private:
 // `uploaderror`: the race could not be published; Try again runs the publishing flow once more.
 class UploadErrorScene : public menus::MenuScreen {
 public:
-    explicit UploadErrorScene(app::Game& game);
+    explicit UploadErrorScene(game::Game& game);
 };
 
 // `300rule`: races over 300 seconds are not published.
 class RaceTooLongScene : public menus::MenuScreen {
 public:
-    explicit RaceTooLongScene(app::Game& game);
+    explicit RaceTooLongScene(game::Game& game);
 };
 
 }  // namespace ghost

@@ -2,21 +2,23 @@
 
 #include <algorithm>
 
-#include "app/coin_header.h"
+#include "game/coin_header.h"
+#include "game/stored_settings.h"
 
 namespace menus {
 
 namespace {
 
-constexpr int kLowest = 1, kHighest = 99;
+int lowest() { return static_cast<int>(game::settings::CarNumber.low); }
+int highest() { return static_cast<int>(game::settings::CarNumber.high); }
 
 }  // namespace
 
-CarNumberScene::CarNumberScene(app::Game& game)
-    : MenuScreen(game), number_(std::clamp(static_cast<int>(game.scores.number("CarNumber").value_or(kLowest)), kLowest, kHighest)) {
+CarNumberScene::CarNumberScene(game::Game& game)
+    : MenuScreen(game), number_(static_cast<int>(game::wholeSetting(game.scores, game::settings::CarNumber))) {
     background();
     title("images/titlenumber.png");
-    app::CoinHeader(*view_, game_.coins());
+    game::CoinHeader(*view_, game_.coins());
     picture("images/carbg.png", 150, 130, 240, kPanelY);
     digits_ = view_->make<engine::Text>("", 64, engine::Color{0, 0, 0, 1}, true);
     digits_->x = 240;
@@ -33,7 +35,7 @@ CarNumberScene::CarNumberScene(app::Game& game)
 
 // A step that would pass a bound stops at it; at the bound the buttons of that side are dimmed.
 void CarNumberScene::change(int step) {
-    int next = std::clamp(number_ + step, kLowest, kHighest);
+    int next = std::clamp(number_ + step, lowest(), highest());
     if (next == number_) return;
     number_ = next;
     game_.scores.store("CarNumber", number_);
@@ -43,8 +45,8 @@ void CarNumberScene::change(int step) {
 
 void CarNumberScene::show() {
     digits_->setText(std::to_string(number_));
-    for (auto& minus : minus_) minus->alpha = number_ == kLowest ? kDimmed : 1.0f;
-    for (auto& plus : plus_) plus->alpha = number_ == kHighest ? kDimmed : 1.0f;
+    for (auto& minus : minus_) minus->alpha = number_ == lowest() ? kDimmed : 1.0f;
+    for (auto& plus : plus_) plus->alpha = number_ == highest() ? kDimmed : 1.0f;
 }
 
 }  // namespace menus

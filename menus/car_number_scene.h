@@ -2,14 +2,14 @@
 #include <array>
 #include <memory>
 
-#include "menus/menu_screen.h"
+#include "game/menu_screen.h"
 
 namespace menus {
 
 // `carnumber`: the race number 1 to 99 painted on the player's car, stored as `CarNumber`.
 class CarNumberScene : public MenuScreen {
 public:
-    explicit CarNumberScene(app::Game& game);
+    explicit CarNumberScene(game::Game& game);
 
 private:
     void change(int step);

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
-#include "app/coin_header.h"
+#include "game/coin_header.h"
+#include "game/stored_settings.h"
 
 namespace menus {
 
-ControlLayoutScene::ControlLayoutScene(app::Game& game) : MenuScreen(game), layout_(std::clamp(static_cast<int>(game.scores.number("ButConfig").value_or(1)), 1, 3)) {
+ControlLayoutScene::ControlLayoutScene(game::Game& game) : MenuScreen(game), layout_(static_cast<int>(game::wholeSetting(game.scores, game::settings::ButConfig))) {
     background();
     title("images/titleconfig.png");
-    app::CoinHeader(*view_, game_.coins());
+    game::CoinHeader(*view_, game_.coins());
     for (int layout = 1; layout <= 3; ++layout) {
         auto image = picture("images/config" + std::to_string(layout) + ".png", 300, 170, 240, kPanelY);
         image->isVisible = layout == layout_;

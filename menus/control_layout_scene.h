@@ -2,14 +2,14 @@
 #include <array>
 #include <memory>
 
-#include "menus/menu_screen.h"
+#include "game/menu_screen.h"
 
 namespace menus {
 
 // `butconfig`: the control layout 1 to 3 of the race, stored as `ButConfig`.
 class ControlLayoutScene : public MenuScreen {
 public:
-    explicit ControlLayoutScene(app::Game& game);
+    explicit ControlLayoutScene(game::Game& game);
 
 private:
     void turn(int step);

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "app/text_functions.h"
-#include "menus/champ_setup.h"
-#include "menus/purchases.h"
+#include "game/stored_settings.h"
+#include "game/text_functions.h"
+#include "game/champ_setup.h"
+#include "game/shop/purchases.h"
 #include "race/sim/car_classes.h"
 
 namespace menus {
@@ -24,7 +25,7 @@ float tileX(size_t index) { return 75 + 110 * static_cast<float>(index); }
 
 }  // namespace
 
-GarageScene::GarageScene(app::Game& game)
+GarageScene::GarageScene(game::Game& game)
     : PurchaseScreen(game), mode_(game.g.GameType.value_or("Single")) {
     background();
     title(shopping() ? "images/titleshop.png" : "images/titleselectcar.png");
@@ -101,8 +102,7 @@ void GarageScene::chooseClass(int index) {
     if (chosen_) return;
     chosen_ = index;
     game_.g.CarTyper = chosen().code;
-    int current = static_cast<int>(game_.scores.number("CurrentCar" + std::to_string(index)).value_or(1));
-    shownCar_ = std::clamp(current, 1, 12);
+    shownCar_ = static_cast<int>(game::wholeSetting(game_.scores, game::settings::CurrentCar(index)));
 
     for (size_t i = 0; i < tiles_.size(); ++i) {
         ClassTile& tile = tiles_[i];
@@ -176,7 +176,7 @@ void GarageScene::showStatus(bool fade) {
         status_->setColor(kGreen);
         status_->x = kCarX - status_->width() / 2;
     } else {
-        status_->setText(app::comma_value(carPrice(chosen().index, shownCar_)));
+        status_->setText(game::comma_value(carPrice(chosen().index, shownCar_)));
         status_->setColor(kRed);
         float left = kCarX - (status_->width() + 18) / 2;
         statusCoin_->x = left + 7;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "menus/car_classes.h"
-#include "menus/purchase_screen.h"
+#include "game/shop/purchase_screen.h"
 
 namespace menus {
 
@@ -16,7 +16,7 @@ namespace menus {
 // only looks and buys.
 class GarageScene : public PurchaseScreen<MenuScreen> {
 public:
-    explicit GarageScene(app::Game& game);
+    explicit GarageScene(game::Game& game);
 
 private:
     struct ClassTile {

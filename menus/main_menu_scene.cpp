@@ -1,6 +1,7 @@
 #include "menus/main_menu_scene.h"
 
 #include "engine/alert.h"
+#include "game/stored_settings.h"
 
 namespace menus {
 
@@ -11,19 +12,15 @@ constexpr int kMusicChannel = 2;
 
 std::string levelPicture(const char* stem, int level) { return "images/" + std::string(stem) + std::to_string(level) + ".png"; }
 
-int storedLevel(const engine::StorageBox& scores, const std::string& key, int fallback) {
-    int level = static_cast<int>(scores.number(key).value_or(fallback));
-    return level >= 1 && level <= 3 ? level : fallback;
-}
 
 }  // namespace
 
-MainMenuScene::MainMenuScene(app::Game& game)
+MainMenuScene::MainMenuScene(game::Game& game)
     : MenuScreen(game),
       soundOn_(game.soundOn()),
-      vibeOn_(game.scores.boolean("VibeOn").value_or(true)),
-      difficultyLevel_(storedLevel(game.scores, "Difficulty", 2)),
-      cameraLevel_(storedLevel(game.scores, "Camera", 2)) {
+      vibeOn_(game::flagSetting(game.scores, game::settings::VibeOn)),
+      difficultyLevel_(static_cast<int>(game::wholeSetting(game.scores, game::settings::Difficulty))),
+      cameraLevel_(static_cast<int>(game::wholeSetting(game.scores, game::settings::Camera))) {
     auto& audio = game_.rt.audio();
     // Coming back from another menu screen the music is still playing: let it run on.
     if (soundOn_ && !audio.isPlaying(kMusicChannel)) audio.play(game_.sounds.MenuMusic, kMusicChannel, true);
@@ -31,7 +28,7 @@ MainMenuScene::MainMenuScene(app::Game& game)
     background();
     picture("images/menubg.png", 480, 320, 240, 160);
     picture("images/title.png", 280, 64, 190, 78);
-    app::CoinHeader(*view_, game_.coins());
+    game::CoinHeader(*view_, game_.coins());
     buildModes();
     buildSideButtons();
     buildOptions();
@@ -49,7 +46,7 @@ void MainMenuScene::buildModes() {
     }, modes);
     // The online mode leaves `GameType` as it is: the lobby sets it itself.
     button("images/butmulti.png", 170, 40, 110, 224, [this] {
-        leaveTo(game_.scores.number("UserID").value_or(0) == 0 ? "signup" : "multi");
+        leaveTo(game::wholeSetting(game_.scores, game::settings::UserID) == 0 ? "signup" : "multi");
     }, modes);
     button("images/butshop.png", 82, 34, 66, 268, [this] {
         leaveTo("selectcar", [this] { game_.g.GameType = "Shop"; });

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "app/coin_header.h"
-#include "menus/menu_screen.h"
+#include "game/coin_header.h"
+#include "game/menu_screen.h"
 
 namespace menus {
 
@@ -10,7 +10,7 @@ namespace menus {
 // exit dialog on the back key.
 class MainMenuScene : public MenuScreen {
 public:
-    explicit MainMenuScene(app::Game& game);
+    explicit MainMenuScene(game::Game& game);
 
 private:
     void buildModes();

@@ -1,10 +1,10 @@
 #include "menus/race_settings_scene.h"
 
-#include <algorithm>
+#include "game/stored_settings.h"
 
 namespace menus {
 
-RaceSettingsScene::RaceSettingsScene(app::Game& game) : UpgradeRowsScreen(game) {
+RaceSettingsScene::RaceSettingsScene(game::Game& game) : UpgradeRowsScreen(game) {
     takeUpgradesOff();
 
     background();
@@ -21,8 +21,7 @@ RaceSettingsScene::RaceSettingsScene(app::Game& game) : UpgradeRowsScreen(game) 
 }
 
 void RaceSettingsScene::buildCounter(Counter& counter, const char* label, float y) {
-    counter.value = std::clamp(static_cast<int>(game_.scores.number(counter.key).value_or(counter.value)), counter.low,
-                               counter.high);
+    counter.value = static_cast<int>(game::wholeSetting(game_.scores, counter.setting));
     picture(label, 170, 22, kSettingsPanelX, y);
     counter.text = view_->make<engine::Text>(std::to_string(counter.value), 26, engine::Color{0, 0, 0, 1}, true);
     counter.text->x = kSettingsPanelX;
@@ -40,7 +39,7 @@ void RaceSettingsScene::change(Counter& counter, int step) {
     if (next < counter.low || next > counter.high) return;
     if (step != 0) {
         counter.value = next;
-        game_.scores.store(counter.key, next);
+        game_.scores.store(std::string(counter.setting.name), next);
         game_.scores.save();
     }
     counter.text->setText(std::to_string(counter.value));

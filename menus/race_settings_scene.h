@@ -2,7 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "menus/upgrade_rows.h"
+#include "game/settings_table.h"
+#include "game/shop/upgrade_rows.h"
 
 namespace menus {
 
@@ -10,15 +11,15 @@ namespace menus {
 // upgrades for this one race, and the start.
 class RaceSettingsScene : public UpgradeRowsScreen<MenuScreen> {
 public:
-    explicit RaceSettingsScene(app::Game& game);
+    explicit RaceSettingsScene(game::Game& game);
 
 private:
     struct Counter {
-        Counter(std::string key, int low, int high, int fallback)
-            : key(std::move(key)), low(low), high(high), value(fallback) {}
-        std::string key;
+        explicit Counter(const game::Setting& setting)
+            : setting(setting), low(static_cast<int>(setting.low)), high(static_cast<int>(setting.high)) {}
+        const game::Setting& setting;
         int low, high;
-        int value;  // the fallback until the stored value is read
+        int value = 0;
         std::shared_ptr<engine::Text> text;
         std::shared_ptr<engine::Image> down, up;
     };
@@ -26,8 +27,8 @@ private:
     void buildCounter(Counter& counter, const char* label, float y);
     void change(Counter& counter, int step);
 
-    Counter laps_{"NoLapsSingle", 3, 30, 10};
-    Counter opponents_{"NoOppSingle", 1, 9, 7};
+    Counter laps_{game::settings::NoLapsSingle};
+    Counter opponents_{game::settings::NoOppSingle};
 };
 
 }  // namespace menus

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "app/coin_header.h"
+#include "game/coin_header.h"
+#include "game/stored_settings.h"
 #include "race/sim/track_shape.h"
 
 namespace menus {
@@ -16,12 +17,12 @@ std::string trackPicture(int track) { return "images/track" + std::to_string(tra
 
 }  // namespace
 
-TrackSelectScene::TrackSelectScene(app::Game& game)
+TrackSelectScene::TrackSelectScene(game::Game& game)
     : MenuScreen(game),
-      shownTrack_(std::clamp(static_cast<int>(game.scores.number("TrackID").value_or(1)), 1, race::kTrackCount)) {
+      shownTrack_(static_cast<int>(game::wholeSetting(game.scores, game::settings::TrackID))) {
     background();
     title("images/titlespeedway.png");
-    app::CoinHeader(*view_, game_.coins());
+    game::CoinHeader(*view_, game_.coins());
     picture("images/carbg2.png", 300, 170, kPanelX, kPanelY);
     for (int track = 1; track <= race::kTrackCount; ++track) {
         auto image = picture(trackPicture(track), 240, 140, placeOf(track), kPanelY);

@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "menus/menu_screen.h"
+#include "game/menu_screen.h"
 
 namespace menus {
 
@@ -10,7 +10,7 @@ namespace menus {
 // `TrackID` on Continue.
 class TrackSelectScene : public MenuScreen {
 public:
-    explicit TrackSelectScene(app::Game& game);
+    explicit TrackSelectScene(game::Game& game);
 
 private:
     void showTrack(int step);

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "app/coin_header.h"
+#include "game/coin_header.h"
+#include "game/stored_settings.h"
 #include "online/fit_text.h"
-#include "race/car_pictures.h"
+#include "game/racing/car_pictures.h"
 
 namespace online {
 
@@ -15,10 +16,10 @@ constexpr float kSideX = 355;
 
 }  // namespace
 
-LobbyScene::LobbyScene(app::Game& game) : MenuScreen(game) {
+LobbyScene::LobbyScene(game::Game& game) : MenuScreen(game) {
     background();
     title("images/titlemulti.png");
-    app::CoinHeader(*view_, game_.coins());
+    game::CoinHeader(*view_, game_.coins());
     picture("images/win.png", 220, 48, kSideX, 124);
 
     button("images/butdownload.png", 170, 40, kModesX, 128, [this] {
@@ -40,13 +41,13 @@ LobbyScene::LobbyScene(app::Game& game) : MenuScreen(game) {
     panel->y = 215;
     panel->stroke = {1, 1, 1, 0.18f};
     panel->strokeWidth = 1;
-    const int carClass = std::clamp(static_cast<int>(game_.scores.number("MultiCarType").value_or(4)), 1, 4);
-    const int car = std::clamp(static_cast<int>(game_.scores.number("MultiCar").value_or(1)), 1, 12);
+    const int carClass = static_cast<int>(game::wholeSetting(game_.scores, game::settings::MultiCarType));
+    const int car = static_cast<int>(game::wholeSetting(game_.scores, game::settings::MultiCar));
     picture(race::carPicture(carClass, car), 60, 60, kSideX - 55, 186);
     button("images/butselectcar.png", 110, 34, kSideX + 50, 186, [this] {
         leaveTo("selectcar", [this] { game_.g.GameType = "multi"; });
     });
-    auto name = view_->make<engine::Text>("Username: " + game_.scores.text("UserName").value_or(""), 13,
+    auto name = view_->make<engine::Text>("Username: " + game::textSetting(game_.scores, game::settings::UserName), 13,
                                           engine::Color{1, 1, 1, 1}, true);
     name->x = kSideX;
     name->y = 226;

@@ -1,5 +1,5 @@
 #pragma once
-#include "menus/menu_screen.h"
+#include "game/menu_screen.h"
 
 namespace online {
 
@@ -7,7 +7,7 @@ namespace online {
 // one's own, change the player name, pick the online car, or go back to the main menu.
 class LobbyScene : public menus::MenuScreen {
 public:
-    explicit LobbyScene(app::Game& game);
+    explicit LobbyScene(game::Game& game);
 };
 
 }  // namespace online

@@ -8,7 +8,7 @@ constexpr float kUpgradeX = 240;  // no settings panel here, so the rows take th
 
 }  // namespace
 
-MultiRaceSettingsScene::MultiRaceSettingsScene(app::Game& game) : UpgradeRowsScreen(game) {
+MultiRaceSettingsScene::MultiRaceSettingsScene(game::Game& game) : UpgradeRowsScreen(game) {
     takeUpgradesOff();
 
     background();

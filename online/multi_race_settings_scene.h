@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "menus/upgrade_rows.h"
+#include "game/shop/upgrade_rows.h"
 
 namespace online {
 
@@ -9,7 +9,7 @@ namespace online {
 // that one race, and the start. An online race always has ten laps and one opponent.
 class MultiRaceSettingsScene : public menus::UpgradeRowsScreen<menus::MenuScreen> {
 public:
-    explicit MultiRaceSettingsScene(app::Game& game);
+    explicit MultiRaceSettingsScene(game::Game& game);
 
 private:
     std::string backScene() const;

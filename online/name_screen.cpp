@@ -1,8 +1,8 @@
 #include "online/name_screen.h"
 
-#include "app/coin_header.h"
+#include "game/coin_header.h"
 #include "engine/alert.h"
-#include "online/account.h"
+#include "game/network/account.h"
 
 namespace online {
 
@@ -14,10 +14,10 @@ constexpr size_t kLongestName = 16;
 
 }  // namespace
 
-NameScreen::NameScreen(app::Game& game) : OnlineScreen(game) {
+NameScreen::NameScreen(game::Game& game) : OnlineScreen(game) {
     background();
     title("images/titlesetup.png");
-    app::CoinHeader(*view_, game_.coins());
+    game::CoinHeader(*view_, game_.coins());
     picture("images/updatetext.png", 340, 64, 240, 214);
     enter_ = button("images/butenter.png", 90, 34, kFieldX + 165, kFieldY, [this] { confirmName(); });
     enter_->isVisible = false;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/text_field.h"
-#include "online/online_screen.h"
+#include "game/network/online_screen.h"
 
 namespace online {
 
@@ -13,7 +13,7 @@ namespace online {
 // opens when the answer comes while the screen is shown.
 class NameScreen : public OnlineScreen {
 protected:
-    explicit NameScreen(app::Game& game);
+    explicit NameScreen(game::Game& game);
 
     // The name field, holding `name`, and the Enter button beside it.
     void showNameField(const std::string& name);

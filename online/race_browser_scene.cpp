@@ -4,6 +4,7 @@
 
 #include "online/list_screen_parts.h"
 #include "race/sim/track_shape.h"
+#include "game/stored_settings.h"
 
 namespace online {
 
@@ -15,9 +16,9 @@ std::string classButtonOf(int filter) { return "images/butcar" + std::to_string(
 
 }  // namespace
 
-RaceBrowserScene::RaceBrowserScene(app::Game& game)
+RaceBrowserScene::RaceBrowserScene(game::Game& game)
     : RaceListScreen(game, FirstCell::RowNumber),
-      track_(std::clamp(static_cast<int>(storedWhole("TrackID", 1)), 1, race::kTrackCount)),
+      track_(game::wholeSetting(game.scores, game::settings::TrackID)),
       savedTrack_(track_) {
     const float y = kListHeaderY;
     button("images/butspeedway1.png", 34, 34, 28, y, [this] { stepTrack(-1); });

@@ -9,7 +9,7 @@ namespace online {
 // The player pages through them and taps one to download it and race against it.
 class RaceBrowserScene : public RaceListScreen {
 public:
-    explicit RaceBrowserScene(app::Game& game);
+    explicit RaceBrowserScene(game::Game& game);
 
 private:
     void saveState() override;

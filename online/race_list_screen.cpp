@@ -1,7 +1,7 @@
 #include "online/race_list_screen.h"
 
 #include "online/fit_text.h"
-#include "race/car_pictures.h"
+#include "game/racing/car_pictures.h"
 
 namespace online {
 
@@ -19,7 +19,7 @@ std::string trackPicture(int track) { return "images/track" + std::to_string(tra
 
 }  // namespace
 
-RaceListScreen::RaceListScreen(app::Game& game, FirstCell firstCell) : OnlineScreen(game) {
+RaceListScreen::RaceListScreen(game::Game& game, FirstCell firstCell) : OnlineScreen(game) {
     background();
     for (size_t i = 0; i < rows_.size(); ++i) buildRow(i, firstCell);
     buildArrows();

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "online/online_screen.h"
+#include "game/network/online_screen.h"
 
 namespace online {
 
@@ -14,7 +14,7 @@ namespace online {
 class RaceListScreen : public OnlineScreen {
 protected:
     enum class FirstCell { RowNumber, TrackPicture };
-    RaceListScreen(app::Game& game, FirstCell firstCell);
+    RaceListScreen(game::Game& game, FirstCell firstCell);
 
     using ListSender = std::function<engine::HttpRequestId(Reply<RaceList>)>;
     // Takes the saved state: call it before an action changes anything.

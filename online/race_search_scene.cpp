@@ -1,12 +1,12 @@
 #include "online/race_search_scene.h"
 
 #include "engine/alert.h"
-#include "online/clean_name.h"
+#include "game/network/clean_name.h"
 #include "online/list_screen_parts.h"
 
 namespace online {
 
-RaceSearchScene::RaceSearchScene(app::Game& game) : RaceListScreen(game, FirstCell::TrackPicture) {
+RaceSearchScene::RaceSearchScene(game::Game& game) : RaceListScreen(game, FirstCell::TrackPicture) {
     engine::TextFieldStyle style;
     style.width = 220;
     style.height = 30;

@@ -12,7 +12,7 @@ namespace online {
 // to a page. Paging goes on through the name of the last search, whatever the field holds now.
 class RaceSearchScene : public RaceListScreen {
 public:
-    explicit RaceSearchScene(app::Game& game);
+    explicit RaceSearchScene(game::Game& game);
 
 private:
     void pageTo(int64_t page) override;

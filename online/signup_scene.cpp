@@ -1,10 +1,10 @@
 #include "online/signup_scene.h"
 
-#include "online/account.h"
+#include "game/network/account.h"
 
 namespace online {
 
-SignupScene::SignupScene(app::Game& game) : NameScreen(game) {
+SignupScene::SignupScene(game::Game& game) : NameScreen(game) {
     auto back = [this] { leaveWithoutField("menu"); };
     backButton(back);
     setBack(back);

@@ -8,7 +8,7 @@ namespace online {
 // one whose answer comes after the player left.
 class SignupScene : public NameScreen {
 public:
-    explicit SignupScene(app::Game& game);
+    explicit SignupScene(game::Game& game);
 };
 
 }  // namespace online

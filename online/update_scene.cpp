@@ -1,9 +1,11 @@
 #include "online/update_scene.h"
 
+#include "game/stored_settings.h"
+
 namespace online {
 
-UpdateScene::UpdateScene(app::Game& game) : NameScreen(game) {
-    showNameField(game_.scores.text("UserName").value_or(""));
+UpdateScene::UpdateScene(game::Game& game) : NameScreen(game) {
+    showNameField(game::textSetting(game_.scores, game::settings::UserName));
     auto back = [this] { leaveWithoutField("multi"); };
     backButton(back);
     setBack(back);

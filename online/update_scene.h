@@ -8,7 +8,7 @@ namespace online {
 // while the race service cannot be reached.
 class UpdateScene : public NameScreen {
 public:
-    explicit UpdateScene(app::Game& game);
+    explicit UpdateScene(game::Game& game);
 };
 
 }  // namespace online

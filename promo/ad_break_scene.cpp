@@ -1,10 +1,11 @@
 #include "promo/ad_break_scene.h"
 
-#include "promo/ad_service.h"
+#include "game/ad_service.h"
+#include "game/stored_settings.h"
 
 namespace promo {
 
-AdBreakScene::AdBreakScene(app::Game& game) : GameScene(game) {
+AdBreakScene::AdBreakScene(game::Game& game) : GameScene(game) {
     auto bg = view_->make<engine::Image>("images/bg.png", 600, 400);
     bg->x = 240;
     bg->y = 160;
@@ -13,7 +14,7 @@ AdBreakScene::AdBreakScene(app::Game& game) : GameScene(game) {
     card->y = 160;
     setBack([] {});
 
-    bool showAds = game.scores.boolean("ShowAds").value_or(true);
+    bool showAds = game::flagSetting(game.scores, game::settings::ShowAds);
     if (showAds && game.g.ShowInter && game.rt.random.between(1, 2) == 1 && game.showAd) game.showAd(kInterstitial);
 
     after(kBreakMs, [this, showAds] {

@@ -1,15 +1,15 @@
 #pragma once
-#include "app/game_scene.h"
+#include "game/game_scene.h"
 
 namespace promo {
 
 // `ad`: the three-second break between every race and its results. It may show an interstitial,
 // then hides the banner, shows it again unless the next scene is a race, and opens `SceneToGo`.
 // The back key does nothing here.
-class AdBreakScene : public app::GameScene {
+class AdBreakScene : public game::GameScene {
 public:
     static constexpr double kBreakMs = 3000;
-    explicit AdBreakScene(app::Game& game);
+    explicit AdBreakScene(game::Game& game);
 };
 
 }  // namespace promo

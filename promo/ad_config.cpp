@@ -16,7 +16,7 @@ void warn(const std::filesystem::path& file, const std::string& why) {
                  why.c_str());
 }
 
-void readFile(const std::filesystem::path& file, app::AdConfig& ads) {
+void readFile(const std::filesystem::path& file, game::AdConfig& ads) {
     std::ifstream in(file);
     if (!in) return warn(file, "cannot be read");
     auto json = nlohmann::json::parse(in, nullptr, false);
@@ -38,7 +38,7 @@ void readFile(const std::filesystem::path& file, app::AdConfig& ads) {
 
 }  // namespace
 
-void readAdConfig(app::Config& config) {
+void readAdConfig(game::Config& config) {
     std::filesystem::path file = config.dataDir / "ads.json";
     std::error_code error;
     if (std::filesystem::exists(file, error)) readFile(file, config.ads);

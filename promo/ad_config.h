@@ -1,5 +1,5 @@
 #pragma once
-#include "app/config.h"
+#include "game/config.h"
 
 namespace promo {
 
@@ -7,6 +7,6 @@ namespace promo {
 // may give any of "appId", "banner", "interstitial", "rewardedVideo" (texts) and "failLoads"
 // (true or false); what it leaves out keeps its built-in value. A file that cannot be read as such
 // is reported on stderr and changes nothing. CT2_ADS=fail in the environment makes every load fail.
-void readAdConfig(app::Config& config);
+void readAdConfig(game::Config& config);
 
 }  // namespace promo

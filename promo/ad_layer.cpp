@@ -1,5 +1,6 @@
 #include "promo/ad_layer.h"
 
+#include "game/stored_settings.h"
 #include "promo/ad_config.h"
 #include "promo/local_ads.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 class AdLayer {
 public:
-    AdLayer(app::Game& game, std::unique_ptr<AdService> service) : game_(game), service_(std::move(service)) {}
+    AdLayer(game::Game& game, std::unique_ptr<AdService> service) : game_(game), service_(std::move(service)) {}
 
     void start() {
         service_->init(game_.config.ads.appId, false, [this](const AdEvent& event) { onEvent(event); });
@@ -27,10 +28,10 @@ public:
     void hideAds() { service_->hideBanner(); }
 
 private:
-    bool showAds() const { return game_.scores.boolean("ShowAds").value_or(true); }
+    bool showAds() const { return game::flagSetting(game_.scores, game::settings::ShowAds); }
 
     void load(AdKind kind) {
-        const app::AdConfig& ids = game_.config.ads;
+        const game::AdConfig& ids = game_.config.ads;
         switch (kind) {
             case AdKind::Banner: return service_->load(kind, ids.bannerUnit);
             case AdKind::Interstitial: return service_->load(kind, ids.interstitialUnit);
@@ -64,20 +65,20 @@ private:
         }
     }
 
-    app::Game& game_;
+    game::Game& game_;
     std::unique_ptr<AdService> service_;
 };
 
 }  // namespace
 
-void attachAdService(app::Game& game, std::unique_ptr<AdService> service) {
+void attachAdService(game::Game& game, std::unique_ptr<AdService> service) {
     auto layer = std::make_shared<AdLayer>(game, std::move(service));
     game.showAd = [layer](const std::string& kind) { layer->showAd(kind); };
     game.HideAds = [layer] { layer->hideAds(); };
     layer->start();
 }
 
-void startAdvertising(app::Game& game) {
+void startAdvertising(game::Game& game) {
     readAdConfig(game.config);
     attachAdService(game, std::make_unique<LocalAds>(game.rt, game.config.ads.failLoads));
 }

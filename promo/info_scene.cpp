@@ -1,6 +1,7 @@
 #include "promo/info_scene.h"
 
-#include "app/coin_header.h"
+#include "game/coin_header.h"
+#include "game/stored_settings.h"
 
 namespace promo {
 
@@ -13,13 +14,13 @@ constexpr const char* kSocialPage = "https://cindertrack.example/social";
 
 }  // namespace
 
-InfoScene::InfoScene(app::Game& game) : MenuScreen(game) {
+InfoScene::InfoScene(game::Game& game) : MenuScreen(game) {
     background();
     title("images/titleinfo.png");
-    app::CoinHeader(*view_, game_.coins());
+    game::CoinHeader(*view_, game_.coins());
     picture("images/info1.png", 320, 170, 180, 186);
 
-    if (!game_.scores.boolean("ShowAds").value_or(true))
+    if (!game::flagSetting(game_.scores, game::settings::ShowAds))
         button("images/butrate.png", 48, 48, kSideX, 130, [this] { whenReady(&InfoScene::rate); });
     button("images/butfacebook.png", 48, 48, kSideX, 186, [this] { whenReady(&InfoScene::openSocialPage); });
     button("images/butmore.png", 48, 48, kSideX, 242, [this] { whenReady(&InfoScene::openMoreGames); });

@@ -1,5 +1,5 @@
 #pragma once
-#include "menus/menu_screen.h"
+#include "game/menu_screen.h"
 
 namespace promo {
 
@@ -7,7 +7,7 @@ namespace promo {
 // (only while ads are off), the maker's social page, the privacy policy and the more-games list.
 class InfoScene : public menus::MenuScreen {
 public:
-    explicit InfoScene(app::Game& game);
+    explicit InfoScene(game::Game& game);
 
 private:
     // The buttons that lead out of the game wait a moment, so a tap meant for the screen before

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/runtime.h"
-#include "promo/ad_service.h"
+#include "game/ad_service.h"
 #include "promo/placeholder_ads.h"
 
 namespace promo {

@@ -36,7 +36,7 @@ bool isWebAddress(const std::string& url) { return url.rfind("http://", 0) == 0 
 
 }  // namespace
 
-std::string moreGamesRequestUrl(const app::Config& config, bool android) {
+std::string moreGamesRequestUrl(const game::Config& config, bool android) {
     std::string list = config.moreGamesUrl;
     if (list.empty()) {
         list = config.serviceUrl;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
+#include "game/config.h"
 
 namespace promo {
 
@@ -17,7 +17,7 @@ struct MoreGame {
 constexpr size_t kMostGames = 40;
 
 // The list address from the configuration, asked for the games of this platform.
-std::string moreGamesRequestUrl(const app::Config& config, bool android);
+std::string moreGamesRequestUrl(const game::Config& config, bool android);
 
 // The body of the more-games list: records each ended by "<SPLAT>" (what follows the last one is
 // ignored), fields separated by "<SPLIT>": icon address, free text, Android name, iOS store id.

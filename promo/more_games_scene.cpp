@@ -1,6 +1,7 @@
 #include "promo/more_games_scene.h"
 
-#include "promo/ad_service.h"
+#include "game/ad_service.h"
+#include "game/stored_settings.h"
 
 namespace promo {
 
@@ -20,7 +21,7 @@ constexpr const char* kFailureText =
 
 }  // namespace
 
-MoreGamesScene::MoreGamesScene(app::Game& game) : GameScene(game), android_(game.g.IsAndroid) {
+MoreGamesScene::MoreGamesScene(game::Game& game) : GameScene(game), android_(game.g.IsAndroid) {
     buildScreen();
     setBack([this] { close(); });
     after(kCloseAnswersAfterMs, [this] { closeAnswers_ = true; });
@@ -162,7 +163,7 @@ void MoreGamesScene::close() {
     for (auto& icon : icons_) icon->isVisible = false;
     loading_->isVisible = true;
     after(kCloseDelayMs, [this] {
-        if (game_.scores.boolean("ShowAds").value_or(true) && game_.showAd) game_.showAd(kBanner);
+        if (game::flagSetting(game_.scores, game::settings::ShowAds) && game_.showAd) game_.showAd(kBanner);
         gotoScene("menu");
     });
 }

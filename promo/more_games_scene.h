@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/game_scene.h"
+#include "game/game_scene.h"
 #include "engine/focus_ring.h"
 #include "engine/scroll_list.h"
 #include "promo/more_games_list.h"
@@ -13,9 +13,9 @@ namespace promo {
 // `more`: the maker's other games as a scrolling grid of icons, fetched from the more-games list;
 // a tap on an icon opens the game's store page. Icons are kept in the temporary folder and shown
 // from there on later visits. Closing cancels whatever is still on its way and opens the menu.
-class MoreGamesScene : public app::GameScene {
+class MoreGamesScene : public game::GameScene {
 public:
-    explicit MoreGamesScene(app::Game& game);
+    explicit MoreGamesScene(game::Game& game);
     ~MoreGamesScene() override;
 
 private:

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/display.h"
-#include "promo/ad_service.h"
+#include "game/ad_service.h"
 
 namespace promo {
 

@@ -1,5 +1,7 @@
 #include "promo/splash_scene.h"
 
+#include "game/stored_settings.h"
+
 namespace promo {
 
 namespace {
@@ -8,7 +10,7 @@ constexpr int kSplashChannel = 13;
 
 }  // namespace
 
-SplashScene::SplashScene(app::Game& game) : MenuScreen(game) {
+SplashScene::SplashScene(game::Game& game) : MenuScreen(game) {
     auto black = view_->make<engine::Rect>(engine::kContentWidth, engine::kContentHeight, engine::Color{0, 0, 0, 1});
     black->anchorX = black->anchorY = 0;
     auto launch = picture("Launch.png", 256, 160, 240, 160);
@@ -22,7 +24,7 @@ SplashScene::SplashScene(app::Game& game) : MenuScreen(game) {
 
     buildConsent();
     // No back action: the back key does nothing on the splash.
-    bool askConsent = game_.scores.boolean("isEU").value_or(false) && !game_.scores.boolean("HasConsent").value_or(false);
+    bool askConsent = game::flagSetting(game_.scores, game::settings::isEU) && !game::flagSetting(game_.scores, game::settings::HasConsent);
     if (askConsent) after(3500, [this] { showConsent(); });
     else after(4000, [this] { leaveTo("menu"); });
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "menus/menu_screen.h"
+#include "game/menu_screen.h"
 
 namespace promo {
 
@@ -9,7 +9,7 @@ namespace promo {
 // not accepted the consent notice gets the notice instead and goes on only by accepting it.
 class SplashScene : public menus::MenuScreen {
 public:
-    explicit SplashScene(app::Game& game);
+    explicit SplashScene(game::Game& game);
 
 private:
     void buildConsent();

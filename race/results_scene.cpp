@@ -4,8 +4,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/text_functions.h"
-#include "race/car_pictures.h"
+#include "game/racing/car_pictures.h"
+#include "game/stored_settings.h"
+#include "game/text_functions.h"
 
 namespace race {
 
@@ -15,23 +16,17 @@ constexpr engine::Color kBlack{0, 0, 0, 1};
 constexpr int kMusicChannel = 2;
 constexpr EarningsLayout kEarningsLayout{122, 52, 21, kBlack};
 
-// A stored number as a whole number; a value no setting can hold counts as the fallback.
-int storedWhole(const app::Game& game, const std::string& key, int fallback) {
-    double value = game.scores.number(key).value_or(fallback);
-    return std::fabs(value) < 1e6 ? static_cast<int>(std::lround(value)) : fallback;
+int playerCarId(const game::Game& game) {
+    return game::wholeSetting(game.scores, game::settings::CurrentCar(classIndexOf(game.g.CarTyper)));
 }
 
-int playerCarId(const app::Game& game) {
-    return storedWhole(game, "CurrentCar" + std::to_string(classIndexOf(game.g.CarTyper)), 1);
+std::vector<std::string> classification(const game::Game& game) {
+    return game::splitit(game::storedText(game.scores, game::settings::singleresult).value_or(""), ',');
 }
 
-std::vector<std::string> classification(const app::Game& game) {
-    return app::splitit(game.scores.text("singleresult").value_or(""), ',');
-}
+int difficulty(const game::Game& game) { return game::wholeSetting(game.scores, game::settings::Difficulty); }
 
-int difficulty(const app::Game& game) { return storedWhole(game, "Difficulty", 1); }
-
-SinglePayout payoutFor(const app::Game& game) {
+SinglePayout payoutFor(const game::Game& game) {
     return singleRacePayout(classification(game), playerCarId(game), game.g.NewBestLap.value_or(false),
                             difficulty(game));
 }
@@ -46,7 +41,7 @@ std::optional<int> carIdOf(const std::string& field) {
 
 }  // namespace
 
-ResultsScene::ResultsScene(app::Game& game) : GameScene(game), payout_(payoutFor(game)), focus_(game.rt, this) {
+ResultsScene::ResultsScene(game::Game& game) : GameScene(game), payout_(payoutFor(game)), focus_(game.rt, this) {
     const double coinsBefore = game.coins();
     game.scores.store("Coins", coinsBefore + payout_.total());
     game.scores.save();
@@ -54,7 +49,7 @@ ResultsScene::ResultsScene(app::Game& game) : GameScene(game), payout_(payoutFor
     if (game.soundOn()) game.rt.audio().play(game.sounds.MenuMusic, kMusicChannel, true);
 
     heading_.emplace(game, *view_, this, "images/titleresult.png", std::min(payout_.place, kCupPlaces), coinsBefore);
-    const std::vector<std::string> captions = {app::placeLabel(payout_.place) + " Place Payout:",
+    const std::vector<std::string> captions = {game::placeLabel(payout_.place) + " Place Payout:",
                                                "New Fastest Lap Bonus:",
                                                "Difficulty: (" + difficultyName(difficulty(game)) + ") Bonus:"};
     earnings_.emplace(game, *view_, this, payout_, captions, kEarningsLayout, *heading_);

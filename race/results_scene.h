@@ -1,10 +1,10 @@
 #pragma once
 #include <optional>
 
-#include "app/game_scene.h"
+#include "game/game_scene.h"
 #include "engine/focus_ring.h"
-#include "race/payout_screen_parts.h"
-#include "race/payouts.h"
+#include "game/racing/payout_screen_parts.h"
+#include "game/racing/payouts.h"
 
 namespace race {
 
@@ -12,9 +12,9 @@ namespace race {
 // scene opens; the shown balance then counts it in. The video icon offers a rewarded video worth
 // 3000 coins, paid at most once per visit. Back (button or key) leads to `menu`.
 // Traces "payout stored <coins>" and "reward paid <coins>".
-class ResultsScene : public app::GameScene {
+class ResultsScene : public game::GameScene {
 public:
-    explicit ResultsScene(app::Game& game);
+    explicit ResultsScene(game::Game& game);
 
 private:
     void showClassificationOf(const std::vector<std::string>& classification, int classIndex);

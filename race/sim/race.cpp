@@ -40,7 +40,6 @@ void Race::addField(PlayerCarSetup car, CarClass carClass) {
     car.pathId = TrackWorld::slotLine(playerSlot_);
     player_ = std::make_unique<PlayerCar>(*world_, car, events_);
     player_->lap.myPosition = playerSlot_;
-    shownPosition_ = playerSlot_;
 
     for (std::size_t i = 0; i < field.computers.size(); ++i) {
         const FieldEntry& entry = field.computers[i];
@@ -69,7 +68,6 @@ void Race::addOnlineCars(PlayerCarSetup car, const OnlineSetup& online) {
     car.angularDamping = 30;
     player_ = std::make_unique<PlayerCar>(*world_, car, events_);
     player_->lap.myPosition = playerSlot_;
-    shownPosition_ = playerSlot_;
 
     ComputerCarSetup recorded;
     recorded.carClass = classFromIndex(online.recordedClass).value_or(CarClass::Sprint);
@@ -235,7 +233,6 @@ void Race::rank(int car) {
     };
     if (car == 0) {
         for (auto& op : computers_) passes(p, op->lap);
-        shownPosition_ = p.myPosition;
         return;
     }
     LapState& x = lapOf(car);
@@ -286,7 +283,6 @@ void Race::settleOnlineResult() {
     multiresult_ = "me,op";
     player_->lap.myPosition = 1;
     recorded.lap.myPosition = 2;
-    shownPosition_ = 1;
 }
 
 std::string Race::singleresult() const {

@@ -78,9 +78,6 @@ public:
 
     const PlayerCar& player() const { return *player_; }
     int playerSlot() const { return playerSlot_; }
-    // The place the "Position:" text shows: brought up to date only when the player's own car
-    // is ranked, while the player's `myPosition` may already have been changed by others.
-    int shownPosition() const { return shownPosition_; }
     const std::vector<std::unique_ptr<ComputerCar>>& computers() const { return computers_; }
     // Race-clock ticks at which a car (0 the player, i computer car i) crossed the start/finish
     // line in sequence; the differences are its lap times.
@@ -120,7 +117,6 @@ private:
     std::vector<std::unique_ptr<ComputerCar>> computers_;
     std::unique_ptr<Autopilot> autopilot_;
     int playerSlot_ = 1;
-    int shownPosition_ = 1;
     bool started_ = false;
     bool clockRunning_ = false;
     bool paused_ = false;

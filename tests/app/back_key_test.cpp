@@ -12,7 +12,7 @@ TEST(BackKey, RoutesOnlyBackGoingDownAndSwallowsBackAndMenu) {
     for (const Case& c : {Case{"back", true, true, 1}, {"back", false, true, 0}, {"menu", true, true, 0},
                           {"menu", false, true, 0}, {"volumeUp", true, false, 0}, {"volumeDown", true, false, 0},
                           {"left", true, false, 0}}) {
-        app::SessionGlobals g;
+        game::SessionGlobals g;
         int calls = 0;
         g.backFunc = [&] { ++calls; };
         EXPECT_EQ(app::routeBackKey(g, {c.key, c.down}), c.handled) << c.key;
@@ -21,12 +21,12 @@ TEST(BackKey, RoutesOnlyBackGoingDownAndSwallowsBackAndMenu) {
 }
 
 TEST(BackKey, WithoutAnActionTheKeyIsStillSwallowed) {
-    app::SessionGlobals g;
+    game::SessionGlobals g;
     EXPECT_TRUE(app::routeBackKey(g, {"back", true}));
 }
 
 TEST(BackKey, AnActionThatReplacesItselfRunsOnce) {
-    app::SessionGlobals g;
+    game::SessionGlobals g;
     int calls = 0;
     g.backFunc = [&] {
         ++calls;

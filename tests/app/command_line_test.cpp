@@ -59,6 +59,17 @@ TEST(CommandLine, BadArgumentsExitWithStatusTwoAndSayWhy) {
     }
 }
 
+TEST(CommandLine, SetRefusesAValueTheKeyCannotHoldAndStoresNothing) {
+    TempDir dir;
+    for (const char* args : {"--set TrackID=11", "--set TrackID=2.5", "--set SoundOn=1", "--set NoLapsChamp1=2",
+                             "--set ChampCarType='\"x\"'", "--set BestLap3=0"}) {
+        auto result = runGame(dataDirArg(dir) + " " + args + " --print-box");
+        EXPECT_EQ(result.status, 2) << args;
+        EXPECT_NE(result.err.find("--set "), std::string::npos) << args;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "scores.db"));
+}
+
 TEST(CommandLine, HelpListsTheOptions) {
     auto result = runGame("--help");
     EXPECT_EQ(result.status, 0);

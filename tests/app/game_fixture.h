@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "app/scene_list.h"
 #include "app/startup.h"
 #include "temp_dir.h"
@@ -23,7 +23,7 @@ protected:
         options.headless = true;
         options.assetRoot = config.assetRoot;
         rt = std::make_unique<engine::Runtime>(options);
-        game = std::make_unique<app::Game>(*rt, *scores, config);
+        game = std::make_unique<game::Game>(*rt, *scores, config);
         scenes = &game->scenes;
         app::startUp(*game, {});
         app::registerScenes(*game);
@@ -37,9 +37,9 @@ protected:
     }
 
     TempDir dir;
-    app::Config config;
+    game::Config config;
     std::unique_ptr<engine::StorageBox> scores;
     std::unique_ptr<engine::Runtime> rt;
     engine::SceneManager* scenes = nullptr;
-    std::unique_ptr<app::Game> game;
+    std::unique_ptr<game::Game> game;
 };

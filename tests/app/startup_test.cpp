@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/loading_scene.h"
+#include "race/loading_scene.h"
 #include "game_fixture.h"
 
 namespace {
@@ -12,9 +12,9 @@ public:
 };
 
 // A scene whose back action counts presses.
-class BackCountingScene : public app::GameScene {
+class BackCountingScene : public game::GameScene {
 public:
-    BackCountingScene(app::Game& game, int& presses) : GameScene(game) {
+    BackCountingScene(game::Game& game, int& presses) : GameScene(game) {
         setBack([&presses] { ++presses; });
     }
 };
@@ -36,7 +36,7 @@ TEST_F(StartUp, GlobalsTakeTheirStartValuesAndTheBoxIsSaved) {
 }
 
 TEST_F(StartUp, LoadsTheEightSharedSounds) {
-    const app::Sounds& s = game->sounds;
+    const game::Sounds& s = game->sounds;
     for (engine::SoundId id : {s.MenuMusic, s.EngineSound, s.SkidSound, s.BlinkSound, s.GoSound, s.CrashSound,
                                s.MoneySound, s.BeepSound})
         EXPECT_GE(id, 0);

@@ -1,6 +1,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "run_program.h"
 
 namespace {
@@ -22,8 +24,15 @@ TEST(Window, OpensUnderXvfbAndLetterBoxesTheScene) {
     auto shot = dir.path() / "window.png";
     auto result = runCommand("env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x720x24' " + std::string(CT2_BIN_DIR) +
                              "/cindertrack --data-dir " + dir.path().string() +
-                             " --scene loading --window 900x400 --frames 45 --screenshot " + shot.string());
+                             " --scene loading --window 900x400 --frames 45 --trace --screenshot " + shot.string());
     ASSERT_EQ(result.status, 0) << result.err;
+    // The run ends by saying how many pictures it drew: the cross-fade moves for 15 ticks, then the
+    // loading screen stands still and is not drawn again.
+    std::smatch drawn;
+    ASSERT_TRUE(std::regex_search(result.out, drawn, std::regex("drawn ([0-9]+) frames in ([0-9.]+) s\n$"))) << result.out;
+    EXPECT_GE(std::stoi(drawn[1]), 15);
+    EXPECT_LT(std::stoi(drawn[1]), 45);
+    EXPECT_GT(std::stod(drawn[2]), 1.0);
     SDL_Surface* image = IMG_Load(shot.string().c_str());
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->w, 900);
@@ -34,4 +43,28 @@ TEST(Window, OpensUnderXvfbAndLetterBoxesTheScene) {
     EXPECT_NE(pixelAt(image, 450, 200), 0u);
     EXPECT_NE(pixelAt(image, 160, 20), 0u);
     SDL_FreeSurface(image);
+}
+
+// Headless, a screenshot is the picture that a window of the --window size shows, letter-boxed.
+TEST(Window, HeadlessScreenshotsTakeTheWindowSize) {
+    struct Case {
+        const char* size;
+        int w, h;
+        int barX;  // a column inside the black bar on the left, or -1 when the picture fills it
+    };
+    for (const Case& c : {Case{"1920x1280", 1920, 1280, -1}, Case{"900x400", 900, 400, 20}}) {
+        TempDir dir;
+        auto shot = dir.path() / "shot.png";
+        auto result = runGame("--data-dir " + dir.path().string() + " --scene loading --frames 5 --window " + c.size +
+                              " --screenshot " + shot.string());
+        ASSERT_EQ(result.status, 0) << result.err;
+        SDL_Surface* image = IMG_Load(shot.string().c_str());
+        ASSERT_NE(image, nullptr) << c.size;
+        EXPECT_EQ(image->w, c.w);
+        EXPECT_EQ(image->h, c.h);
+        EXPECT_NE(pixelAt(image, c.w / 2, c.h / 2), 0u) << c.size;
+        if (c.barX >= 0) EXPECT_EQ(pixelAt(image, c.barX, c.h / 2), 0u) << c.size;
+        else EXPECT_NE(pixelAt(image, 4, 4), 0u) << c.size;
+        SDL_FreeSurface(image);
+    }
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/text_functions.h"
+#include "game/text_functions.h"
 #include "champ/championship.h"
 #include "tests/menus/menu_fixture.h"
 
@@ -178,7 +178,7 @@ TEST_F(ChampScreens, TheAMainCountsItsPayoutInAndAVideoAddsExactlyThreeThousand)
     game->g.AllowMyCoins = true;  // the ad service: the video has paid out
     run(200);
     EXPECT_EQ(stored("Coins"), 100 + 3500 + 1750 + 3000);
-    EXPECT_EQ(shownBalance(), app::comma_value(stored("Coins")));
+    EXPECT_EQ(shownBalance(), game::comma_value(stored("Coins")));
     EXPECT_TRUE(pictures("images/vid.png").empty());
     EXPECT_FALSE(rt->audio().isPlaying(4)) << "the beep ends with the count";
     game->g.AllowMyCoins = true;
@@ -234,8 +234,8 @@ TEST_F(ChampScreens, AnEventFromTheMenuThroughHeatAndAMain) {
     scores->store("Cars312", true);
     scores->store("CurrentCar3", 12);
     scores->store("Difficulty", 1);
-    scores->store("NoLapsChamp1", 1);
-    scores->store("NoLapsChamp2", 1);
+    scores->store("NoLapsChamp1", 3);
+    scores->store("NoLapsChamp2", 3);
     open("menu");
     tapOn("images/butchampionship.png");
     ASSERT_TRUE(runUntil("startchamp"));

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "menus/champ_setup.h"
+#include "game/champ_setup.h"
 #include "tests/app/temp_dir.h"
 
 namespace champ {

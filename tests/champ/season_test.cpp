@@ -7,11 +7,11 @@
 #include <map>
 #include <memory>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "app/startup.h"
 #include "champ/championship.h"
-#include "menus/champ_setup.h"
-#include "race/race_settings.h"
+#include "game/champ_setup.h"
+#include "game/racing/race_settings.h"
 #include "race/sim/race.h"
 #include "tests/app/temp_dir.h"
 
@@ -38,7 +38,7 @@ protected:
         options.assetRoot = config.assetRoot;
         options.seed = seed;
         rt = std::make_unique<engine::Runtime>(options);
-        game = std::make_unique<app::Game>(*rt, *scores, config);
+        game = std::make_unique<game::Game>(*rt, *scores, config);
         app::startUp(*game, {});
         game->g.GameType = "Champ";
     }
@@ -68,16 +68,16 @@ protected:
     }
 
     TempDir dir;
-    app::Config config;
+    game::Config config;
     std::unique_ptr<engine::StorageBox> scores;
     std::unique_ptr<engine::Runtime> rt;
-    std::unique_ptr<app::Game> game;
+    std::unique_ptr<game::Game> game;
 };
 
 TEST_F(Season, TenEventsHeatsAndAMainsThenThePrizeOnce) {
     launch(1);
-    scores->store("NoLapsChamp1", 1);
-    scores->store("NoLapsChamp2", 1);
+    scores->store("NoLapsChamp1", 3);
+    scores->store("NoLapsChamp2", 3);
     scores->store("ChampMode", true);
     ASSERT_TRUE(menus::setUpChampionship(*scores, "m", 9, rt->random));
 

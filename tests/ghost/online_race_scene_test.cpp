@@ -5,7 +5,7 @@
 #include <fstream>
 #include <functional>
 
-#include "app/text_functions.h"
+#include "game/text_functions.h"
 #include "engine/alert.h"
 
 #include "../app/display_search.h"
@@ -19,7 +19,7 @@ std::string readFile(const std::filesystem::path& file) {
 }
 
 // A whole online run of the display-free race, as another device would have published it.
-ghost::Recording recordedRun(int track, const char* classCode, int carId) {
+race::Recording recordedRun(int track, const char* classCode, int carId) {
     race::RaceSetup setup;
     setup.track = track;
     setup.classCode = classCode;
@@ -28,8 +28,8 @@ ghost::Recording recordedRun(int track, const char* classCode, int carId) {
     setup.autopilot = true;
     setup.online = race::OnlineSetup{};
     race::Race r(setup);
-    ghost::Recording recording;
-    ghost::OnlineRun run(r, [&](const ghost::Sample& s) { recording.samples.push_back(s); }, std::nullopt);
+    race::Recording recording;
+    ghost::OnlineRun run(r, [&](const race::Sample& s) { recording.samples.push_back(s); }, std::nullopt);
     for (int i = 0; i < ghost::kStandingStartTicks; ++i) r.tick();
     r.start();
     while (!r.playerFinished()) r.tick();
@@ -48,9 +48,9 @@ protected:
         scenes->gotoScene("game2");
         return dynamic_cast<ghost::OnlineRaceScene*>(scenes->current());
     }
-    void challenge(const ghost::Recording& recording, int otherCar, int side) {
+    void challenge(const race::Recording& recording, int otherCar, int side) {
         game->g.CreateRace = false;
-        game->g.OpGame = app::splitit(ghost::recordingText(recording), ',');
+        game->g.OpGame = game::splitit(race::recordingText(recording), ',');
         game->g.OtherCar = otherCar;
         game->g.SideID = side;
         game->g.CarType = 3;
@@ -90,7 +90,7 @@ TEST_F(OnlineRaceSceneTest, CreateModeRacesAloneFromSpotOneAndHandsOverToPublish
     EXPECT_EQ(r.player().carId(), 5);
     EXPECT_NEAR(r.player().position().x, 1200, 1e-3);
     EXPECT_NEAR(r.player().position().y, 160, 1e-3);  // track 6
-    EXPECT_EQ(r.shownPosition(), 1);
+    EXPECT_EQ(r.player().lap.myPosition, 1);
     ASSERT_EQ(pictures("images/numbers/s/1.png").size(), 1u);  // the hidden recorded car's plate
     EXPECT_FALSE(pictures("images/numbers/s/1.png")[0]->isVisible);
     EXPECT_FALSE(pictures("images/helmet5.png")[0]->isVisible);
@@ -110,13 +110,13 @@ TEST_F(OnlineRaceSceneTest, CreateModeRacesAloneFromSpotOneAndHandsOverToPublish
     EXPECT_EQ(game->g.NewBestLap, true);
     EXPECT_LT(scores->number("BestLap6").value_or(10000), 100);
     std::string error;
-    auto written = ghost::loadRecording(dataFile(), error);
+    auto written = race::loadRecording(dataFile(), error);
     ASSERT_TRUE(written) << error;
     EXPECT_GT(written->samples.size(), 500u);
 }
 
 TEST_F(OnlineRaceSceneTest, AChallengeReplaysTheDownloadedRaceAndPausingFreezesIt) {
-    const ghost::Recording downloaded = recordedRun(2, "b", 9);
+    const race::Recording downloaded = recordedRun(2, "b", 9);
     scores->store("MultiCarType", 3.0);
     scores->store("MultiCar", 1.0);  // the slowest late model: the recorded car 9 wins
     scores->store("TrackID", 2.0);
@@ -127,7 +127,7 @@ TEST_F(OnlineRaceSceneTest, AChallengeReplaysTheDownloadedRaceAndPausingFreezesI
     EXPECT_FALSE(scene->createMode());
     const race::Race& r = scene->race();
     EXPECT_NEAR(r.player().position().y, 265, 1e-3);  // spot 2, 80 below spot 1
-    EXPECT_EQ(r.shownPosition(), 2);
+    EXPECT_EQ(r.player().lap.myPosition, 2);
     const race::ComputerCar& recorded = *r.computers().front();
     EXPECT_NEAR(recorded.position().y, 185, 1e-3);
     ASSERT_EQ(pictures("images/numbers/42.png").size(), 1u);
@@ -155,9 +155,9 @@ TEST_F(OnlineRaceSceneTest, AChallengeReplaysTheDownloadedRaceAndPausingFreezesI
     EXPECT_EQ(scores->text("multiresult"), "9,me");
     EXPECT_EQ(game->g.SceneToGo, "multiresults");
     std::string error;
-    auto own = ghost::loadRecording(dataFile(), error);  // the challenger's own run, not the download
+    auto own = race::loadRecording(dataFile(), error);  // the challenger's own run, not the download
     ASSERT_TRUE(own) << error;
-    EXPECT_NE(ghost::recordingText(*own), ghost::recordingText(downloaded));
+    EXPECT_NE(race::recordingText(*own), race::recordingText(downloaded));
 }
 
 TEST_F(OnlineRaceSceneTest, EndingTheRaceFromThePausePanelClosesTheRecording) {
@@ -175,7 +175,7 @@ TEST_F(OnlineRaceSceneTest, EndingTheRaceFromThePausePanelClosesTheRecording) {
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '/');
     std::string error;
-    EXPECT_TRUE(ghost::parseRecordingText(text, error)) << error;
+    EXPECT_TRUE(race::parseRecordingText(text, error)) << error;
     EXPECT_FALSE(scores->contains("multiresult"));
     EXPECT_EQ(scores->number("Coins"), 50);
 }
@@ -183,16 +183,16 @@ TEST_F(OnlineRaceSceneTest, EndingTheRaceFromThePausePanelClosesTheRecording) {
 // A downloaded race that cannot be raced never starts: the alert leads back to the lobby, and
 // the box, the player's last recording and the session stay as they were.
 TEST_F(OnlineRaceSceneTest, ABadDownloadedRaceIsRefusedAndChangesNothing) {
-    const ghost::Recording good = recordedRun(1, "", 3);
-    const std::pair<const char*, std::function<void(app::SessionGlobals&)>> cases[] = {
-        {"nothing downloaded", [](app::SessionGlobals& g) { g.OpGame.reset(); }},
-        {"an empty answer", [](app::SessionGlobals& g) { g.OpGame = std::vector<std::string>{}; }},
-        {"cut short", [](app::SessionGlobals& g) { g.OpGame->resize(g.OpGame->size() / 2); }},
-        {"garbled", [](app::SessionGlobals& g) { (*g.OpGame)[7] = "<html>"; }},
-        {"NaN", [](app::SessionGlobals& g) { (*g.OpGame)[0] = "NaN"; }},
-        {"a huge number", [](app::SessionGlobals& g) { (*g.OpGame)[4] = "1000000000000"; }},
-        {"no such car", [](app::SessionGlobals& g) { g.OtherCar = 13; }},
-        {"no such race number", [](app::SessionGlobals& g) { g.CarNumber = 0; }},
+    const race::Recording good = recordedRun(1, "", 3);
+    const std::pair<const char*, std::function<void(game::SessionGlobals&)>> cases[] = {
+        {"nothing downloaded", [](game::SessionGlobals& g) { g.OpGame.reset(); }},
+        {"an empty answer", [](game::SessionGlobals& g) { g.OpGame = std::vector<std::string>{}; }},
+        {"cut short", [](game::SessionGlobals& g) { g.OpGame->resize(g.OpGame->size() / 2); }},
+        {"garbled", [](game::SessionGlobals& g) { (*g.OpGame)[7] = "<html>"; }},
+        {"NaN", [](game::SessionGlobals& g) { (*g.OpGame)[0] = "NaN"; }},
+        {"a huge number", [](game::SessionGlobals& g) { (*g.OpGame)[4] = "1000000000000"; }},
+        {"no such car", [](game::SessionGlobals& g) { g.OtherCar = 13; }},
+        {"no such race number", [](game::SessionGlobals& g) { g.CarNumber = 0; }},
     };
     std::ofstream(dataFile()) << "kept";
     for (const auto& [name, spoil] : cases) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/text_functions.h"
+#include "game/text_functions.h"
 #include "ghost/online_payout.h"
 
 #include "../app/game_fixture.h"
@@ -88,10 +88,10 @@ TEST_F(OnlineResultsTest, PaysOnceWhenItOpensAndCountsItInOneHundredATick) {
         EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](auto& t) { return t->text() == c.placeLine; }));
         if (c.ticks > 0) {
             run(c.ticks - 1);
-            EXPECT_NE(shownBalance(), app::comma_value(1000 + c.payout));
+            EXPECT_NE(shownBalance(), game::comma_value(1000 + c.payout));
             run(1);
         }
-        EXPECT_EQ(shownBalance(), app::comma_value(1000 + c.payout));
+        EXPECT_EQ(shownBalance(), game::comma_value(1000 + c.payout));
         EXPECT_FALSE(rt->audio().isPlaying(kBeepChannel));
         run(90);
         EXPECT_EQ(storedCoins(), 1000 + c.payout);

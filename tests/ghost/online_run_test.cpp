@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "race/car_pictures.h"
+#include "game/racing/car_pictures.h"
 
 #include <cmath>
 #include <vector>
 
 namespace {
 
-using ghost::Recording;
-using ghost::Sample;
+using race::Recording;
+using race::Sample;
 
 race::RaceSetup onlineSetup(int track, const char* classCode, int playerSpot, int recordedClass = 3, int carId = 7) {
     race::RaceSetup setup;
@@ -75,7 +75,7 @@ TEST(OnlineRun, AReplayedRunFollowsTheRecordedPathForTheWholeRace) {
         EXPECT_EQ(made.multiresult, "me,op");
 
         std::string error;
-        auto received = ghost::parseRecordingText(ghost::recordingText(made.recording), error);
+        auto received = race::parseRecordingText(race::recordingText(made.recording), error);
         ASSERT_TRUE(received) << error;
         std::vector<race::Vec2> ghostPath;
         const int recordedClass = race::classIndexOf(classCode);
@@ -87,7 +87,7 @@ TEST(OnlineRun, AReplayedRunFollowsTheRecordedPathForTheWholeRace) {
         for (std::size_t k = 0; k < std::min(ghostPath.size(), made.path.size()); ++k) {
             const int tick = static_cast<int>(k) + 1;
             // Bit for bit what the writer counted on, on every tick where a sample ends.
-            if (ghost::isSampleTick(tick)) {
+            if (race::isSampleTick(tick)) {
                 ASSERT_EQ(ghostPath[k], made.replayed[k]) << "tick " << tick;
                 worst = std::max(worst, std::max(ghostPath[k].x - made.path[k].x, ghostPath[k].y - made.path[k].y));
                 EXPECT_GE(ghostPath[k].x - made.path[k].x, -1e-6) << "tick " << tick;
@@ -137,7 +137,7 @@ TEST(OnlineRun, ThePlayerWhoCrossesTheLineFirstIsFirstWhateverThePlaces) {
     const DrivenRace made = drive(onlineSetup(1, "b", 1));
     Recording shortOfTheLine = made.recording;
     const int stopTick = made.finishTick - 6;
-    shortOfTheLine.samples.resize(static_cast<std::size_t>(ghost::kOneTickSamples + (stopTick - ghost::kOneTickSamples) / 3));
+    shortOfTheLine.samples.resize(static_cast<std::size_t>(race::kOneTickSamples + (stopTick - race::kOneTickSamples) / 3));
 
     race::Race r(onlineSetup(1, "b", 2, 3, 1));
     ghost::OnlineRun run(r, nullptr, shortOfTheLine);
@@ -155,7 +155,6 @@ TEST(OnlineRun, ThePlayerWhoCrossesTheLineFirstIsFirstWhateverThePlaces) {
     ASSERT_EQ(recordedPlace, 1) << "and holds first place, having taken the last checkpoint first";
     EXPECT_EQ(r.multiresult(), "me,op");
     EXPECT_EQ(r.player().lap.myPosition, 1);
-    EXPECT_EQ(r.shownPosition(), 1);
 }
 
 TEST(OnlineRun, TheRecordedCarStartsTheClockWhenItCrossesTheLineFirst) {

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ghost/recording.h"
+#include "race/sim/recording.h"
 
 #include "../app/run_program.h"
 
@@ -37,7 +37,7 @@ TEST_F(RaceToolOnline, ARecordedRunRacedAgainstLapsInItsOwnTimes) {
     EXPECT_EQ(create["side"], 1);
     ASSERT_EQ(create["lap_times"].size(), 10u);
     std::string error;
-    auto recording = ghost::loadRecording(file("run.txt"), error);
+    auto recording = race::loadRecording(file("run.txt"), error);
     ASSERT_TRUE(recording) << error;
     EXPECT_EQ(create["samples"], recording->samples.size());
 
@@ -55,7 +55,7 @@ TEST_F(RaceToolOnline, RefusesBadRecordingsAndWritesNothing) {
     std::ofstream(file("cut.txt")) << "3.46,0,-90,3.52,-0.0";
     std::ofstream(file("nan.txt")) << "nan,0,-90,/";
     std::ofstream(file("empty.txt"));
-    std::ofstream(file("big.txt")) << std::string(ghost::kMaxRecordingBytes + 10, '1');
+    std::ofstream(file("big.txt")) << std::string(race::kMaxRecordingBytes + 10, '1');
     const std::pair<const char*, const char*> cases[] = {{"cut.txt", "cut short"},
                                                          {"nan.txt", "not a decimal number"},
                                                          {"empty.txt", "cut short"},

@@ -1,18 +1,18 @@
-#include "menus/champ_setup.h"
+#include "game/champ_setup.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
-#include "app/text_functions.h"
+#include "game/text_functions.h"
 #include "tests/app/temp_dir.h"
 
 namespace {
 
 std::vector<int> numbersIn(const std::string& text) {
     std::vector<int> numbers;
-    for (const auto& field : app::splitit(text, ',')) numbers.push_back(std::stoi(field));
+    for (const auto& field : game::splitit(text, ',')) numbers.push_back(std::stoi(field));
     return numbers;
 }
 

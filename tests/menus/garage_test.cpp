@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "app/text_functions.h"
+#include "game/text_functions.h"
 #include "menu_fixture.h"
-#include "menus/purchases.h"
+#include "game/shop/purchases.h"
 
 namespace {
 
@@ -158,7 +158,7 @@ TEST_F(Garage, AChampionshipCarWritesANewChampionship) {
     EXPECT_EQ(disk->text("ChampCarType"), "s");
     EXPECT_EQ(disk->number("ChampCar"), 2);
     EXPECT_EQ(disk->number("CurrentCar1"), 1) << "the class's current car stays";
-    auto numbers = app::splitit(disk->text("ChampNumbers").value_or(""), ',');
+    auto numbers = game::splitit(disk->text("ChampNumbers").value_or(""), ',');
     ASSERT_EQ(numbers.size(), 12u);
     EXPECT_EQ(numbers[1], "9");
     EXPECT_EQ(std::set<std::string>(numbers.begin(), numbers.end()).size(), 12u);

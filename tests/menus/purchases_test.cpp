@@ -1,4 +1,4 @@
-#include "menus/purchases.h"
+#include "game/shop/purchases.h"
 
 #include <gtest/gtest.h>
 

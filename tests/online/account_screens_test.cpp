@@ -1,7 +1,7 @@
 // The sign-up, player name and lobby screens against a real race service.
 #include <gtest/gtest.h>
 
-#include "online/race_service_client.h"
+#include "game/network/race_service_client.h"
 #include "tests/online/online_fixture.h"
 #include "tests/service/service_process.h"
 

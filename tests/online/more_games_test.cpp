@@ -50,7 +50,7 @@ TEST(MoreGamesList, KeepsWellFormedRecordsAndLeavesOutWhatCannotBeUsedSafely) {
 }
 
 TEST(MoreGamesList, AsksForThePlatformsGamesAtTheConfiguredAddress) {
-    app::Config config;
+    game::Config config;
     config.serviceUrl = "http://127.0.0.1:9000/";
     EXPECT_EQ(promo::moreGamesRequestUrl(config, true), "http://127.0.0.1:9000/moregames/list?SHOWTYPE=2");
     config.moreGamesUrl = "https://maker.example/list.php?lang=en";

@@ -4,9 +4,9 @@
 
 #include <fstream>
 
-#include "app/text_functions.h"
-#include "online/challenge_message.h"
-#include "online/race_service_client.h"
+#include "game/text_functions.h"
+#include "game/network/challenge_message.h"
+#include "game/network/race_service_client.h"
 #include "tests/online/online_fixture.h"
 #include "tests/service/service_process.h"
 
@@ -103,7 +103,7 @@ TEST_F(Publishing, TheUploadPaysTwoThousandAndTheBonusOnlyForANewRace) {
         EXPECT_TRUE(showsText("Upload Payout:"));
         EXPECT_EQ(showsText("New Fastest Lap Bonus:"), c.bonusLine);
         run(60);
-        EXPECT_TRUE(showsText(app::comma_value(c.coinsAfter))) << "the header has counted up";
+        EXPECT_TRUE(showsText(game::comma_value(c.coinsAfter))) << "the header has counted up";
         EXPECT_FALSE(rt->audio().isPlaying(4)) << "the beep ends with the count";
     }
     tapOn("images/butcopy.png");

@@ -1,5 +1,5 @@
 // The game's race service client against a real ct2-service, and against answers that go wrong.
-#include "online/race_service_client.h"
+#include "game/network/race_service_client.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // What the game puts on the wire and how it reads the answers, without a network.
 #include <gtest/gtest.h>
 
-#include "online/base64.h"
-#include "online/clean_name.h"
-#include "online/race_list.h"
-#include "online/race_service_wire.h"
+#include "game/network/base64.h"
+#include "game/network/clean_name.h"
+#include "game/network/race_list.h"
+#include "game/network/race_service_wire.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "ads_fixture.h"
 #include "promo/ad_config.h"
-#include "promo/ad_service.h"
+#include "game/ad_service.h"
 
 using promo::AdKind;
 
@@ -131,7 +131,7 @@ TEST(AdConfig, AnAdsFileReplacesTheIdsItGivesAndABadOneChangesNothing) {
         const char* banner;
         bool failLoads;
     };
-    const app::AdConfig defaults;
+    const game::AdConfig defaults;
     for (const Case& c : {Case{R"({"appId": "app-7", "banner": "b-7", "failLoads": true})", "app-7", "b-7", true},
                           Case{R"({"banner": ""})", defaults.appId.c_str(), "", false},
                           Case{R"({"appId": 42, "banner": "b-8"})", defaults.appId.c_str(), "b-8", false},
@@ -140,7 +140,7 @@ TEST(AdConfig, AnAdsFileReplacesTheIdsItGivesAndABadOneChangesNothing) {
         SCOPED_TRACE(c.file);
         TempDir dir;
         std::ofstream(dir.path() / "ads.json") << c.file;
-        app::Config config;
+        game::Config config;
         config.dataDir = dir.path();
         promo::readAdConfig(config);
         EXPECT_EQ(config.ads.appId, c.appId);

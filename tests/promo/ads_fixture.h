@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../app/temp_dir.h"
-#include "app/game.h"
+#include "game/game.h"
 #include "app/scene_list.h"
 #include "app/startup.h"
 #include "promo/local_ads.h"
@@ -48,7 +48,7 @@ protected:
         options.assetRoot = config.assetRoot;
         options.trace = true;
         rt = std::make_unique<engine::Runtime>(options);
-        game = std::make_unique<app::Game>(*rt, *scores, config);
+        game = std::make_unique<game::Game>(*rt, *scores, config);
         coutBefore_ = std::cout.rdbuf(trace_.rdbuf());  // the runtime traces to std::cout
         app::startUp(*game, presets);
         app::registerScenes(*game);
@@ -83,10 +83,10 @@ protected:
     double storedCoins() { return scores->number("Coins").value_or(-1); }
 
     std::unique_ptr<TempDir> dir = std::make_unique<TempDir>();
-    app::Config config;
+    game::Config config;
     std::unique_ptr<engine::StorageBox> scores;
     std::unique_ptr<engine::Runtime> rt;
-    std::unique_ptr<app::Game> game;
+    std::unique_ptr<game::Game> game;
 
 private:
     std::ostringstream trace_;

@@ -3,8 +3,8 @@
 #include <numeric>
 #include <vector>
 
-#include "app/text_functions.h"
-#include "race/payouts.h"
+#include "game/text_functions.h"
+#include "game/racing/payouts.h"
 
 namespace {
 
@@ -30,13 +30,13 @@ TEST(SingleRacePayout, FollowsPlaceFastestLapAndDifficulty) {
              PayoutCase{"4,1,2", 1, false, 7, 2, 1000, 0, 0},
          }) {
         SCOPED_TRACE(std::string(c.record) + " car " + std::to_string(c.carId));
-        race::SinglePayout p = race::singleRacePayout(app::splitit(c.record, ','), c.carId, c.newBestLap, c.difficulty);
+        race::SinglePayout p = race::singleRacePayout(game::splitit(c.record, ','), c.carId, c.newBestLap, c.difficulty);
         EXPECT_EQ(p.place, c.place);
         EXPECT_EQ(p.placePayout, c.placePayout);
         EXPECT_EQ(p.fastestLapBonus, c.fastestLapBonus);
         EXPECT_EQ(p.difficultyBonus, c.difficultyBonus);
     }
-    EXPECT_EQ(app::placeLabel(10), "10th");
+    EXPECT_EQ(game::placeLabel(10), "10th");
 }
 
 TEST(SingleRacePayout, NamesTheDifficulty) {

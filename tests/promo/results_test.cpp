@@ -1,17 +1,17 @@
 #include "ads_fixture.h"
-#include "app/game_scene.h"
-#include "app/text_functions.h"
+#include "game/game_scene.h"
+#include "game/text_functions.h"
 #include "promo/ad_layer.h"
-#include "promo/ad_service.h"
+#include "game/ad_service.h"
 
 using promo::AdKind;
 
 namespace {
 
 // Stands in for the race: a moment after it is built it hands over as the race does.
-class FinishingRace : public app::GameScene {
+class FinishingRace : public game::GameScene {
 public:
-    FinishingRace(app::Game& game, std::string record, bool newBestLap) : GameScene(game) {
+    FinishingRace(game::Game& game, std::string record, bool newBestLap) : GameScene(game) {
         after(100, [this, record, newBestLap] {
             game_.scores.store("singleresult", record);
             game_.scores.save();
@@ -127,7 +127,7 @@ TEST_F(Results, ARewardedVideoPaysOnlyWhenWatchedToTheEnd) {
         }
         run(kMoreThanAnyCountUp);
         EXPECT_EQ(storedCoins(), 500 + c.reward);
-        EXPECT_EQ(shownBalance(), app::comma_value(500 + c.reward));
+        EXPECT_EQ(shownBalance(), game::comma_value(500 + c.reward));
         EXPECT_EQ(videoIcon() == nullptr, c.reward > 0) << "the icon goes once the reward is paid";
         EXPECT_FALSE(game->g.AllowMyCoins);
     }

@@ -1,8 +1,8 @@
-#include "race/race_scene.h"
+#include "game/racing/race_scene.h"
 
 #include <gtest/gtest.h>
 
-#include "app/text_functions.h"
+#include "game/text_functions.h"
 
 #include "../app/display_search.h"
 #include "../app/game_fixture.h"
@@ -18,6 +18,20 @@ protected:
     // Pictures of the scene by asset path.
     std::vector<std::shared_ptr<engine::Image>> pictures(const std::string& path) {
         return imagesWithPath(*scenes->current()->view(), path);
+    }
+    // The text of the HUD that begins with `start` ("Position: "), or "" when there is none.
+    std::string hudText(const std::string& start) {
+        std::vector<std::shared_ptr<engine::Text>> found;
+        collectAll<engine::Text>(*scenes->current()->view(),
+                                 [&](const engine::Text& t) { return t.text().rfind(start, 0) == 0; }, found);
+        return found.empty() ? "" : found.front()->text();
+    }
+    // The race clock under "Total Time:".
+    std::string clockText() {
+        std::vector<std::shared_ptr<engine::Text>> found;
+        collectAll<engine::Text>(*scenes->current()->view(),
+                                 [](const engine::Text& t) { return t.anchorX == 1 && t.text() != "Total Time:"; }, found);
+        return found.empty() ? "" : found.front()->text();
     }
     // Runs until the race has started (the rolling start takes a few seconds).
     void runUntilStarted(const race::RaceScene& scene) {
@@ -145,7 +159,7 @@ TEST_F(RaceSceneTest, AWholeRaceStoresItsRecordAndBestLapThenGoesToTheAdBreak) {
     ASSERT_EQ(scenes->currentName(), "ad");
     auto record = scores->text("singleresult");
     ASSERT_TRUE(record);
-    EXPECT_EQ(app::splitit(*record, ',').size(), 5u);
+    EXPECT_EQ(game::splitit(*record, ',').size(), 5u);
     EXPECT_EQ(game->g.SceneToGo, "results");
     EXPECT_EQ(game->g.NewBestLap, true);
     double best = scores->number("BestLap2").value_or(0);
@@ -174,4 +188,44 @@ TEST_F(RaceSceneTest, AStoredBestLapIsReplacedOnlyByAFasterOne) {
     ASSERT_EQ(scenes->currentName(), "ad");
     EXPECT_EQ(scores->number("BestLap1"), 1.5);
     EXPECT_EQ(game->g.NewBestLap, false);
+}
+
+TEST_F(RaceSceneTest, PositionReadOutAlwaysMatchesThePlayersRowInTheStandings) {
+    game->config.autopilot = true;
+    scores->store("NoLapsSingle", 3.0);
+    scores->store("NoOppSingle", 9.0);
+    auto& scene = openRace();
+    const race::Race& r = scene.race();
+    auto helmet = pictures("images/helmet" + std::to_string(r.player().carId()) + ".png");
+    ASSERT_FALSE(helmet.empty());
+    int changes = 0, last = r.player().lap.myPosition;
+    for (int i = 0; i < 30 * 240 && scenes->currentName() == "game"; ++i) {
+        rt->step();
+        if (scenes->currentName() != "game") break;
+        const int place = r.player().lap.myPosition;
+        changes += place != last;
+        last = place;
+        ASSERT_EQ(hudText("Position: "), "Position: " + std::to_string(place)) << "tick " << i;
+        ASSERT_FLOAT_EQ(helmet.back()->y, 120.0f + 20.0f * static_cast<float>(place - 1)) << "tick " << i;
+    }
+    EXPECT_GT(changes, 0) << "the race should see the player's place change";
+}
+
+TEST_F(RaceSceneTest, TimesShowTheirUnitAndLapTimesShowDashesBeforeTheFirstLap) {
+    game->config.autopilot = true;
+    scores->store("NoLapsSingle", 3.0);
+    scores->store("NoOppSingle", 1.0);
+    auto& scene = openRace();
+    EXPECT_EQ(hudText("Best Lap: "), "Best Lap: --");
+    EXPECT_EQ(hudText("Last Lap: "), "Last Lap: --");
+    EXPECT_EQ(clockText(), "0.00 s");
+    for (int i = 0; i < 30 * 60 && !scene.race().clockRunning(); ++i) rt->step();
+    run(30);
+    EXPECT_EQ(hudText("Last Lap: "), "Last Lap: --") << "the first crossing completes no lap";
+    EXPECT_EQ(clockText(), scene.race().raceClock().text() + " s");
+    for (int i = 0; i < 30 * 120 && !scene.race().lastLap(); ++i) rt->step();
+    ASSERT_TRUE(scene.race().lastLap());
+    EXPECT_EQ(hudText("Last Lap: "), "Last Lap: " + game::lapTimeText(*scene.race().lastLap()));
+    EXPECT_EQ(hudText("Best Lap: "), "Best Lap: " + game::lapTimeText(scene.race().bestLap()));
+    EXPECT_EQ(hudText("Last Lap: ").substr(hudText("Last Lap: ").size() - 2), " s");
 }

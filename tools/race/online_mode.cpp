@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ghost/online_run.h"
-#include "ghost/recording.h"
+#include "race/sim/recording.h"
 #include "race/sim/race.h"
 
 namespace racetool {
@@ -35,21 +35,21 @@ double finalTime(const race::Race& r) {
 }  // namespace
 
 int runOnlineRace(const Options& options) {
-    std::optional<ghost::Recording> against;
+    std::optional<race::Recording> against;
     if (options.against) {
         std::string error;
-        against = ghost::loadRecording(*options.against, error);
+        against = race::loadRecording(*options.against, error);
         if (!against) {
             std::cerr << "ct2-race: --against " << options.against->string() << ": " << error << "\n";
             return 2;
         }
     }
     const std::size_t recordedSamples = against ? against->samples.size() : 0;
-    std::unique_ptr<ghost::RecordingFile> file;
-    if (options.record) file = std::make_unique<ghost::RecordingFile>(*options.record);
+    std::unique_ptr<race::RecordingFile> file;
+    if (options.record) file = std::make_unique<race::RecordingFile>(*options.record);
 
     race::Race r(options.setup);
-    ghost::OnlineRun run(r, [&](const ghost::Sample& sample) { if (file) file->append(sample); }, std::move(against));
+    ghost::OnlineRun run(r, [&](const race::Sample& sample) { if (file) file->append(sample); }, std::move(against));
     const auto began = std::chrono::steady_clock::now();
     for (int i = 0; i < ghost::kStandingStartTicks; ++i) r.tick();
     r.start();

@@ -1,0 +1,34 @@
+#include "game/network/clean_name.h"
+
+namespace online {
+
+std::string cleanName(std::string_view typed) {
+    std::string clean;
+    for (char c : typed)
+        if (c != '\'' && c != ',' && c != '/' && c != '"') clean += c;
+    return clean;
+}
+
+std::string formEncode(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '_' || c == '.' || c == '~';
+        if (unreserved) {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += kHex[byte >> 4];
+            encoded += kHex[byte & 0xf];
+        }
+    }
+    return encoded;
+}
+
+std::string storedPlayerName(const std::string& clean, int64_t userId) {
+    return clean.empty() ? "Player" + std::to_string(100 + userId) : clean;
+}
+
+}  // namespace online

@@ -1,0 +1,46 @@
+#include "game/network/online_screen.h"
+
+#include <cmath>
+
+#include "engine/alert.h"
+#include "engine/busy_indicator.h"
+
+namespace online {
+
+OnlineScreen::OnlineScreen(game::Game& game) : MenuScreen(game), service_(game.rt.http(), game.config.serviceUrl) {}
+
+OnlineScreen::~OnlineScreen() {
+    // Left some other way than leave() (the game is closing): the busy indicator is still ours.
+    if (outstanding_ > 0) engine::setBusy(game_.rt, false);
+    dropRequests();
+}
+
+void OnlineScreen::requestStarted() {
+    if (outstanding_++ == 0) engine::setBusy(game_.rt, true);
+}
+
+void OnlineScreen::requestEnded() {
+    if (outstanding_ > 0 && --outstanding_ == 0) engine::setBusy(game_.rt, false);
+}
+
+void OnlineScreen::dropRequests() {
+    for (engine::HttpRequestId id : cancelOnLeave_) game_.rt.http().cancel(id);
+    cancelOnLeave_.clear();
+}
+
+void OnlineScreen::leave(const std::string& scene, const std::function<void()>& prepare) {
+    if (left_) return;
+    if (game_.scenes.has(scene)) {
+        left_ = true;
+        dropRequests();
+        if (outstanding_ > 0) engine::setBusy(game_.rt, false);
+        outstanding_ = 0;
+    }
+    leaveTo(scene, prepare);
+}
+
+void OnlineScreen::networkError(const std::string& message) {
+    engine::showAlert(game_.rt, "Network Error", message, {"OK"});
+}
+
+}  // namespace online

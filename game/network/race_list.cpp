@@ -1,0 +1,65 @@
+#include "game/network/race_list.h"
+
+#include "game/text_functions.h"
+
+namespace online {
+
+namespace {
+
+constexpr size_t kFieldsPerEntry = 11;
+
+bool wholeIn(const std::string& text, int64_t low, int64_t high, int64_t& value) {
+    if (text.empty() || text.size() > 18) return false;
+    int64_t result = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        result = result * 10 + (c - '0');
+    }
+    if (result < low || result > high) return false;
+    value = result;
+    return true;
+}
+
+std::optional<RaceEntry> parseEntry(const std::string& text) {
+    const auto fields = game::splitit(text, ',');
+    if (fields.size() < kFieldsPerEntry) return std::nullopt;
+    RaceEntry entry;
+    int64_t track = 0, carId = 0, side = 0, carClass = 0, number = 0;
+    const bool numbersFit = wholeIn(fields[0], 1, INT64_MAX / 10, entry.raceId) && wholeIn(fields[1], 1, 10, track) &&
+                            wholeIn(fields[4], 1, 12, carId) && wholeIn(fields[6], 1, 2, side) &&
+                            wholeIn(fields[8], 0, INT64_MAX / 10, entry.total) && wholeIn(fields[9], 1, 4, carClass) &&
+                            wholeIn(fields[10], 1, 99, number);
+    if (!numbersFit) return std::nullopt;
+    entry.track = static_cast<int>(track);
+    entry.time = fields[2];
+    entry.serviceValue = fields[3];
+    entry.carId = static_cast<int>(carId);
+    entry.recordingName = fields[5];
+    entry.startSide = static_cast<int>(side);
+    entry.playerName = fields[7];
+    entry.carClass = static_cast<int>(carClass);
+    entry.carNumber = static_cast<int>(number);
+    return entry;
+}
+
+}  // namespace
+
+std::optional<RaceList> parseRaceList(const std::string& body) {
+    RaceList list;
+    if (body == "NAN") return list;
+    const auto pieces = game::splitit(body, '/');
+    if (pieces.empty() || pieces.size() > static_cast<size_t>(kRacesPerPage)) return std::nullopt;
+    for (const auto& piece : pieces) {
+        auto entry = parseEntry(piece);
+        if (!entry) return std::nullopt;
+        list.entries.push_back(std::move(*entry));
+    }
+    list.total = list.entries.back().total;
+    return list;
+}
+
+int64_t lastPage(int64_t total) { return (total + kRacesPerPage - 1) / kRacesPerPage; }
+
+bool hasPageAfter(int64_t total, int64_t page) { return total > page * kRacesPerPage; }
+
+}  // namespace online

@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/http_client.h"
+#include "game/network/race_list.h"
+#include "game/network/race_service_wire.h"
+
+namespace online {
+
+// The storage box key under which the game keeps the account token that sign-up hands out.
+constexpr const char* kAccountTokenKey = "AccountToken";
+constexpr const char* kAccountTokenHeader = "X-Account-Token";
+
+// The end of one request: a value, or the reason it counts as a network error of its endpoint (no
+// answer, a status other than 2xx, or an answer that fits none of the endpoint's forms).
+template <class T>
+struct Outcome {
+    std::optional<T> value;
+    std::string error;
+    bool ok() const { return value.has_value(); }
+};
+template <class T>
+using Reply = std::function<void(const Outcome<T>&)>;
+
+struct RenameResult {
+    bool accepted = false;   // the service answered "0"; otherwise the name is taken
+    std::string cleanName;   // the name that was sent
+    std::string storedName;  // what `UserName` becomes when accepted
+};
+
+// The game's side of the race service: each call sends one request at once and hands its parsed
+// answer to `done` inside HttpClient::poll(), on the main thread. Nothing is stored here; the
+// screens store what the answers give them.
+class RaceServiceClient {
+public:
+    // `baseUrl` is the service's address; the endpoints live under /cindertrack2/ below it.
+    RaceServiceClient(engine::HttpClient& http, std::string baseUrl);
+
+    engine::HttpRequestId signup(int64_t userId, Reply<SignupResult> done);
+    // `typedName` is cleaned first.
+    engine::HttpRequestId updateName(int64_t userId, const std::string& token, const std::string& typedName,
+                                     Reply<RenameResult> done);
+    // carType 1 to 4, or kAllClasses; pages from 1.
+    engine::HttpRequestId getRaces(int carType, int track, int64_t page, Reply<RaceList> done);
+    engine::HttpRequestId searchRaces(const std::string& typedName, int64_t page, SearchForm form, Reply<RaceList> done);
+    // The recording split at every "," (as `splitit` does): the values of `OpGame`.
+    engine::HttpRequestId download(int64_t raceId, Reply<std::vector<std::string>> done);
+    // The id the service gave the published race.
+    engine::HttpRequestId publish(const PublishRequest& race, Reply<int64_t> done);
+
+private:
+    std::string endpoint(const std::string& name) const;
+    // Sends a POST and turns its answer into an Outcome with `parse`.
+    template <class T, class Parse>
+    engine::HttpRequestId post(const std::string& name, std::string body, std::vector<std::pair<std::string, std::string>> headers,
+                               Parse parse, Reply<T> done);
+
+    engine::HttpClient& http_;
+    std::string baseUrl_;
+};
+
+}  // namespace online

@@ -1,0 +1,79 @@
+#include "game/network/race_service_wire.h"
+
+#include <charconv>
+
+#include "game/network/base64.h"
+#include "game/network/clean_name.h"
+
+namespace online {
+
+namespace {
+
+bool parseId(const std::string& text, int64_t& value) {
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    value = std::stoll(text);
+    return value != 0;
+}
+
+// A token goes back in a request header: visible ASCII only, so it can never break the header.
+bool plausibleToken(const std::string& token) {
+    if (token.empty() || token.size() > 256) return false;
+    for (char c : token)
+        if (c < 0x21 || c > 0x7e) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string signupBody(int64_t userId) { return "userid=" + std::to_string(userId) + "&game=User"; }
+
+std::string updateNameBody(int64_t userId, const std::string& cleanName) {
+    return "userid=" + std::to_string(userId) + "&game=User&username=" + formEncode(cleanName);
+}
+
+std::string getRacesBody(int carType, int track, int64_t page) {
+    return "CarType=" + std::to_string(carType) + "&CurrentTrack=" + std::to_string(track) +
+           "&NumLaps=" + std::to_string(kPublishedLaps) + "&Page=" + std::to_string(page);
+}
+
+std::string searchRacesBody(const std::string& cleanName, int64_t page, SearchForm form) {
+    const std::string name = "UserName=" + formEncode(cleanName);
+    if (form == SearchForm::NewSearch) return name + "&Page=" + std::to_string(page) + "&refresh=true";
+    return name + "&NumLaps=" + std::to_string(kPublishedLaps) + "&Page=" + std::to_string(page) + "&refresh=true";
+}
+
+std::string createBody(const PublishRequest& race) {
+    // Base64 travels unescaped: "+", "/" and "=" are taken literally by the service.
+    return "image_file=" + encodeBase64(race.recording) + "&image_filename=data.txt&game=Race" +
+           "&userid=" + std::to_string(race.userId) + "&track=" + std::to_string(race.track) +
+           "&numlaps=" + std::to_string(kPublishedLaps) + "&kart=" + std::to_string(race.kart) +
+           "&timer=" + raceTimeText(race.finalTime) + "&startside=" + std::to_string(startSideFor(race.sideId)) +
+           "&cartype=" + std::to_string(race.carType) + "&carnumber=" + std::to_string(race.carNumber);
+}
+
+std::string raceTimeText(double seconds) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, seconds).ptr;
+    return std::string(text, end);
+}
+
+int startSideFor(int sideId) { return sideId == 1 ? 2 : 1; }
+
+std::optional<SignupResult> parseSignup(const std::string& body, const std::string& token) {
+    const size_t comma = body.find(',');
+    if (comma == std::string::npos || body.find(',', comma + 1) != std::string::npos || !plausibleToken(token))
+        return std::nullopt;
+    SignupResult result;
+    if (!parseId(body.substr(0, comma), result.userId)) return std::nullopt;
+    result.name = body.substr(comma + 1);
+    result.token = token;
+    return result;
+}
+
+std::optional<int64_t> parsePublished(const std::string& body) {
+    int64_t raceId = 0;
+    if (!parseId(body, raceId)) return std::nullopt;
+    return raceId;
+}
+
+}  // namespace online

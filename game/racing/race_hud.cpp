@@ -1,0 +1,130 @@
+#include "game/racing/race_hud.h"
+
+#include "game/text_functions.h"
+
+namespace race {
+
+namespace {
+
+constexpr float kBarMiddle = 20;
+constexpr float kOffScreen = -10000;
+
+float rowY(int place) { return 120.0f + 20.0f * static_cast<float>(place - 1); }
+
+}  // namespace
+
+std::shared_ptr<engine::Text> RaceHud::barText(engine::Group& parent, const std::string& text, float y) {
+    auto t = parent.make<engine::Text>(text, 11);
+    t->y = y;
+    return t;
+}
+
+void RaceHud::keepCentre(engine::Text& text, const std::string& value, float centre) {
+    text.setText(value);
+    text.x = centre;
+}
+
+RaceHud::RaceHud(engine::Group& parent, const Race& race) {
+    // Standings: one row per place, a helmet per car on the row of its place.
+    for (int place = 1; place <= race.carCount(); ++place) {
+        auto label = parent.make<engine::Text>(game::placeLabel(place) + ": ", 13);
+        label->x = 30;
+        label->y = rowY(place);
+        rowLabels_.push_back(label);
+        auto flag = parent.make<engine::Image>("images/flag.png", 20, 12);
+        flag->x = 75;
+        flag->y = rowY(place);
+        flag->isVisible = false;
+        rowFlags_.push_back(flag);
+    }
+    for (const auto& car : race.computers()) {
+        auto helmet = parent.make<engine::Image>("images/helmet" + std::to_string(car->myColor()) + ".png", 10, 10);
+        helmet->x = 50;
+        helmets_.push_back(helmet);
+    }
+    auto mine = parent.make<engine::Image>("images/helmet" + std::to_string(race.player().carId()) + ".png", 15, 15);
+    mine->x = 50;
+    helmets_.insert(helmets_.begin(), mine);
+
+    getReady_ = parent.make<engine::Image>("images/getready.png", 200, 50);
+    getReady_->x = 240;
+    getReady_->y = 90;
+    go_ = parent.make<engine::Image>("images/go.png", 200, 50);
+    go_->x = 240;
+    go_->y = 90;
+    go_->isVisible = false;
+    bigFlag_ = parent.make<engine::Image>("images/flag.png", 80, 50);
+    bigFlag_->x = 240;
+    bigFlag_->y = 90;
+    bigFlag_->isVisible = false;
+    target_ = parent.make<engine::Image>("images/target.png", 70, 70);
+    target_->x = 240;
+    target_->y = 160;
+
+    auto bar = parent.make<engine::Rect>(800, 40, engine::Color{0, 0, 0, 1});
+    bar->x = 240;
+    bar->y = kBarMiddle;
+    bar->alpha = 0.5f;
+    pauseIcon_ = parent.make<engine::Image>("images/pause.png", 30, 30);
+    pauseIcon_->x = 20;
+    pauseIcon_->y = kBarMiddle;
+    pauseIcon_->alpha = 0.3f;
+
+    bestLap_ = barText(parent, std::string("Best Lap: ") + game::kNoTime, kBarMiddle - 10);
+    bestLap_->x = 240;
+    lastLap_ = barText(parent, std::string("Last Lap: ") + game::kNoTime, kBarMiddle + 10);
+    lastLap_->x = 240;
+    auto total = barText(parent, "Total Time:", kBarMiddle - 9);
+    total->anchorX = 1;
+    total->x = 420;
+    clock_ = barText(parent, game::lapTimeText(0), kBarMiddle + 9);
+    clock_->anchorX = 1;
+    clock_->x = 420;
+    lap_ = barText(parent, "Lap: 0/" + std::to_string(race.laps()), kBarMiddle - 9);
+    lapCentre_ = 60 + lap_->width() / 2;
+    lap_->x = lapCentre_;
+    position_ = barText(parent, "Position: " + std::to_string(race.playerSlot()), kBarMiddle + 9);
+    positionCentre_ = 60 + position_->width() / 2;
+    position_->x = positionCentre_;
+    update(race);
+}
+
+void RaceHud::update(const Race& race) {
+    if (race.clockRunning() && !finished_) clock_->setText(race.raceClock().text() + " s");
+    int lap = std::min(race.player().lap.Lap, race.laps());
+    keepCentre(*lap_, "Lap: " + std::to_string(lap) + "/" + std::to_string(race.laps()), lapCentre_);
+    keepCentre(*position_, "Position: " + std::to_string(race.player().lap.myPosition), positionCentre_);
+    helmets_[0]->y = rowY(race.player().lap.myPosition);
+    for (size_t i = 0; i < race.computers().size(); ++i) helmets_[i + 1]->y = rowY(race.computers()[i]->lap.myPosition);
+}
+
+void RaceHud::lapCompleted(const Race& race) {
+    if (race.lastLap()) lastLap_->setText("Last Lap: " + game::lapTimeText(*race.lastLap()));
+    bestLap_->setText("Best Lap: " + game::lapTimeText(race.bestLap()));
+}
+
+void RaceHud::clockStarted() { pauseIcon_->alpha = 1; }
+
+void RaceHud::placeFilled(int place) {
+    if (standingsHidden_) return;
+    if (place >= 1 && place <= static_cast<int>(rowFlags_.size())) rowFlags_[static_cast<size_t>(place - 1)]->isVisible = true;
+}
+
+void RaceHud::playerFinished(const Race& race) {
+    finished_ = true;
+    pauseIcon_->y = kOffScreen;
+    bigFlag_->isVisible = true;
+    if (!standingsHidden_)
+        for (auto& flag : rowFlags_) flag->isVisible = true;
+    update(race);
+}
+
+void RaceHud::hideStandings() {
+    standingsHidden_ = true;
+    for (auto& helmet : helmets_) helmet->isVisible = false;
+    for (auto& label : rowLabels_) label->isVisible = false;
+    for (auto& flag : rowFlags_) flag->isVisible = false;
+    position_->isVisible = false;
+}
+
+}  // namespace race

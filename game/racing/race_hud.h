@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/display.h"
+#include "race/sim/race.h"
+
+namespace race {
+
+// The heads-up display over the track: the top bar with the pause icon, lap times, race clock,
+// lap count and position; the standings column with helmets and flags; the start pictures,
+// the finish flag and the target ring round the player's car.
+class RaceHud {
+public:
+    RaceHud(engine::Group& parent, const Race& race);
+
+    void update(const Race& race);          // clock, lap, position and helmets
+    void lapCompleted(const Race& race);    // last and best lap texts
+    void clockStarted();                    // the pause icon comes alive
+    void placeFilled(int place);            // shows the flag of that row
+    void playerFinished(const Race& race);  // pause icon away, big flag, every row flag
+    // A race run alone (the online race's create mode): no helmets, row labels, row flags or
+    // "Position:" read-out.
+    void hideStandings();
+
+    std::shared_ptr<engine::Image> pauseIcon() const { return pauseIcon_; }
+    std::shared_ptr<engine::Image> getReady() const { return getReady_; }
+    std::shared_ptr<engine::Image> go() const { return go_; }
+    std::shared_ptr<engine::Image> targetRing() const { return target_; }
+    const engine::Text& lapText() const { return *lap_; }
+
+private:
+    static std::shared_ptr<engine::Text> barText(engine::Group& parent, const std::string& text, float y);
+    void keepCentre(engine::Text& text, const std::string& value, float centre);
+
+    std::shared_ptr<engine::Image> pauseIcon_, getReady_, go_, bigFlag_, target_;
+    std::shared_ptr<engine::Text> bestLap_, lastLap_, clock_, lap_, position_;
+    float lapCentre_ = 0, positionCentre_ = 0;
+    std::vector<std::shared_ptr<engine::Image>> helmets_;  // [0] the player, then computer cars
+    std::vector<std::shared_ptr<engine::Image>> rowFlags_;
+    std::vector<std::shared_ptr<engine::Text>> rowLabels_;
+    bool finished_ = false;
+    bool standingsHidden_ = false;
+};
+
+}  // namespace race

@@ -1,0 +1,209 @@
+#include "game/racing/track_view.h"
+
+#include <cmath>
+#include <string>
+
+namespace race {
+
+namespace {
+
+constexpr float kMapTop = 55;
+constexpr float kMapScale = 1.0f / 20;
+
+std::string trackFolder(int track) { return "images/track" + std::to_string(track); }
+
+}  // namespace
+
+CarPose poseBetween(const CarPose& before, const CarPose& after, float blend) {
+    double turn = std::fmod(after.rotation - before.rotation, 360.0);
+    if (turn > 180) turn -= 360;
+    if (turn < -180) turn += 360;
+    return {before.at + (after.at - before.at) * blend, before.rotation + turn * blend};
+}
+
+CameraZoom cameraZoom(int camera) {
+    switch (camera) {
+        case 1: return {1.0f, 0, 0};
+        case 3: return {0.5f, 480 * 0.5f / 2, 320 * 0.5f / 2};
+        default: return {0.75f, 480 * 0.75f / 6, 320 * 0.75f / 6.3f};
+    }
+}
+
+TrackView::TrackView(engine::Group& parent, const Race& race, int camera, engine::Random& random) {
+    camera_ = parent.make<engine::Group>();
+    world_ = camera_->make<engine::Group>();
+    const std::string folder = trackFolder(race.track());
+
+    // Sixteen grass tiles ring the eight track tiles, 498 points from their neighbours' centres
+    // so that they overlap by two points and no seam shows.
+    auto tile = [&](const std::string& path, float x, float y) {
+        auto image = world_->make<engine::Image>(path, 500, 500);
+        image->x = x;
+        image->y = y;
+    };
+    for (int j = 0; j < 6; ++j) {
+        tile(folder + "/grass.jpg", 250 - 498 + 500.0f * j, 250 - 498);
+        tile(folder + "/grass.jpg", 250 - 498 + 500.0f * j, 750 + 498);
+    }
+    for (float y : {250.0f, 750.0f}) {
+        tile(folder + "/grass.jpg", 250 - 498, y);
+        tile(folder + "/grass.jpg", 1750 + 498, y);
+    }
+    for (int k = 1; k <= 8; ++k)
+        tile(folder + "/track_0" + std::to_string(k) + ".jpg", 250 + 500.0f * ((k - 1) % 4), k <= 4 ? 250 : 750);
+
+    auto line = world_->make<engine::Image>("images/startfinish.png", 15, 250);
+    line->x = 1000;
+    line->y = race.track() == 6 ? 200 : 225;
+    line->alpha = 0.2f;
+
+    // The dirt pool: small black clods, reused in turn.
+    for (int i = 0; i < 50; ++i) {
+        auto clod = world_->make<engine::Rect>(static_cast<float>(random.between(1, 5)),
+                                               static_cast<float>(random.between(1, 5)), engine::Color{0, 0, 0, 1});
+        clod->alpha = 0;
+        dirt_.push_back(clod);
+    }
+
+    CarClass carClass = race.player().carClass();
+    player_ = addCar(carClass, race.player().carId(), race.setup().carNumber);
+    for (const auto& car : race.computers())
+        computers_.push_back(addCar(car->carClass(), car->myColor(), car->raceNumber()));
+    setCamera(camera);
+    update(race);
+}
+
+TrackView::CarPicture TrackView::addCar(CarClass carClass, int carId, int raceNumber) {
+    const CarClassData& data = classData(carClass);
+    CarPicture car;
+    std::string sheet = "images/car" + std::to_string(carId) + std::string(data.code) + ".png";
+    car.body = world_->make<engine::Sprite>(engine::SpriteSheet{sheet, 150, 210, 3},
+                                            std::vector<engine::SpriteSequence>{{"driving", 1, 1}, {"turnleft", 2, 1}, {"turnright", 3, 1}});
+    car.body->setScale(static_cast<float>(data.pictureScale));
+    car.number = world_->make<engine::Image>(
+        "images/numbers/" + std::string(data.numberFolder) + std::to_string(raceNumber) + ".png",
+        static_cast<float>(data.numberSize.x), static_cast<float>(data.numberSize.y));
+    car.number->setScale(static_cast<float>(data.numberScale));
+    return car;
+}
+
+void TrackView::place(CarPicture& car, const CarPose& pose) {
+    for (engine::DisplayObject* part : {static_cast<engine::DisplayObject*>(car.body.get()),
+                                        static_cast<engine::DisplayObject*>(car.number.get())}) {
+        part->x = static_cast<float>(pose.at.x);
+        part->y = static_cast<float>(pose.at.y);
+        part->rotation = static_cast<float>(pose.rotation);
+    }
+}
+
+void TrackView::setCamera(int camera) {
+    CameraZoom z = cameraZoom(camera);
+    camera_->setScale(z.zoom);
+    camera_->x = z.offsetX;
+    camera_->y = z.offsetY;
+}
+
+void TrackView::update(const Race& race) {
+    const PlayerCar& player = race.player();
+    std::vector<CarPose> now{{player.position(), player.rotation()}};
+    for (const auto& car : race.computers()) now.push_back({car->position(), car->rotation()});
+    before_ = after_.size() == now.size() ? after_ : now;
+    after_ = std::move(now);
+    show(after_);
+    player_.body->setSequence(std::string(frameName(player.frame())));
+}
+
+void TrackView::drawBetweenTicks(float blend) {
+    std::vector<CarPose> poses;
+    for (size_t i = 0; i < after_.size(); ++i) poses.push_back(poseBetween(before_[i], after_[i], blend));
+    show(poses);
+}
+
+// The world moves so that the player's car stays in the middle of the content area.
+void TrackView::show(const std::vector<CarPose>& poses) {
+    world_->x = static_cast<float>(240 - poses[0].at.x);
+    world_->y = static_cast<float>(160 - poses[0].at.y);
+    place(player_, poses[0]);
+    for (size_t i = 0; i < computers_.size(); ++i) place(computers_[i], poses[i + 1]);
+}
+
+void TrackView::throwDirt(engine::Runtime& rt, engine::Owner owner, Vec2 at, double rotation) {
+    auto& clod = dirt_[nextDirt_];
+    nextDirt_ = (nextDirt_ + 1) % dirt_.size();
+    rt.tweens.cancelFor(clod.get());
+    clod->x = static_cast<float>(at.x);
+    clod->y = static_cast<float>(at.y);
+    clod->alpha = 0.4f;
+    clod->setScale(0.7f);
+    clod->rotation = 0;
+    // The car's rotation in degrees serves directly as an angle in radians: the clods scatter.
+    engine::TweenTo to;
+    to.alpha = 0;
+    to.xScale = to.yScale = 1.2f;
+    to.rotation = static_cast<float>(rt.random.between(-900, 900));
+    to.x = static_cast<float>(at.x + 50 * std::cos(rotation));
+    to.y = static_cast<float>(at.y + 50 * std::sin(rotation));
+    to.time = 500;
+    rt.tweens.to(clod, to, owner);
+}
+
+void TrackView::fadeOutComputerCar(engine::Runtime& rt, engine::Owner owner, int index) {
+    if (index < 0 || index >= static_cast<int>(computers_.size())) return;
+    engine::TweenTo fade;
+    fade.alpha = 0;
+    fade.time = 1000;
+    rt.tweens.to(computers_[static_cast<size_t>(index)].body, fade, owner);
+    rt.tweens.to(computers_[static_cast<size_t>(index)].number, fade, owner);
+}
+
+void TrackView::setComputerCarVisible(int index, bool visible) {
+    if (index < 0 || index >= static_cast<int>(computers_.size())) return;
+    computers_[static_cast<size_t>(index)].body->isVisible = visible;
+    computers_[static_cast<size_t>(index)].number->isVisible = visible;
+}
+
+std::shared_ptr<engine::Image> TrackView::computerNumber(int index) const {
+    if (index < 0 || index >= static_cast<int>(computers_.size())) return nullptr;
+    return computers_[static_cast<size_t>(index)].number;
+}
+
+TrackMap::TrackMap(engine::Group& parent, const Race& race) {
+    auto map = parent.make<engine::Image>(trackFolder(race.track()) + "/map.png", 100, 50);
+    map->anchorX = map->anchorY = 0;
+    map->y = kMapTop;
+    for (const auto& car : race.computers()) {
+        auto dot = parent.make<engine::Image>("images/dot" + std::to_string(car->myColor()) + ".png", 3, 3);
+        computerDots_.push_back(dot);
+    }
+    playerDot_ = parent.make<engine::Image>("images/dot" + std::to_string(race.player().carId()) + ".png", 5, 5);
+    update(race);
+}
+
+void TrackMap::update(const Race& race) {
+    std::vector<Vec2> now{race.player().position()};
+    for (const auto& car : race.computers()) now.push_back(car->position());
+    before_ = after_.size() == now.size() ? after_ : now;
+    after_ = std::move(now);
+    show(after_);
+}
+
+void TrackMap::drawBetweenTicks(float blend) {
+    std::vector<Vec2> positions;
+    for (size_t i = 0; i < after_.size(); ++i) positions.push_back(before_[i] + (after_[i] - before_[i]) * blend);
+    show(positions);
+}
+
+void TrackMap::show(const std::vector<Vec2>& positions) {
+    auto put = [](engine::Image& dot, Vec2 at) {
+        dot.x = static_cast<float>(at.x * kMapScale);
+        dot.y = static_cast<float>(kMapTop + at.y * kMapScale);
+    };
+    put(*playerDot_, positions[0]);
+    for (size_t i = 0; i < computerDots_.size(); ++i) put(*computerDots_[i], positions[i + 1]);
+}
+
+void TrackMap::setComputerDotsVisible(bool visible) {
+    for (auto& dot : computerDots_) dot->isVisible = visible;
+}
+
+}  // namespace race

@@ -1,0 +1,83 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/display.h"
+#include "engine/random.h"
+#include "engine/runtime.h"
+#include "race/sim/race.h"
+
+namespace race {
+
+// The zoom of the camera group and its offset, by the stored `Camera` (1, 2 or 3).
+struct CameraZoom {
+    float zoom;
+    float offsetX, offsetY;
+};
+CameraZoom cameraZoom(int camera);
+
+// Where a car stood after a tick.
+struct CarPose {
+    Vec2 at;
+    double rotation = 0;
+};
+// The pose a blend (0..1) of the way from one tick's pose to the next, turning the short way.
+CarPose poseBetween(const CarPose& before, const CarPose& after, float blend);
+
+// What the race draws in the world: the camera group carrying the zoom, and inside it the world
+// group (grass, track tiles, start/finish line, dirt, cars with their race numbers), which
+// moves so that the player's car stays in the middle of the screen.
+//
+// The race moves 30 times a second; pictures come as often as the display shows them. After each
+// tick the view shows the cars where the race has them, and each picture in between places the
+// cars and the camera part of the way from the tick before.
+class TrackView {
+public:
+    TrackView(engine::Group& parent, const Race& race, int camera, engine::Random& random);
+
+    void setCamera(int camera);
+    // Moves the world under the player's car and puts every car where the race has it.
+    void update(const Race& race);
+    // Places cars and camera a blend (0..1) of the way from the tick before the last to the last.
+    void drawBetweenTicks(float blend);
+    void throwDirt(engine::Runtime& rt, engine::Owner owner, Vec2 at, double rotation);
+    void fadeOutComputerCar(engine::Runtime& rt, engine::Owner owner, int index);  // index 0..N-1
+    void setComputerCarVisible(int index, bool visible);  // the car and its race number
+    std::shared_ptr<engine::Image> computerNumber(int index) const;
+
+    engine::Group& world() { return *world_; }
+
+private:
+    struct CarPicture {
+        std::shared_ptr<engine::Sprite> body;
+        std::shared_ptr<engine::Image> number;
+    };
+    CarPicture addCar(CarClass carClass, int carId, int raceNumber);
+    static void place(CarPicture& car, const CarPose& pose);
+    void show(const std::vector<CarPose>& poses);
+
+    std::shared_ptr<engine::Group> camera_, world_;
+    std::vector<std::shared_ptr<engine::Rect>> dirt_;
+    size_t nextDirt_ = 0;
+    CarPicture player_;
+    std::vector<CarPicture> computers_;
+    std::vector<CarPose> before_, after_;  // the player's car first, then the computer cars
+};
+
+// The 1:20 track map in the top-left corner with one dot per car.
+class TrackMap {
+public:
+    TrackMap(engine::Group& parent, const Race& race);
+    void update(const Race& race);
+    void drawBetweenTicks(float blend);
+    void setComputerDotsVisible(bool visible);
+
+private:
+    void show(const std::vector<Vec2>& positions);
+
+    std::shared_ptr<engine::Image> playerDot_;
+    std::vector<std::shared_ptr<engine::Image>> computerDots_;
+    std::vector<Vec2> before_, after_;  // the player's car first
+};
+
+}  // namespace race

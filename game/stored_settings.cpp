@@ -1,0 +1,49 @@
+#include "game/stored_settings.h"
+
+#include <stdexcept>
+
+namespace game {
+
+namespace {
+
+std::optional<engine::BoxValue> validValue(const engine::StorageBox& box, const SettingKey& key) {
+    std::optional<engine::BoxValue> stored = box.retrieve(key.name);
+    if (stored && key.setting->accepts(*stored)) return stored;
+    return key.firstRunValue();
+}
+
+template <typename T>
+std::optional<T> validAs(const engine::StorageBox& box, const SettingKey& key) {
+    std::optional<engine::BoxValue> value = validValue(box, key);
+    if (!value) return std::nullopt;
+    return std::get<T>(*value);
+}
+
+template <typename T>
+T required(const std::optional<T>& value, const SettingKey& key) {
+    if (!value) throw std::logic_error("the stored key " + key.name + " has no first-run value");
+    return *value;
+}
+
+}  // namespace
+
+std::optional<int64_t> storedWhole(const engine::StorageBox& box, const SettingKey& key) {
+    if (auto n = validAs<double>(box, key)) return static_cast<int64_t>(*n);
+    return std::nullopt;
+}
+std::optional<double> storedNumber(const engine::StorageBox& box, const SettingKey& key) {
+    return validAs<double>(box, key);
+}
+std::optional<bool> storedFlag(const engine::StorageBox& box, const SettingKey& key) { return validAs<bool>(box, key); }
+std::optional<std::string> storedText(const engine::StorageBox& box, const SettingKey& key) {
+    return validAs<std::string>(box, key);
+}
+
+int64_t wholeSetting(const engine::StorageBox& box, const SettingKey& key) {
+    return required(storedWhole(box, key), key);
+}
+double numberSetting(const engine::StorageBox& box, const SettingKey& key) { return required(storedNumber(box, key), key); }
+bool flagSetting(const engine::StorageBox& box, const SettingKey& key) { return required(storedFlag(box, key), key); }
+std::string textSetting(const engine::StorageBox& box, const SettingKey& key) { return required(storedText(box, key), key); }
+
+}  // namespace game

@@ -1,0 +1,23 @@
+#include "race/loading_scene.h"
+
+#include "game/stored_settings.h"
+
+namespace race {
+
+LoadingScene::LoadingScene(game::Game& game, std::string raceScene) : game::GameScene(game) {
+    auto bg = view_->make<engine::Image>("images/bg.png", 600, 400);
+    bg->x = 240;
+    bg->y = 160;
+    int64_t layout = game::wholeSetting(game.scores, game::settings::ButConfig);
+    auto card = view_->make<engine::Image>(layout == 1 ? "images/loading.png" : "images/loading2.png", 300, 150);
+    card->x = 240;
+    card->y = 160;
+    setBack([] {});
+    after(2000, [this, raceScene] {
+        game_.rt.audio().stop(0);
+        if (game_.HideAds) game_.HideAds();
+        gotoScene(raceScene);
+    });
+}
+
+}  // namespace race

@@ -58,6 +58,7 @@ void NameScreen::confirmName() {
     if (!field_ || leaving()) return;
     field_->unfocus();
     auto shown = guarded<RenameResult>([this](const Outcome<RenameResult>& outcome) {
+        if (outcome.accountUnknown) return accountNotKnown({}, [this] { removeNameField(); });
         if (!outcome.ok())
             return networkError("Error trying to update username. Please check your connection and try again.");
         if (!outcome.value->accepted)

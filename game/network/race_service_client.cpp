@@ -15,8 +15,16 @@ std::optional<std::string> transportFailure(const engine::HttpResponse& response
 }
 
 template <class T>
-Outcome<T> failed(std::string why) {
-    return Outcome<T>{std::nullopt, std::move(why)};
+Outcome<T> failed(std::string why, bool accountUnknown = false) {
+    return Outcome<T>{std::nullopt, std::move(why), accountUnknown};
+}
+
+constexpr long kForbidden = 403;
+
+// The account token goes along only when the service handed one out.
+std::vector<std::pair<std::string, std::string>> tokenHeader(const std::string& token) {
+    if (token.empty()) return {};
+    return {{kAccountTokenHeader, token}};
 }
 
 }  // namespace
@@ -35,7 +43,8 @@ engine::HttpRequestId RaceServiceClient::post(const std::string& name, std::stri
     return http_.postForm(
         endpoint(name), std::move(body),
         [name, parse, done = std::move(done)](const engine::HttpResponse& response) {
-            if (auto why = transportFailure(response)) return done(failed<T>(name + ": " + *why));
+            if (auto why = transportFailure(response))
+                return done(failed<T>(name + ": " + *why, response.answered() && response.status == kForbidden));
             std::optional<T> value = parse(response);
             if (!value) return done(failed<T>(name + ": answer does not fit: " + response.body.substr(0, 200)));
             done(Outcome<T>{std::move(value), {}});
@@ -54,7 +63,7 @@ engine::HttpRequestId RaceServiceClient::signup(int64_t userId, Reply<SignupResu
 engine::HttpRequestId RaceServiceClient::updateName(int64_t userId, const std::string& token, const std::string& typedName,
                                                     Reply<RenameResult> done) {
     const std::string clean = cleanName(typedName);
-    return post<RenameResult>("updatename.php", updateNameBody(userId, clean), {{kAccountTokenHeader, token}},
+    return post<RenameResult>("updatename.php", updateNameBody(userId, clean), tokenHeader(token),
                               [clean, userId](const engine::HttpResponse& response) {
                                   // Any text but exactly "0" means the name is taken.
                                   return std::optional<RenameResult>(
@@ -86,7 +95,7 @@ engine::HttpRequestId RaceServiceClient::download(int64_t raceId, Reply<std::vec
 }
 
 engine::HttpRequestId RaceServiceClient::publish(const PublishRequest& race, Reply<int64_t> done) {
-    return post<int64_t>("create.php", createBody(race), {{kAccountTokenHeader, race.token}},
+    return post<int64_t>("create.php", createBody(race), tokenHeader(race.token),
                          [](const engine::HttpResponse& response) { return parsePublished(response.body); },
                          std::move(done));
 }

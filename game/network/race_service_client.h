@@ -21,6 +21,9 @@ template <class T>
 struct Outcome {
     std::optional<T> value;
     std::string error;
+    // The service refused the stored account (403): its id or token is not known there, as after
+    // the service's database was restored or the box was copied from another machine.
+    bool accountUnknown = false;
     bool ok() const { return value.has_value(); }
 };
 template <class T>

@@ -43,7 +43,8 @@ std::string raceTimeText(double seconds);
 // The grid spot a challenger of the published race takes: the other one than the run's own.
 int startSideFor(int sideId);
 
-// "id,name" with a whole id other than 0, and a token from the answer's header.
+// "id,name" with a whole id other than 0, and the token from the answer's header: empty from a
+// service that hands out none (the game then sends none), otherwise visible ASCII.
 std::optional<SignupResult> parseSignup(const std::string& body, const std::string& token);
 // The id of the published race, which our service answers with.
 std::optional<int64_t> parsePublished(const std::string& body);

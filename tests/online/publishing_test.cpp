@@ -113,6 +113,16 @@ TEST_F(Publishing, TheUploadPaysTwoThousandAndTheBonusOnlyForANewRace) {
     EXPECT_TRUE(reach("multi"));
 }
 
+TEST_F(Publishing, ARefusedAccountIsSaidSoAndNotNowLeadsToTheUploadError) {
+    signUp();
+    scores->store(online::kAccountTokenKey, std::string(64, 'f'));
+    EXPECT_EQ(publish(100), "upload");
+    EXPECT_EQ(alertTitle(), "Account Not Known");
+    answerAlert(2);
+    EXPECT_TRUE(reach("uploaderror"));
+    EXPECT_TRUE(racesOnTrack3().empty());
+}
+
 TEST_F(Publishing, AnUnreadableRecordingIsNeverWaitedFor) {
     signUp();
     std::filesystem::remove(dir.path() / "data.txt");

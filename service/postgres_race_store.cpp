@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "service/connection_pool.h"
+#include "service/name_keys.h"
 #include "service/outage_watch.h"
 #include "service/player_name.h"
 #include "service/postgres_connection.h"
@@ -22,6 +23,7 @@ constexpr auto kWaitForConnection = std::chrono::milliseconds(400);
 constexpr auto kConnectTime = std::chrono::milliseconds(1000);
 constexpr auto kRequestTime = std::chrono::milliseconds(1800);
 constexpr auto kStartTime = std::chrono::seconds(30);
+constexpr auto kRekeyTime = std::chrono::minutes(10);
 constexpr const char* kStatementTimeout = "SET statement_timeout = 1800";
 
 // Serialises the creation of the tables when several service processes start at once. The script
@@ -49,6 +51,7 @@ CREATE TABLE IF NOT EXISTS races (
 CREATE INDEX IF NOT EXISTS races_of_track ON races (track, num_laps, id);
 CREATE INDEX IF NOT EXISTS races_of_track_class ON races (track, num_laps, car_type, id);
 CREATE INDEX IF NOT EXISTS races_of_account ON races (account_id, id);
+CREATE TABLE IF NOT EXISTS name_key_form (version INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS recordings (
     race_id BIGINT PRIMARY KEY REFERENCES races (id),
     data BYTEA NOT NULL);
@@ -96,6 +99,15 @@ CREATE INDEX IF NOT EXISTS races_of_track_by_time ON races (track, num_laps, sec
 CREATE INDEX IF NOT EXISTS races_of_track_class_by_time ON races (track, num_laps, car_type, seconds, id DESC);
 CREATE INDEX IF NOT EXISTS races_of_account_by_time ON races (account_id, seconds, id DESC);
 )sql";
+
+// Existing names get their new keys once, by one process while the others wait.
+constexpr const char* kLockSchema = "BEGIN; SELECT pg_advisory_xact_lock(20260402)";
+constexpr const char* kNameKeysCurrent = "SELECT count(*) FROM name_key_form WHERE version >= 1";
+constexpr const char* kMarkNameKeys = "INSERT INTO name_key_form VALUES (1)";
+static_assert(kNameKeyForm == 1);
+constexpr const char* kStoredNames = "SELECT id, name, coalesce(name_key, '') FROM accounts WHERE name IS NOT NULL";
+constexpr const char* kSetFreeNameKey =
+    "UPDATE accounts SET name_key = $1 WHERE id = $2 AND NOT EXISTS (SELECT 1 FROM accounts WHERE name_key = $1)";
 
 constexpr const char* kNextAccountId = "SELECT nextval(pg_get_serial_sequence('accounts', 'id'))";
 constexpr const char* kInsertAccount =
@@ -158,7 +170,10 @@ public:
               connection->script(kStatementTimeout);
               return connection;
           }) {
-        Connection(address, Clock::now() + kStartTime).script(kSchema);
+        Connection setup(address, Clock::now() + kStartTime);
+        setup.script(kSchema);
+        setup.setDeadline(Clock::now() + kRekeyTime);
+        rekeyStoredNames(setup);
     }
 
     NewAccount createAccount(const std::string& tokenHash) override {
@@ -227,6 +242,22 @@ public:
     }
 
 private:
+    static void rekeyStoredNames(Connection& connection) {
+        connection.script(kLockSchema);
+        if (number(connection.run(kNameKeysCurrent, {}), 0, 0) == 0) {
+            const Result names = connection.run(kStoredNames, {});
+            std::vector<StoredName> accounts;
+            for (int row = 0; row < PQntuples(names.get()); ++row)
+                accounts.push_back({number(names, row, 0), cell(names, row, 1), cell(names, row, 2)});
+            rekeyNames(accounts, [&](int64_t id, const std::string& key) {
+                const Result changed = connection.run(kSetFreeNameKey, {key, id});
+                return std::string(PQcmdTuples(changed.get())) == "1";
+            });
+            connection.run(kMarkNameKeys, {});
+        }
+        connection.script("COMMIT");
+    }
+
     // Runs the work on a pooled connection within the request's time; a connection that broke on
     // the way is closed, not reused.
     template <class Work>

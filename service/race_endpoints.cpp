@@ -139,12 +139,10 @@ Reply RaceEndpoints::updateName(std::string_view body, const Caller& caller) {
     return answer("updatename", [&] {
         const auto fields = fieldsOf(body);
         fields.expect("game", "User");
-        std::string name = fields.text("username");
-        checkPlayerName(name);
+        std::string name = acceptedPlayerName(fields.text("username"));
         const int64_t accountId = authorizedAccount(fields, caller.token);
         if (name.empty()) name = defaultPlayerName(accountId);
-        const std::string key = playerNameKey(name);
-        const bool renamed = !reservedForAnotherAccount(key, accountId) && store_.rename(accountId, name, key);
+        const bool renamed = !reservedForAnotherAccount(name, accountId) && store_.rename(accountId, name, playerNameKey(name));
         return Reply{200, renamed ? "0" : "1", {}};
     });
 }

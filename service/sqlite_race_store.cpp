@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "service/connection_pool.h"
+#include "service/name_keys.h"
 #include "service/player_name.h"
 #include "service/race_list_queries.h"
 #include "service/sqlite_connection.h"
@@ -82,6 +83,13 @@ CREATE INDEX IF NOT EXISTS races_of_account_by_time ON races (account_id, second
 
 constexpr const char* kHasRaceSeconds = "SELECT count(*) FROM pragma_table_info('races') WHERE name = 'seconds'";
 constexpr const char* kHasRaceCounts = "SELECT count(*) FROM sqlite_master WHERE name = 'track_race_counts'";
+
+// The name key form is kept in the database's user version.
+constexpr const char* kNameKeysCurrent = "SELECT user_version >= 1 FROM pragma_user_version";
+static_assert(kNameKeyForm == 1);
+constexpr const char* kStoredNames = "SELECT id, name, name_key FROM accounts WHERE name IS NOT NULL";
+constexpr const char* kSetFreeNameKey =
+    "UPDATE accounts SET name_key = ?1 WHERE id = ?2 AND NOT EXISTS (SELECT 1 FROM accounts WHERE name_key = ?1)";
 
 constexpr const char* kInsertAccount = "INSERT INTO accounts (token_hash, created) VALUES (?1, ?2)";
 constexpr const char* kNameAccount = "UPDATE accounts SET name = ?1, name_key = ?2 WHERE id = ?3";
@@ -214,7 +222,21 @@ private:
         if (!holds(*connection, kHasRaceSeconds)) connection->exec(kRaceSeconds);
         if (!holds(*connection, kHasRaceCounts)) connection->exec(kRaceCounts);
         connection->exec(kCountingAndIndexes);
+        if (!holds(*connection, kNameKeysCurrent)) {
+            rekeyStoredNames(*connection);
+            connection->exec(("PRAGMA user_version = " + std::to_string(kNameKeyForm)).c_str());
+        }
         transaction.commit();
+    }
+
+    static void rekeyStoredNames(Connection& connection) {
+        std::vector<StoredName> accounts;
+        Query names(connection, kStoredNames);
+        while (names.step()) accounts.push_back({names.integer(0), names.text(1), names.text(2)});
+        rekeyNames(accounts, [&](int64_t id, const std::string& key) {
+            Query(connection, kSetFreeNameKey).bind(1, key).bind(2, id).step();
+            return sqlite3_changes(connection.db()) == 1;
+        });
     }
 
     ConnectionPool<Connection> pool_;

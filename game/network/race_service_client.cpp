@@ -20,6 +20,8 @@ Outcome<T> failed(std::string why, bool accountUnknown = false) {
 }
 
 constexpr long kForbidden = 403;
+constexpr long kUnprocessable = 422;
+constexpr size_t kLongestRefusal = 200;
 
 // The account token goes along only when the service handed one out.
 std::vector<std::pair<std::string, std::string>> tokenHeader(const std::string& token) {
@@ -39,11 +41,12 @@ std::string RaceServiceClient::endpoint(const std::string& name) const { return 
 template <class T, class Parse>
 engine::HttpRequestId RaceServiceClient::post(const std::string& name, std::string body,
                                               std::vector<std::pair<std::string, std::string>> headers, Parse parse,
-                                              Reply<T> done) {
+                                              Reply<T> done, bool refusalsAnswer) {
     return http_.postForm(
         endpoint(name), std::move(body),
-        [name, parse, done = std::move(done)](const engine::HttpResponse& response) {
-            if (auto why = transportFailure(response))
+        [name, parse, done = std::move(done), refusalsAnswer](const engine::HttpResponse& response) {
+            const bool refusal = refusalsAnswer && response.answered() && response.status == kUnprocessable;
+            if (auto why = transportFailure(response); why && !refusal)
                 return done(failed<T>(name + ": " + *why, response.answered() && response.status == kForbidden));
             std::optional<T> value = parse(response);
             if (!value) return done(failed<T>(name + ": answer does not fit: " + response.body.substr(0, 200)));
@@ -63,13 +66,15 @@ engine::HttpRequestId RaceServiceClient::signup(int64_t userId, Reply<SignupResu
 engine::HttpRequestId RaceServiceClient::updateName(int64_t userId, const std::string& token, const std::string& typedName,
                                                     Reply<RenameResult> done) {
     const std::string clean = cleanName(typedName);
-    return post<RenameResult>("updatename.php", updateNameBody(userId, clean), tokenHeader(token),
-                              [clean, userId](const engine::HttpResponse& response) {
-                                  // Any text but exactly "0" means the name is taken.
-                                  return std::optional<RenameResult>(
-                                      RenameResult{response.body == "0", clean, storedPlayerName(clean, userId)});
-                              },
-                              std::move(done));
+    return post<RenameResult>(
+        "updatename.php", updateNameBody(userId, clean), tokenHeader(token),
+        [clean, userId](const engine::HttpResponse& response) {
+            if (response.status == kUnprocessable)
+                return std::optional<RenameResult>(RenameResult{false, response.body.substr(0, kLongestRefusal), clean, ""});
+            // Any text but exactly "0" means the name is taken.
+            return std::optional<RenameResult>(RenameResult{response.body == "0", "", clean, storedPlayerName(clean, userId)});
+        },
+        std::move(done), true);
 }
 
 engine::HttpRequestId RaceServiceClient::getRaces(int carType, int track, int64_t page, Reply<RaceList> done) {

@@ -30,7 +30,8 @@ template <class T>
 using Reply = std::function<void(const Outcome<T>&)>;
 
 struct RenameResult {
-    bool accepted = false;   // the service answered "0"; otherwise the name is taken
+    bool accepted = false;   // the service answered "0"; otherwise the name is taken or refused
+    std::string refusal;     // why the service refuses the name itself (422), for the player
     std::string cleanName;   // the name that was sent
     std::string storedName;  // what `UserName` becomes when accepted
 };
@@ -58,9 +59,10 @@ public:
 private:
     std::string endpoint(const std::string& name) const;
     // Sends a POST and turns its answer into an Outcome with `parse`.
+    // With `refusalsAnswer` a 422 answer goes to `parse` too, instead of counting as an error.
     template <class T, class Parse>
     engine::HttpRequestId post(const std::string& name, std::string body, std::vector<std::pair<std::string, std::string>> headers,
-                               Parse parse, Reply<T> done);
+                               Parse parse, Reply<T> done, bool refusalsAnswer = false);
 
     engine::HttpClient& http_;
     std::string baseUrl_;

@@ -66,6 +66,16 @@ TEST_F(AccountScreens, ATakenNameKeepsThePlayersTextAndStoresNothing) {
     EXPECT_EQ(box("UserName"), given);
 }
 
+TEST_F(AccountScreens, ANameTheServiceRefusesShowsItsReasonAndStoresNothing) {
+    signUp();
+    const std::string given = box("UserName");
+    confirm("\u0410lice");  // a Cyrillic A among Latin letters
+    EXPECT_EQ(alertTitle(), "Username Not Allowed");
+    answerAlert(1);
+    EXPECT_EQ(shown(), "signup");
+    EXPECT_EQ(box("UserName"), given);
+}
+
 TEST_F(AccountScreens, AnEmptyNameBecomesPlayerAndTheAccountNumber) {
     signUp();
     confirm("");

@@ -2,6 +2,7 @@
 #include <httplib.h>
 #include <signal.h>
 
+#include <cctype>
 #include <string>
 
 // Raw requests to a running race service, as any HTTP client could send them.
@@ -35,3 +36,19 @@ private:
     }
     httplib::Client http_;
 };
+
+// A form value as the game encodes it: every byte but letters, digits and - _ . ~ as %XX.
+inline std::string formEncode(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            encoded += static_cast<char>(c);
+        } else {
+            encoded += '%';
+            encoded += kHex[c >> 4];
+            encoded += kHex[c & 0xf];
+        }
+    }
+    return encoded;
+}

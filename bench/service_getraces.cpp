@@ -2,9 +2,11 @@
 // with many concurrent clients, each on its own kept-alive connection, against a ct2-service on
 // SQLite started for the run (or an already running one given with --service URL).
 //
-//   service_getraces [--clients 64] [--seconds 5] [--races 40] [--service http://127.0.0.1:8642]
+//   service_getraces [--clients 64] [--seconds 5] [--races 200000] [--service http://127.0.0.1:8642]
 //
-// Traffic goes to 127.0.0.1 only; the run stops by itself after the given time.
+// The races are published through create.php by eight accounts at once, with race times between 60
+// and 300 seconds. bench/load/run.sh measures every endpoint on far larger tables, before and after
+// a change. Traffic goes to 127.0.0.1 only; the run stops by itself after the given time.
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -31,7 +33,7 @@ using Clock = std::chrono::steady_clock;
 struct Options {
     int clients = 64;
     int seconds = 5;
-    int races = 40;
+    int races = 200000;
     std::string service;  // empty: start one
 };
 
@@ -41,7 +43,7 @@ Options parse(int argc, char** argv) {
         const std::string name = argv[i], value = argv[i + 1];
         if (name == "--clients") options.clients = std::clamp(std::atoi(value.c_str()), 1, 1024);
         else if (name == "--seconds") options.seconds = std::clamp(std::atoi(value.c_str()), 1, 60);
-        else if (name == "--races") options.races = std::clamp(std::atoi(value.c_str()), 1, 1000);
+        else if (name == "--races") options.races = std::clamp(std::atoi(value.c_str()), 1, 2'000'000);
         else if (name == "--service") options.service = value;
         else throw std::invalid_argument("unknown option " + name);
     }
@@ -109,7 +111,9 @@ public:
             if (getppid() != parent) _exit(1);
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
-            execl(program.c_str(), program.c_str(), "--listen", "127.0.0.1:0", "--db", db.c_str(), nullptr);
+            // The limits would refuse the seeding.
+            execl(program.c_str(), program.c_str(), "--listen", "127.0.0.1:0", "--db", db.c_str(), "--creates-per-hour", "0",
+                  "--creates-per-address-per-hour", "0", "--recording-bytes-per-day", "0", nullptr);
             _exit(127);
         }
         close(out[1]);
@@ -137,21 +141,38 @@ private:
     std::string url_;
 };
 
-void seed(const std::string& base, int races) {
-    Connection connection;
-    std::string token;
-    if (connection.post(base + "/cindertrack2/signup.php", "userid=0&game=User", "", &token) != 200)
-        throw std::runtime_error("sign-up failed: " + connection.body());
-    const std::string userId = connection.body().substr(0, connection.body().find(','));
-    for (int i = 0; i < races; ++i) {
-        // "3.46,0,-90,/" in Base64: a tiny recording; the lists never read it.
-        const std::string form = "image_file=My40NiwwLC05MCwv&image_filename=data.txt&game=Race&userid=" + userId +
-                                 "&track=3&numlaps=10&kart=" + std::to_string(i % 12 + 1) + "&timer=" +
-                                 std::to_string(90 + i) + ".5&startside=2&cartype=" + std::to_string(i % 4 + 1) +
-                                 "&carnumber=7";
-        if (connection.post(base + "/cindertrack2/create.php", form, token) != 200)
-            throw std::runtime_error("create failed: " + connection.body());
+// One account's share of the races: every `stride`-th from `first`.
+void seedShare(const std::string& base, int first, int stride, int races, std::string& failure) {
+    try {
+        Connection connection;
+        std::string token;
+        if (connection.post(base + "/cindertrack2/signup.php", "userid=0&game=User", "", &token) != 200)
+            throw std::runtime_error("sign-up failed: " + connection.body());
+        const std::string userId = connection.body().substr(0, connection.body().find(','));
+        for (int i = first; i < races; i += stride) {
+            char timer[16];
+            std::snprintf(timer, sizeof timer, "%.2f", 60 + (i * 37 % 24000) / 100.0);
+            // "3.46,0,-90,/" in Base64: a tiny recording; the lists never read it.
+            const std::string form = "image_file=My40NiwwLC05MCwv&image_filename=data.txt&game=Race&userid=" + userId +
+                                     "&track=3&numlaps=10&kart=" + std::to_string(i % 12 + 1) + "&timer=" + timer +
+                                     "&startside=2&cartype=" + std::to_string(i % 4 + 1) + "&carnumber=7";
+            if (connection.post(base + "/cindertrack2/create.php", form, token) != 200)
+                throw std::runtime_error("create failed: " + connection.body());
+        }
+    } catch (const std::exception& error) {
+        failure = error.what();
     }
+}
+
+void seed(const std::string& base, int races) {
+    constexpr int kSeeders = 8;
+    std::vector<std::string> failures(kSeeders);
+    std::vector<std::thread> seeders;
+    for (int i = 0; i < kSeeders; ++i)
+        seeders.emplace_back(seedShare, base, i, kSeeders, races, std::ref(failures[static_cast<size_t>(i)]));
+    for (auto& seeder : seeders) seeder.join();
+    for (const auto& failure : failures)
+        if (!failure.empty()) throw std::runtime_error(failure);
 }
 
 struct ClientResult {

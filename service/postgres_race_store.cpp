@@ -259,25 +259,32 @@ private:
     }
 
     // Runs the work on a pooled connection within the request's time; a connection that broke on
-    // the way is closed, not reused.
+    // the way is closed, not reused. Every connection being busy is a full service, not an outage:
+    // that request alone is answered 503.
     template <class Work>
     std::invoke_result_t<Work, Connection&> withConnection(Work work) {
         if (outage_.stayAway()) throw StoreUnavailable("PostgreSQL is out of reach");
         const auto start = Clock::now();
-        try {
-            auto connection = pool_.acquireUntil(start + kWaitForConnection);
-            if (!connection) throw StoreUnavailable("every PostgreSQL connection is busy");
-            (*connection)->setDeadline(start + kRequestTime);
+        auto connection = [&] {
             try {
-                auto result = work(**connection);
-                outage_.worked();
-                return result;
-            } catch (...) {
-                if ((*connection)->broken()) connection->discard();
+                return pool_.acquireUntil(start + kWaitForConnection);
+            } catch (const StoreUnavailable& failure) {
+                outage_.failed(failure.what());  // a new connection could not be opened
                 throw;
             }
+        }();
+        if (!connection) throw StoreUnavailable("every PostgreSQL connection is busy");
+        (*connection)->setDeadline(start + kRequestTime);
+        try {
+            auto result = work(**connection);
+            outage_.worked();
+            return result;
         } catch (const StoreUnavailable& failure) {
+            if ((*connection)->broken()) connection->discard();
             outage_.failed(failure.what());
+            throw;
+        } catch (...) {
+            if ((*connection)->broken()) connection->discard();
             throw;
         }
     }

@@ -117,6 +117,7 @@ COMMIT;
 SQL
   else
     cat <<SQL
+\\o /dev/null
 INSERT INTO accounts (id, token_hash, name, name_key) SELECT i, 'seeded', 'Seed' || i, 'seed' || i FROM generate_series(1, 1000) AS i;
 INSERT INTO accounts (id, token_hash, name, name_key) VALUES (1001, 'seeded', 'Heavy', 'heavy');
 SELECT setval(pg_get_serial_sequence('accounts', 'id'), 1001);

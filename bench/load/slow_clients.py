@@ -6,14 +6,16 @@
 Drip clients send a getraces.php request one byte every --every seconds, so a deadline per byte
 never fires; idle clients connect and send nothing. They come from many addresses of 127.0.0.0/8
 (127.0.1.1, 127.0.1.2, ...), as real clients would, so a cap per address is not what holds them
-off. Meanwhile one normal client sends getraces.php on a fresh connection every 20 ms and reports
-how many it got answered and the latency percentiles. Only loopback addresses are used; the run
+off. Meanwhile one normal client, in a process of its own, sends getraces.php on a fresh connection
+every 20 ms and reports how many it got answered and the latency percentiles. Only loopback addresses are used; the run
 ends by itself after --seconds.
 """
 import argparse
 import asyncio
 import resource
+import socket
 import statistics
+import sys
 import time
 
 BODY = b"CarType=5&CurrentTrack=3&NumLaps=10&Page=1"
@@ -92,22 +94,31 @@ async def idle(port, n, stop_at, counts):
             writer.close()
 
 
-async def normal_client(port, stop_at, results):
+def normal_client(port, seconds):
+    """The measuring client, in a process of its own so that the slow ones never delay it: a fresh
+    connection for each request, one every 20 ms. Prints "answered failed latency..." on one line."""
+    latencies, failed = [], 0
+    stop_at = time.monotonic() + seconds
+    request = REQUEST.replace(b"HTTP/1.1\r\n", b"HTTP/1.1\r\nConnection: close\r\n", 1)
     while time.monotonic() < stop_at:
         start = time.monotonic()
         try:
-            reader, writer = await asyncio.wait_for(asyncio.open_connection("127.0.0.1", port), 2)
-            writer.write(REQUEST.replace(b"HTTP/1.1\r\n", b"HTTP/1.1\r\nConnection: close\r\n", 1))
-            await writer.drain()
-            answer = await asyncio.wait_for(reader.read(), 2)
-            writer.close()
+            with socket.create_connection(("127.0.0.1", port), timeout=2) as connection:
+                connection.sendall(request)
+                answer = b""
+                while True:
+                    chunk = connection.recv(4096)
+                    if not chunk:
+                        break
+                    answer += chunk
             if answer.startswith(b"HTTP/1.1 200"):
-                results["latencies"].append((time.monotonic() - start) * 1000)
+                latencies.append((time.monotonic() - start) * 1000)
             else:
-                results["failed"] += 1
-        except (asyncio.TimeoutError, OSError):
-            results["failed"] += 1
-        await asyncio.sleep(0.02)
+                failed += 1
+        except OSError:
+            failed += 1
+        time.sleep(0.02)
+    print(failed, *latencies)
 
 
 async def main():
@@ -118,7 +129,11 @@ async def main():
     parser.add_argument("--seconds", type=float, default=40)
     parser.add_argument("--every", type=float, default=4)
     parser.add_argument("--warm-up", type=float, default=10, help="seconds to open the connections first")
+    parser.add_argument("--probe", action="store_true", help="be the measuring client only")
     args = parser.parse_args()
+    if args.probe:
+        normal_client(args.port, args.seconds)
+        return
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
 
@@ -134,9 +149,12 @@ async def main():
             await asyncio.sleep(0.05)
     await asyncio.sleep(max(0.0, begin + args.warm_up - time.monotonic()))
     held = counts.open_now
-    results = {"latencies": [], "failed": 0}
-    await normal_client(args.port, stop_at, results)
+    probe = await asyncio.create_subprocess_exec(sys.executable, __file__, "--probe", "--port", str(args.port),
+                                                 "--seconds", str(args.seconds), stdout=asyncio.subprocess.PIPE)
+    output, _ = await probe.communicate()
     held_at_end = counts.open_now
+    failed, *measured = output.split()
+    results = {"latencies": [float(value) for value in measured], "failed": int(failed)}
     await asyncio.gather(*tasks, return_exceptions=True)
 
     latencies = sorted(results["latencies"])

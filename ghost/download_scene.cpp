@@ -1,13 +1,27 @@
 #include "ghost/download_scene.h"
 
+#include "engine/alert.h"
 #include "game/coin_header.h"
 #include "game/network/idle_timer.h"
+#include "game/stored_settings.h"
+#include "ghost/online_race_scene.h"
+#include "race/sim/recording_check.h"
 
 namespace ghost {
 
 namespace {
 
 constexpr double kRequestDelayMs = 1000;
+
+// The downloaded recording checked against the race chosen: one that could not drive its car
+// round ten laps of that track is refused here, before the race settings can sell an upgrade.
+race::RecordingVerdict checkDownload(const game::Game& game, const std::vector<std::string>& values) {
+    std::string error;
+    const auto recording = race::parseRecording(values, error);
+    if (!recording) return {race::RecordingFault::Unreadable, error};
+    const int track = game::wholeSetting(game.scores, game::settings::TrackID);
+    return race::checkRecording(*recording, race::PublishedRun{track, game.g.SideID.value_or(0), game.g.CarType, std::nullopt});
+}
 
 }  // namespace
 
@@ -25,6 +39,13 @@ DownloadScene::DownloadScene(game::Game& game) : OnlineScreen(game) {
         if (!outcome.ok()) {
             online::setIdleTimer(game_.rt, true);  // no race follows
             networkError("Error trying to download the race. Ensure you have a active data connection and try again.");
+            return leave("multi");
+        }
+        const race::RecordingVerdict verdict = checkDownload(game_, *outcome.value);
+        if (!verdict.accepted()) {
+            online::setIdleTimer(game_.rt, true);  // no race follows
+            game_.rt.trace("recording refused: " + verdict.reason);
+            engine::showAlert(game_.rt, kRaceErrorTitle, kRaceErrorMessage, {"OK"});
             return leave("multi");
         }
         leave("multiracesettings", [this, &outcome] {

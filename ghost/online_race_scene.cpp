@@ -49,8 +49,7 @@ public:
         bg->x = 240;
         bg->y = 160;
         setBack([] {});
-        engine::showAlert(game_.rt, "Race Error",
-                          "This race cannot be raced: its recording is damaged. Please choose another race.", {"OK"});
+        engine::showAlert(game_.rt, kRaceErrorTitle, kRaceErrorMessage, {"OK"});
         gotoScene("multi");
     }
 };

@@ -16,6 +16,10 @@ namespace ghost {
 // Traces "recording refused: <why>".
 std::unique_ptr<engine::Scene> openOnlineRace(game::Game& game);
 
+// The alert over the lobby when a downloaded race cannot be raced.
+constexpr const char* kRaceErrorTitle = "Race Error";
+constexpr const char* kRaceErrorMessage = "This race cannot be raced: its recording is damaged. Please choose another race.";
+
 // The recording of the downloaded race in `OpGame`, checked together with the car it drives
 // (`OtherCar` 1 to 12, race number `CarNumber` 1 to 99); nothing, with `error` saying why.
 std::optional<race::Recording> challengeRecording(const game::Game& game, std::string& error);

@@ -8,7 +8,9 @@
 #include "game/network/account.h"
 #include "game/network/challenge_message.h"
 #include "game/network/idle_timer.h"
+#include "game/network/race_service_wire.h"
 #include "game/stored_settings.h"
+#include "race/sim/recording_check.h"
 
 namespace ghost {
 
@@ -77,6 +79,17 @@ void UploadScene::publish() {
     }
     const online::Account account = online::storedAccount(game_.scores);
     const int track = game::wholeSetting(game_.scores, game::settings::TrackID);
+    const int carType = game::wholeSetting(game_.scores, game::settings::MultiCarType);
+    // Our own run is checked as the service will check it: one it would refuse is a fault of ours,
+    // which is traced rather than sent.
+    const int sideId = game_.g.SideID.value_or(1);
+    const race::RecordingVerdict verdict =
+        race::checkRecording(*recording, {track, online::startSideFor(sideId), carType, *game_.g.FinalTime});
+    if (!verdict.accepted()) {
+        game_.rt.trace("upload: our recording is refused: " + verdict.reason);
+        after(kLeaveDelayMs, [this] { leave("uploaderror"); });
+        return;
+    }
     online::PublishRequest race;
     race.recording = std::move(*recording);
     race.userId = account.userId;
@@ -84,8 +97,8 @@ void UploadScene::publish() {
     race.track = track;
     race.kart = game::wholeSetting(game_.scores, game::settings::MultiCar);
     race.finalTime = *game_.g.FinalTime;
-    race.sideId = game_.g.SideID.value_or(1);
-    race.carType = game::wholeSetting(game_.scores, game::settings::MultiCarType);
+    race.sideId = sideId;
+    race.carType = carType;
     race.carNumber = game::wholeSetting(game_.scores, game::settings::CarNumber);
 
     online::setIdleTimer(game_.rt, false);

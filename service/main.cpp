@@ -9,6 +9,7 @@
 #include "service/race_store.h"
 #include "service/service_options.h"
 #include "service/service_routes.h"
+#include "service/trusted_recording.h"
 
 namespace {
 
@@ -36,6 +37,18 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::cout << serviceUsage();
         return 0;
+    }
+    if (options.checkRaces) {
+        try {
+            auto store = openRaceStore(options.database, 1);
+            const StoredRacesChecked done = checkStoredRaces(*store, options.deleteRefused, std::cout);
+            std::cout << "checked " << done.checked << (done.checked == 1 ? " race: " : " races: ") << done.refused
+                      << " refused, " << done.removed << " removed\n";
+            return done.refused == 0 ? 0 : 1;
+        } catch (const std::exception& error) {
+            std::cerr << "ct2-service: " << error.what() << '\n';
+            return 2;
+        }
     }
 
     // Stop signals are taken by one thread that ends the server; every other thread blocks them.

@@ -122,6 +122,13 @@ WITH race AS (
     VALUES ($1, $2, $3, $4, $5::text, $6, $7, $8, CAST($5::text AS DOUBLE PRECISION)) RETURNING id)
 INSERT INTO recordings (race_id, data) SELECT id, $9 FROM race RETURNING race_id)sql";
 
+constexpr const char* kRacesAfter =
+    "SELECT id, track, start_side, car_type, timer FROM races WHERE id > $1 ORDER BY id LIMIT $2";
+// One statement, so the race and its recording go together.
+constexpr const char* kRemoveRace = R"sql(
+WITH recording AS (DELETE FROM recordings WHERE race_id = $1)
+DELETE FROM races WHERE id = $1 RETURNING id)sql";
+
 std::string cell(const Result& result, int row, int column) {
     if (PQgetisnull(result.get(), row, column)) return {};
     return std::string(PQgetvalue(result.get(), row, column), static_cast<size_t>(PQgetlength(result.get(), row, column)));
@@ -239,6 +246,23 @@ public:
                                           race.startSide, race.carType, race.carNumber, Param::bytes(race.recording)});
             return number(result, 0, 0);
         });
+    }
+
+    std::vector<StoredRace> racesAfter(int64_t afterId, int count) override {
+        return withConnection([&](Connection& connection) {
+            const Result result = connection.run(kRacesAfter, {afterId, count});
+            std::vector<StoredRace> races;
+            for (int row = 0; row < PQntuples(result.get()); ++row) {
+                races.push_back({number(result, row, 0), static_cast<int>(number(result, row, 1)),
+                                 static_cast<int>(number(result, row, 2)), static_cast<int>(number(result, row, 3)),
+                                 cell(result, row, 4)});
+            }
+            return races;
+        });
+    }
+
+    bool removeRace(int64_t raceId) override {
+        return withConnection([&](Connection& connection) { return PQntuples(connection.run(kRemoveRace, {raceId}).get()) > 0; });
     }
 
 private:

@@ -8,6 +8,7 @@
 #include "service/base64.h"
 #include "service/player_name.h"
 #include "service/request_fields.h"
+#include "service/trusted_recording.h"
 
 namespace service {
 
@@ -195,6 +196,7 @@ Reply RaceEndpoints::create(std::string_view body, const Caller& caller) {
         race.carType = static_cast<int>(fields.whole("cartype", 1, kClasses));
         race.carNumber = static_cast<int>(fields.whole("carnumber", 1, kMaxRaceNumber));
         race.accountId = authorizedAccount(fields, caller.token);
+        checkRecordingOf(race);
         const std::string address(caller.address);
         const auto bytes = static_cast<int64_t>(race.recording.size());
         if (const auto wait = limits_.takeCreate(race.accountId, address, bytes)) return tooMany("races published", *wait);

@@ -57,6 +57,15 @@ struct NewRace {
     std::string recording;  // the bytes of the race recording file
 };
 
+// A stored race as the check of stored races reads it.
+struct StoredRace {
+    int64_t id = 0;
+    int track = 0;
+    int startSide = 0;
+    int carType = 0;
+    std::string timer;
+};
+
 constexpr int kRacesPerPage = 5;
 constexpr int kAllClasses = 5;
 
@@ -77,6 +86,10 @@ public:
     virtual RacePage racesOfPlayer(const std::string& nameKey, int numLaps, int64_t page, ListOrder order) = 0;
     virtual std::optional<std::string> recording(int64_t raceId) = 0;
     virtual int64_t publish(const NewRace& race) = 0;  // the new race's id
+    // Up to `count` races with ids above `afterId`, lowest id first.
+    virtual std::vector<StoredRace> racesAfter(int64_t afterId, int count) = 0;
+    // Removes a race and its recording; false when there is no such race.
+    virtual bool removeRace(int64_t raceId) = 0;
 };
 
 // "sqlite:PATH" or a PostgreSQL connection address ("postgresql://..." or "postgres://...").

@@ -48,6 +48,10 @@ ServiceOptions parseServiceOptions(const std::vector<std::string>& arguments) {
             options.allowTokenless = true;
             continue;
         }
+        if (option == "--check-races" || option == "--delete-refused") {
+            (option == "--check-races" ? options.checkRaces : options.deleteRefused) = true;
+            continue;
+        }
         if (i + 1 == arguments.size()) throw UsageError("unknown option or missing value: " + option);
         const std::string& value = arguments[++i];
         if (option == "--listen")
@@ -81,6 +85,7 @@ ServiceOptions parseServiceOptions(const std::vector<std::string>& arguments) {
         else
             throw UsageError("unknown option: " + option);
     }
+    if (options.deleteRefused && !options.checkRaces) throw UsageError("--delete-refused needs --check-races");
     return options;
 }
 
@@ -128,6 +133,11 @@ is stored; each service process counts for itself, so with N processes give each
   --allow-tokenless       INSECURE: take renames and published races that carry no account token
                           at all, from clients that know no tokens; anyone can then rename or
                           publish for any account. A wrong token is still refused.
+
+  --check-races           do not serve: check the recording of every stored race as create.php
+                          checks a new one, print a line for each refused race and a summary,
+                          and exit (status 0 when every race is accepted, 1 when some are not)
+  --delete-refused        with --check-races: remove the refused races and their recordings
   --help                  this text
 
 SIGINT or SIGTERM stops the service.

@@ -24,6 +24,9 @@ struct ServiceOptions {
     RateLimitSettings limits;
     bool allowTokenless = false;
     bool help = false;
+    // Instead of serving: check the recordings of the stored races, and remove the refused ones.
+    bool checkRaces = false;
+    bool deleteRefused = false;
 };
 
 struct UsageError : std::invalid_argument {

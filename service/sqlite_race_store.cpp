@@ -99,6 +99,10 @@ constexpr const char* kInsertRace = R"sql(
 INSERT INTO races (account_id, track, num_laps, kart, timer, start_side, car_type, car_number, created, seconds)
 VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, CAST(?5 AS REAL)))sql";
 constexpr const char* kInsertRecording = "INSERT INTO recordings (race_id, data) VALUES (?1, ?2)";
+constexpr const char* kRacesAfter =
+    "SELECT id, track, start_side, car_type, timer FROM races WHERE id > ?1 ORDER BY id LIMIT ?2";
+constexpr const char* kRemoveRecording = "DELETE FROM recordings WHERE race_id = ?1";
+constexpr const char* kRemoveRace = "DELETE FROM races WHERE id = ?1";
 
 int64_t unixNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -210,6 +214,28 @@ public:
             Query(connection, kInsertRecording).bind(1, raceId).bindBlob(2, race.recording).step();
             return raceId;
         });
+    }
+
+    std::vector<StoredRace> racesAfter(int64_t afterId, int count) override {
+        auto connection = pool_.acquire();
+        Query query(*connection, kRacesAfter);
+        query.bind(1, afterId).bind(2, count);
+        std::vector<StoredRace> races;
+        while (query.step()) {
+            races.push_back({query.integer(0), static_cast<int>(query.integer(1)), static_cast<int>(query.integer(2)),
+                             static_cast<int>(query.integer(3)), query.text(4)});
+        }
+        return races;
+    }
+
+    bool removeRace(int64_t raceId) override {
+        auto connection = pool_.acquire();
+        WriteTransaction transaction(*connection);
+        Query(*connection, kRemoveRecording).bind(1, raceId).step();
+        Query(*connection, kRemoveRace).bind(1, raceId).step();
+        const bool removed = sqlite3_changes(connection->db()) > 0;
+        transaction.commit();
+        return removed;
     }
 
 private:

@@ -9,7 +9,7 @@ b2Body* createCarBody(b2World& world, const CarBodyDef& def) {
     body.type = b2_dynamicBody;
     body.position = toMetres(def.position);
     body.angle = static_cast<float>(toRadians(def.rotation));
-    body.linearDamping = 1;
+    body.linearDamping = static_cast<float>(kCarLinearDamping);
     body.angularDamping = static_cast<float>(def.angularDamping);
     body.fixedRotation = def.fixedRotation;
     body.allowSleep = def.allowSleep;

@@ -8,6 +8,9 @@
 
 namespace race {
 
+// The linear damping of every car body: each tick its speed is divided by 1 + damping / 30.
+constexpr double kCarLinearDamping = 1;
+
 struct CarBodyDef {
     CarClass carClass = CarClass::LateModel;
     Vec2 position;

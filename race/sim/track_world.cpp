@@ -8,8 +8,6 @@ namespace race {
 
 namespace {
 
-constexpr double kSensorLength = 300;
-constexpr double kSensorWidth = 4;
 constexpr double kStartFinishWidth = 15;
 constexpr double kStartFinishLength = 250;
 
@@ -90,14 +88,19 @@ b2Body* TrackWorld::addStaticSensor(Vec2 centre, double rotation, double length,
     return body;
 }
 
-void TrackWorld::addCheckLines() {
+std::vector<CheckLine> checkLinesOf(int track) {
     // The start/finish line stands upright across the top straight.
-    CheckLine finish{0, "StartFinish", startFinishCentre(track_), 90, kStartFinishLength, kStartFinishWidth};
-    checkLines_.push_back(finish);
-    for (int i = 0; i < static_cast<int>(paths_.checkPoints.size()); ++i) {
-        const PathRecord& r = paths_.checkPoints[i];
-        checkLines_.push_back({i + 1, "CheckPoint", recordPoint(r), r.rotation, kSensorLength, kSensorWidth});
+    std::vector<CheckLine> lines{{0, "StartFinish", startFinishCentre(track), 90, kStartFinishLength, kStartFinishWidth}};
+    const std::vector<PathRecord>& checkPoints = trackPaths(track).checkPoints;
+    for (int i = 0; i < static_cast<int>(checkPoints.size()); ++i) {
+        const PathRecord& r = checkPoints[i];
+        lines.push_back({i + 1, "CheckPoint", recordPoint(r), r.rotation, kPointSensorLength, kPointSensorWidth});
     }
+    return lines;
+}
+
+void TrackWorld::addCheckLines() {
+    checkLines_ = checkLinesOf(track_);
     for (std::size_t i = 0; i < checkLines_.size(); ++i) {
         const CheckLine& line = checkLines_[i];
         addStaticSensor(line.centre, line.rotation, line.length, line.width,
@@ -105,24 +108,30 @@ void TrackWorld::addCheckLines() {
     }
 }
 
-void TrackWorld::addPointSensors() {
+std::vector<PointSensor> pointSensorsOf(int track) {
+    std::vector<PointSensor> sensors;
+    const TrackPaths& paths = trackPaths(track);
     for (int line = 1; line <= 2; ++line) {
-        const LinePath& path = paths_.lines[line - 1];
+        const LinePath& path = paths.lines[line - 1];
         for (std::size_t i = 0; i < path.pointsStart.size(); ++i) {
             const PathRecord& check = path.checksStart[i];
             int id = static_cast<int>(i) + 1;
-            pointSensors_.push_back({id, line, true, id == 2, false,
-                                     recordPoint(path.pointsStart[i]) + recordPoint(check), check.rotation});
+            sensors.push_back({id, line, true, id == 2, false, recordPoint(path.pointsStart[i]) + recordPoint(check), check.rotation});
         }
         for (std::size_t i = 0; i < path.points.size(); ++i) {
             const PathRecord& check = path.checks[i];
-            pointSensors_.push_back({static_cast<int>(i) + 1, line, false, false, check.onStraight,
-                                     recordPoint(path.points[i]) + recordPoint(check), check.rotation});
+            sensors.push_back({static_cast<int>(i) + 1, line, false, false, check.onStraight,
+                               recordPoint(path.points[i]) + recordPoint(check), check.rotation});
         }
     }
+    return sensors;
+}
+
+void TrackWorld::addPointSensors() {
+    pointSensors_ = pointSensorsOf(track_);
     for (std::size_t i = 0; i < pointSensors_.size(); ++i) {
         const PointSensor& s = pointSensors_[i];
-        addStaticSensor(s.centre, s.rotation, kSensorLength, kSensorWidth,
+        addStaticSensor(s.centre, s.rotation, kPointSensorLength, kPointSensorWidth,
                         keepTag({BodyKind::Point, static_cast<int>(i)}));
     }
 }

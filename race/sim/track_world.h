@@ -57,6 +57,13 @@ struct CheckLine {
     double width = 0;
 };
 
+// The start/finish line and the seven checkpoints of track 1..10, in the order a lap counts them.
+std::vector<CheckLine> checkLinesOf(int track);
+// The sensor lines of both racing lines of track 1..10, each kPointSensorLength long.
+std::vector<PointSensor> pointSensorsOf(int track);
+constexpr double kPointSensorLength = 300;
+constexpr double kPointSensorWidth = 4;
+
 struct ContactStart {
     BodyTag a;
     BodyTag b;

@@ -117,6 +117,30 @@ TEST_F(OnlineLoop, APublishedRaceIsFoundDownloadedAndRacedByAnotherPlayer) {
     EXPECT_TRUE(result == "me,op" || result.find(",me") != std::string::npos) << result;
 }
 
+// A run steered by hand, without the autopilot: the left half of the screen is held for 3 frames
+// in every 6 and the right half flicked every 15 (the car holds the throttle), so the car scrapes
+// round the outside wall. The game's check and the service's take it as the real run it is.
+TEST_F(OnlineLoop, AHandSteeredRunFullOfWallContactsIsPublished) {
+    std::string script = std::string(kSignUp) +
+                         "320 tap 110 224\n"   // Create: the track selection
+                         "380 tap 410 293\n"   // Continue on the stored track
+                         "440 tap 400 293\n";  // Create race
+    for (int tick = 660; tick < 4200; tick += 6)
+        script += std::to_string(tick) + " down 1 80 260\n" + std::to_string(tick + 3) + " up 1 80 260\n";
+    for (int tick = 600; tick < 4200; tick += 15) script += std::to_string(tick) + " tap 310 206\n";
+    const auto file = run.path() / "hand-script.txt";
+    std::ofstream(file) << script;
+    const ProgramResult played = runGame(dataDir("h") + " --service " + serviceUrl + " --seed 7 --trace --frames 6000 --input " +
+                                         file.string());
+    ASSERT_EQ(played.status, 0) << played.err;
+    EXPECT_TRUE(contains(scenesIn(played.out), {"game2", "ad", "upload", "uploadcomplete"})) << played.out;
+    EXPECT_GE(linesStartingWith(played.out, "lap ").size(), 10u);
+    EXPECT_EQ(linesStartingWith(played.out, "finished ").size(), 1u);
+    EXPECT_GT(linesStartingWith(played.out, "vibrate").size(), 200u) << "wall contacts";
+    EXPECT_EQ(linesStartingWith(played.out, "race published ").size(), 1u) << played.out;
+    EXPECT_LT(box("h").value("TotalTime1", 400.0), 300.0);
+}
+
 TEST_F(OnlineLoop, WithTheServiceStoppedEachScreenSaysSoAndNothingStoredChanges) {
     ProgramResult signedUp = play("c", kSignUp, 320);
     ASSERT_EQ(signedUp.status, 0) << signedUp.err;

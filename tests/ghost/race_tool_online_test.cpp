@@ -72,3 +72,26 @@ TEST_F(RaceToolOnline, RefusesBadRecordingsAndWritesNothing) {
         EXPECT_EQ(tool(args).status, 2) << args;
     }
 }
+
+// A run recorded by the tool is accepted at the race time the tool reports, on its own track and
+// start side, and refused at a time two seconds lower, with the reason.
+TEST_F(RaceToolOnline, ChecksARecordingAsTheServiceWould) {
+    ProgramResult made = tool("--track 6 --class m --car 12 --record " + file("run.txt"));
+    ASSERT_EQ(made.status, 0) << made.err;
+    const double finalTime = nlohmann::json::parse(made.out)["final_time"];
+    auto check = [&](double time, const char* side) {
+        return tool("--check " + file("run.txt") + " --track 6 --class m --side " + side + " --time " + std::to_string(time));
+    };
+    ProgramResult accepted = check(finalTime, "2");
+    EXPECT_EQ(accepted.status, 0) << accepted.out << accepted.err;
+    EXPECT_EQ(nlohmann::json::parse(accepted.out), nlohmann::json::parse(R"({"accepted":true})"));
+
+    ProgramResult early = check(finalTime - 2, "2");
+    EXPECT_EQ(early.status, 1);
+    auto verdict = nlohmann::json::parse(early.out);
+    EXPECT_EQ(verdict["accepted"], false);
+    EXPECT_NE(verdict["reason"].get<std::string>().find("race time"), std::string::npos) << early.out;
+
+    EXPECT_EQ(tool("--check " + file("none.txt") + " --track 6 --class m --side 2 --time 90").status, 2);
+    EXPECT_EQ(tool("--check " + file("run.txt") + " --track 6 --class m --time 90").status, 2);  // no side
+}

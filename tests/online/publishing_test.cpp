@@ -2,12 +2,14 @@
 // publication stores and pays, and the challenge message.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "game/text_functions.h"
 #include "game/network/challenge_message.h"
 #include "game/network/race_service_client.h"
 #include "tests/online/online_fixture.h"
+#include "tests/race/recorded_runs.h"
 #include "tests/service/service_process.h"
 
 namespace {
@@ -22,7 +24,7 @@ protected:
         scores->store("MultiCarType", 2);
         scores->store("CarNumber", 42);
         scores->store("Coins", 1000);
-        std::ofstream(dir.path() / "data.txt") << "3.46,0,-90,3.52,-0.01,-90.5,/";
+        writeRecording(run_.recording);
         game->g.SideID = 1;
         game->g.CreateRace = true;
         game->g.NewBestLap = false;
@@ -45,6 +47,8 @@ protected:
         EXPECT_TRUE(runUntil([&] { return races.has_value(); }));
         return races ? races->entries : std::vector<online::RaceEntry>{};
     }
+    void writeRecording(const std::string& text) { std::ofstream(dir.path() / "data.txt") << text; }
+    double runTime() const { return std::stod(run_.timer); }
     std::string publish(double finalTime) {
         game->g.FinalTime = finalTime;
         open("upload");
@@ -53,11 +57,26 @@ protected:
         return shown();
     }
 
+    // The real run of track 3 in class 2 from spot 1 that the game would publish.
+    const race::PublishableRun& run_ = race::publishableRun(3, 2, 2);
     TempDir serviceDir;
     ServiceProcess service{"sqlite:" + (serviceDir.path() / "races.db").string(), serviceDir.path() / "service.log"};
 };
 
 TEST_F(Publishing, TheLengthIsCheckedBeforeTheAccountAndExactly300IsPublished) {
+    // A run that stood on the grid long enough for its clock to read 300 s at the finish: the
+    // wait is corrected until it does.
+    race::RecordedRun slow;
+    for (int wait = 6000, tries = 0; tries < 4; ++tries) {
+        slow = race::recordRun(3, race::CarClass::Modified, 1, race::waitingPlayer(3, wait));
+        const double off = 300 - slow.published.raceTime.value_or(0);
+        if (std::fabs(off) < 0.02) break;
+        wait += static_cast<int>(std::lround(off * 30));
+    }
+    ASSERT_TRUE(slow.finished);
+    const race::RecordingVerdict verdict = race::checkRecording(slow.recording, race::PublishedRun{3, 2, 2, 300.0});
+    ASSERT_TRUE(verdict.accepted()) << verdict.reason;
+    writeRecording(race::recordingText(slow.recording));
     struct Case {
         double finalTime;
         bool signUpFirst;
@@ -76,15 +95,39 @@ TEST_F(Publishing, TheLengthIsCheckedBeforeTheAccountAndExactly300IsPublished) {
 
 TEST_F(Publishing, APublicationKeepsItsTimeAndTellsChallengersTheOtherSpot) {
     signUp();
-    ASSERT_EQ(publish(123.06), "uploadcomplete");
-    EXPECT_DOUBLE_EQ(*reopened()->number("TotalTime3"), 123.06);
+    ASSERT_EQ(publish(runTime()), "uploadcomplete");
+    EXPECT_DOUBLE_EQ(*reopened()->number("TotalTime3"), runTime());
     const auto races = racesOnTrack3();
     ASSERT_EQ(races.size(), 1u);
-    EXPECT_EQ(races[0].time, "123.06");
+    EXPECT_EQ(races[0].time, run_.timer);
     EXPECT_EQ(races[0].startSide, 2);
     EXPECT_EQ(races[0].carId, 7);
     EXPECT_EQ(races[0].carClass, 2);
     EXPECT_EQ(races[0].carNumber, 42);
+}
+
+// Our own run is checked before it is sent: one the service would refuse is never sent, and
+// the error screen is where it ends.
+TEST_F(Publishing, ARunTheCheckRefusesIsNotSentAndEndsOnTheErrorScreen) {
+    signUp();
+    struct Case {
+        const char* what;
+        std::string recording;
+        double finalTime;
+    };
+    const std::vector<Case> cases = {
+        {"a time 2 s faster than the run", run_.recording, runTime() - 2},
+        {"two samples and no race", "3.46,0,-90,3.52,-0.01,-90.5,/", runTime()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeRecording(c.recording);
+        scores->store("Coins", 1000);
+        EXPECT_EQ(publish(c.finalTime), "uploaderror");
+        EXPECT_TRUE(racesOnTrack3().empty());
+        EXPECT_EQ(reopened()->number("TotalTime3"), 400) << "the first-run time stays";
+        EXPECT_EQ(reopened()->number("Coins"), 1000);
+    }
 }
 
 TEST_F(Publishing, TheUploadPaysTwoThousandAndTheBonusOnlyForANewRace) {
@@ -116,7 +159,7 @@ TEST_F(Publishing, TheUploadPaysTwoThousandAndTheBonusOnlyForANewRace) {
 TEST_F(Publishing, ARefusedAccountIsSaidSoAndNotNowLeadsToTheUploadError) {
     signUp();
     scores->store(online::kAccountTokenKey, std::string(64, 'f'));
-    EXPECT_EQ(publish(100), "upload");
+    EXPECT_EQ(publish(runTime()), "upload");
     EXPECT_EQ(alertTitle(), "Account Not Known");
     answerAlert(2);
     EXPECT_TRUE(reach("uploaderror"));

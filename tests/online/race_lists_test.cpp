@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/online/online_fixture.h"
+#include "tests/race/recorded_runs.h"
 
 namespace {
 
@@ -187,23 +188,68 @@ TEST_F(RaceLists, AFoundRaceStoresItsOwnTrackAndBackLeavesNoField) {
     EXPECT_TRUE(fieldsOnStage().empty());
 }
 
+// The values of a recording's text split at every comma, the end marker last.
+std::vector<std::string> valuesOf(const std::string& text) {
+    std::vector<std::string> values;
+    for (size_t from = 0, comma; from < text.size(); from = comma + 1) {
+        comma = std::min(text.find(',', from), text.size());
+        values.push_back(text.substr(from, comma - from));
+    }
+    return values;
+}
+
 TEST_F(RaceLists, TheDownloadKeepsTheRecordingAsItsValues) {
+    const race::PublishableRun& real = race::publishableRun(5, 1, 1);
+    const std::vector<std::string> values = valuesOf(real.recording);
+    for (const std::string& answer : {real.recording, "," + real.recording}) {
+        SCOPED_TRACE(answer.substr(0, 20));
+        scores->store("TrackID", 5);
+        game->g.SideID = 1;
+        game->g.CarType = 1;
+        game->g.DownloadRace = 12;
+        game->g.CreateRace = true;
+        service.answer("download.php", answer);
+        open("download");
+        ASSERT_TRUE(reach("multiracesettings"));
+        EXPECT_EQ(lastRequest("download.php"), "12");
+        EXPECT_EQ(game->g.OpGame, values);
+        EXPECT_EQ(game->g.CreateRace, false);
+        EXPECT_TRUE(picture("images/butstartrace.png"));
+    }
+}
+
+// A recording that could not have driven ten laps of the chosen race is refused before the race
+// settings can sell an upgrade: the lobby with "Race Error", nothing spent, the last download kept.
+TEST_F(RaceLists, ARefusedDownloadCostsNothingAndKeepsTheLastRecording) {
+    const race::PublishableRun& real = race::publishableRun(5, 1, 1);
     struct Case {
-        const char* answer;
-        std::vector<std::string> values;
+        const char* what;
+        std::string answer;
+        int track, side, carType;
     };
-    const std::vector<Case> cases = {{"3.46,0,-90,/", {"3.46", "0", "-90", "/"}}, {",1,,2", {"1", "", "2"}}, {"", {}}};
+    const std::vector<Case> cases = {
+        {"five values and no race", "5,0,-90,3,/", 5, 1, 1},
+        {"an empty answer", "", 5, 1, 1},
+        {"a real run listed on another track", real.recording, 4, 1, 1},
+        {"a real run listed from the other side", real.recording, 5, 2, 1},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.answer);
+        SCOPED_TRACE(c.what);
+        scores->store("Coins", 10000);
+        scores->store("TrackID", c.track);
+        game->g.SideID = c.side;
+        game->g.CarType = c.carType;
+        game->g.OpGame = std::vector<std::string>{"kept"};
         game->g.DownloadRace = 12;
         game->g.CreateRace = true;
         service.answer("download.php", c.answer);
         open("download");
-        ASSERT_TRUE(reach("multiracesettings"));
-        EXPECT_EQ(lastRequest("download.php"), "12");
-        EXPECT_EQ(game->g.OpGame, c.values);
-        EXPECT_EQ(game->g.CreateRace, false);
-        EXPECT_TRUE(picture("images/butstartrace.png"));
+        ASSERT_TRUE(reach("multi"));
+        EXPECT_EQ(alertTitle(), "Race Error");
+        answerAlert(1);
+        EXPECT_EQ(game->g.OpGame, std::vector<std::string>{"kept"});
+        EXPECT_EQ(game->g.CreateRace, true);
+        EXPECT_EQ(reopened()->number("Coins"), 10000);
     }
 }
 

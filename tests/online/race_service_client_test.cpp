@@ -7,6 +7,7 @@
 
 #include "tests/app/temp_dir.h"
 #include "tests/online/fake_server.h"
+#include "tests/race/recorded_runs.h"
 #include "tests/service/service_process.h"
 
 namespace {
@@ -37,8 +38,10 @@ protected:
     Outcome<RenameResult> rename(const SignupResult& account, const std::string& typed, const std::string& token) {
         return await<RenameResult>(http_, [&](auto done) { client_.updateName(account.userId, token, typed, done); });
     }
+    // A real run of track 6 in class 3, driven from spot 1.
+    const race::PublishableRun& run_ = race::publishableRun(6, 3, 2);
     PublishRequest race(const SignupResult& account) {
-        return PublishRequest{"3.46,0,-90,3.52,-0.01,-90.5,/", account.userId, account.token, 6, 9, 2852.0 / 30, 1, 3, 42};
+        return PublishRequest{run_.recording, account.userId, account.token, 6, 9, std::stod(run_.timer), 1, 3, 42};
     }
 };
 
@@ -68,7 +71,7 @@ TEST_F(RaceServiceClientTest, AccountRaceListsSearchAndDownloadRoundTrip) {
     ASSERT_EQ(list.value->entries.size(), 1u);
     const RaceEntry& entry = list.value->entries[0];
     EXPECT_EQ(entry.raceId, *published.value);
-    EXPECT_EQ(entry.time, "95.06666666666666");
+    EXPECT_EQ(entry.time, run_.timer);
     EXPECT_EQ(entry.carId, 9);
     EXPECT_EQ(entry.startSide, 2);  // raced from spot 1
     EXPECT_EQ(entry.playerName, "ONeil Jr & Co");
@@ -87,7 +90,11 @@ TEST_F(RaceServiceClientTest, AccountRaceListsSearchAndDownloadRoundTrip) {
 
     const auto recording = await<std::vector<std::string>>(http_, [&](auto done) { client_.download(entry.raceId, done); });
     ASSERT_TRUE(recording.ok()) << recording.error;
-    EXPECT_EQ(*recording.value, (std::vector<std::string>{"3.46", "0", "-90", "3.52", "-0.01", "-90.5", "/"}));
+    ASSERT_GT(recording.value->size(), 3000u);
+    EXPECT_EQ(recording.value->back(), "/");
+    std::string joined;
+    for (const std::string& value : *recording.value) joined += value + (value == "/" ? "" : ",");
+    EXPECT_EQ(joined, run_.recording);
 }
 
 TEST_F(RaceServiceClientTest, RefusedRequestsAreNetworkErrorsNotSuccess) {

@@ -56,8 +56,8 @@ protected:
             {"getraces.php", {{"CarType", "5"}, {"CurrentTrack", "3"}, {"NumLaps", "10"}, {"Page", "1"}}, false},
             {"searchraces.php", {{"UserName", "Speedy%20Joe"}, {"NumLaps", "10"}, {"Page", "1"}, {"refresh", "true"}}, false},
             {"create.php",
-             {{"image_file", encode("1,2,3,/")}, {"image_filename", "data.txt"}, {"game", "Race"},
-              {"userid", std::to_string(a_.id)}, {"track", "3"}, {"numlaps", "10"}, {"kart", "5"}, {"timer", "95.07"},
+             {{"image_file", encode(race::publishableRun(3, 1).recording)}, {"image_filename", "data.txt"}, {"game", "Race"},
+              {"userid", std::to_string(a_.id)}, {"track", "3"}, {"numlaps", "10"}, {"kart", "5"}, {"timer", race::publishableRun(3, 1).timer},
               {"startside", "2"}, {"cartype", "1"}, {"carnumber", "7"}},
              true},
         };
@@ -109,6 +109,7 @@ TEST_P(HostileTest, MalformedOversizedAndUnauthorisedRequestsAreRefused) {
         int status;
     };
     const std::string ownToken = a_.token, otherToken = b_.token, made = std::string(64, 'a');
+    const std::string fasterTime = race::raceTimeText(std::stod(race::publishableRun(3, 1).timer) - 2);
     const std::vector<Case> cases = {
         {"oversized sign-up", "signup.php", "userid=0&game=User&pad=" + std::string(5000, 'x'), "", 413},
         {"oversized list", "getraces.php", std::string(10000, 'a'), "", 413},
@@ -135,6 +136,9 @@ TEST_P(HostileTest, MalformedOversizedAndUnauthorisedRequestsAreRefused) {
         {"race over 300 s", "create.php", create("timer", "300.01"), ownToken, 400},
         {"time in exponent form", "create.php", create("timer", "1e2"), ownToken, 400},
         {"time not a number", "create.php", create("timer", "nan"), ownToken, 400},
+        {"a recording of five points and no race", "create.php", create("image_file", encode("5,0,-90,3,/")), ownToken, 422},
+        {"a real run published on another track", "create.php", create("track", "4"), ownToken, 422},
+        {"a real run claimed 2 s faster", "create.php", create("timer", fasterTime), ownToken, 422},
         {"page 0", "getraces.php", "CarType=5&CurrentTrack=3&NumLaps=10&Page=0", "", 400},
         {"huge page", "getraces.php", "CarType=5&CurrentTrack=3&NumLaps=10&Page=99999999999999999999", "", 400},
         {"class filter 6", "getraces.php", "CarType=6&CurrentTrack=3&NumLaps=10&Page=1", "", 400},
@@ -171,7 +175,7 @@ TEST_P(HostileTest, QuoteFreeSqlIsJustText) {
         wire_->post("updatename.php", "userid=" + std::to_string(a_.id) + "&game=User&username=" + formEncode(name), a_.token);
     EXPECT_EQ(renamed.body, "0");
     const std::string found = wire_->post("searchraces.php", "UserName=" + formEncode(name) + "&Page=1&refresh=true").body;
-    EXPECT_NE(found.find(",3,95.07,"), std::string::npos) << found;
+    EXPECT_NE(found.find(",3," + race::publishableRun(3, 1).timer + ","), std::string::npos) << found;
     EXPECT_EQ(wire_->post("searchraces.php", "UserName=x%20OR%201%3D1%20--&Page=1&refresh=true").body, "NAN");
     EXPECT_NE(getRaces(5, 7, 1).body.find("race" + std::to_string(raceB_)), std::string::npos);
 }

@@ -72,12 +72,7 @@ TEST(PlayerNameKeys, ADatabaseWithOlderKeysGetsThePresentOnesAtStart) {
     execute(file, "UPDATE accounts SET name_key = lower(name); PRAGMA user_version = 0");
     ServiceProcess service("sqlite:" + file.string(), temp.path() / "second.log");
     Wire wire(service.port());
-    ASSERT_EQ(wire.post("create.php",
-                        "image_file=MSwyLC8%3D&image_filename=data.txt&game=Race&userid=" + id +
-                            "&track=1&numlaps=10&kart=1&timer=60&startside=2&cartype=4&carnumber=9",
-                        token)
-                  .status,
-              200);
+    ASSERT_EQ(wire.post("create.php", createBodyFor(id, 1, 4), token).status, 200);
     const WireAnswer found = wire.post("searchraces.php", "UserName=darn&Page=1&refresh=true");
     EXPECT_NE(found.body.find(",Darn,"), std::string::npos) << found.body;
     const WireAnswer other = wire.post("signup.php", "userid=0&game=User");

@@ -117,8 +117,6 @@ TEST_P(ProtocolTest, ListsPageFiveRacesNewestFirstWithTheirTotal) {
 TEST_P(ProtocolTest, FastestFirstListsByRaceTimeWithTiesNewerFirstPageByPage) {
     const Account a = signup(), b = signup();
     wire_->post("updatename.php", "userid=" + std::to_string(a.id) + "&game=User&username=Quick", a.token);
-    // "80", "80.0" and "80.00" are one time: ties, shown exactly as published.
-    const std::vector<std::string> times = {"95.5", "80", "120.25", "80.0", "99", "80", "61.7", "200", "95.5", "150", "70", "80.00", "300"};
     struct Race {
         long long id;
         double seconds;
@@ -126,14 +124,20 @@ TEST_P(ProtocolTest, FastestFirstListsByRaceTimeWithTiesNewerFirstPageByPage) {
         std::string timer;
     };
     std::vector<Race> races;
-    for (size_t i = 0; i < times.size(); ++i) {
-        const int carType = static_cast<int>(i % 2) + 1;
-        const WireAnswer created = wire_->post("create.php", createBody(a, 6, carType, times[i]), a.token);
+    // Each class from each start side is a run of its own length; two of them published twice tie.
+    const std::vector<std::pair<int, int>> runs = {{1, 1}, {2, 1}, {1, 2}, {3, 1}, {2, 2}, {4, 1}, {3, 2}, {4, 2}, {1, 1}, {2, 2}};
+    for (const auto& [carType, side] : runs) {
+        const race::PublishableRun& run = race::publishableRun(6, carType, side);
+        const std::string body = "image_file=" + encode(run.recording) + "&image_filename=data.txt&game=Race&userid=" +
+                                 std::to_string(a.id) + "&track=6&numlaps=10&kart=5&timer=" + run.timer +
+                                 "&startside=" + std::to_string(side) + "&cartype=" + std::to_string(carType) + "&carnumber=7";
+        const WireAnswer created = wire_->post("create.php", body, a.token);
         ASSERT_EQ(created.status, 200) << created.body;
-        races.push_back({std::stoll(created.body), std::stod(times[i]), carType, times[i]});
+        races.push_back({std::stoll(created.body), std::stod(run.timer), carType, run.timer});
     }
     publish(b, 6);  // another player's race, in the track list only
-    races.push_back({0, 95.07, 1, "95.07"});
+    const std::string otherTime = race::publishableRun(6, 1).timer;
+    races.push_back({0, std::stod(otherTime), 1, otherTime});
     races.back().id = std::stoll(entriesOf(getRaces(5, 6, 1).body)[0][0]);
     auto fastest = [](std::vector<Race> list) {
         std::stable_sort(list.begin(), list.end(), [](const Race& x, const Race& y) {
@@ -208,26 +212,30 @@ TEST_P(ProtocolTest, SearchFindsAPlayersRacesByNameInAnyLetterCase) {
 
 TEST_P(ProtocolTest, CreateKeepsTheRaceAndDownloadGivesBackItsRecording) {
     const Account a = signup();
-    const std::string recording = "3.46,0,-90,3.52,-0.01,-90.5,0,0,-3690.25,/";
-    const WireAnswer created = wire_->post("create.php", createBody(a, 3, 2, "123.06", recording), a.token);
-    ASSERT_EQ(created.status, 200);
+    const race::PublishableRun& run = race::publishableRun(3, 2);
+    const WireAnswer created = wire_->post("create.php", createBody(a, 3, 2), a.token);
+    ASSERT_EQ(created.status, 200) << created.body;
     const std::string id = created.body;
 
     const auto entries = entriesOf(getRaces(2, 3, 1).body);
     ASSERT_EQ(entries.size(), 1u);
-    const std::vector<std::string> expected = {id, "3", "123.06", "10", "5", "race" + id, "2", a.name, "1", "2", "7"};
+    const std::vector<std::string> expected = {id, "3", run.timer, "10", "5", "race" + id, "2", a.name, "1", "2", "7"};
     EXPECT_EQ(entries[0], expected);
 
     const WireAnswer downloaded = wire_->get("/cindertrack2/download.php?RaceID=" + id);
     EXPECT_EQ(downloaded.status, 200);
-    EXPECT_EQ(downloaded.body, recording);
+    EXPECT_EQ(downloaded.body, run.recording);
     EXPECT_EQ(wire_->get("/cindertrack2/download.php?RaceID=" + std::to_string(std::stoll(id) + 1)).status, 404);
 }
 
 TEST_P(ProtocolTest, ConcurrentWritesAllLandAndANameGoesToOneAccountOnly) {
     constexpr int kPlayers = 24, kRacesEach = 8;
     std::vector<Account> accounts;
-    for (int i = 0; i < kPlayers; ++i) accounts.push_back(signup());
+    std::vector<std::string> bodies;  // made here: the recorded run is made once, not by every thread at once
+    for (int i = 0; i < kPlayers; ++i) {
+        accounts.push_back(signup());
+        bodies.push_back(createBody(accounts.back(), 8));
+    }
     std::vector<std::string> renamed(kPlayers);
     std::vector<int> published(kPlayers, 0);
     std::vector<std::thread> players;
@@ -238,7 +246,7 @@ TEST_P(ProtocolTest, ConcurrentWritesAllLandAndANameGoesToOneAccountOnly) {
             renamed[static_cast<size_t>(i)] =
                 wire.post("updatename.php", "userid=" + std::to_string(me.id) + "&game=User&username=Same", me.token).body;
             for (int race = 0; race < kRacesEach; ++race)
-                published[static_cast<size_t>(i)] += wire.post("create.php", createBody(me, 8), me.token).status == 200;
+                published[static_cast<size_t>(i)] += wire.post("create.php", bodies[static_cast<size_t>(i)], me.token).status == 200;
         });
     }
     for (auto& player : players) player.join();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/app/temp_dir.h"
+#include "tests/race/recorded_runs.h"
 #include "tests/service/postgres_server.h"
 #include "tests/service/service_process.h"
 #include "tests/service/wire.h"
@@ -16,6 +17,27 @@ enum class Backend { Sqlite, Postgres };
 
 inline std::string backendName(const testing::TestParamInfo<Backend>& info) {
     return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
+}
+
+// Standard Base64, as the game sends a recording.
+inline std::string encode(const std::string& bytes) {
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (size_t at = 0; at < bytes.size(); at += 3) {
+        unsigned group = 0;
+        const size_t count = std::min<size_t>(3, bytes.size() - at);
+        for (size_t i = 0; i < 3; ++i) group = group << 8 | (i < count ? static_cast<unsigned char>(bytes[at + i]) : 0u);
+        for (size_t i = 0; i < 4; ++i) text += i <= count ? kAlphabet[(group >> (18 - 6 * i)) & 0x3f] : '=';
+    }
+    return text;
+}
+
+// A create.php body as the game builds it for a real run of the track and class.
+inline std::string createBodyFor(const std::string& userId, int track, int carType = 1) {
+    const race::PublishableRun& run = race::publishableRun(track, carType);
+    return "image_file=" + encode(run.recording) + "&image_filename=data.txt&game=Race&userid=" + userId +
+           "&track=" + std::to_string(track) + "&numlaps=10&kart=5&timer=" + run.timer +
+           "&startside=2&cartype=" + std::to_string(carType) + "&carnumber=7";
 }
 
 // A real ct2-service process on a fresh database of the backend under test.
@@ -66,24 +88,8 @@ protected:
         return account;
     }
 
-    // A create.php body as the game builds it, with one field replaceable for hostile tests.
-    static std::string createBody(const Account& account, int track, int carType = 1, const std::string& timer = "95.07",
-                                  const std::string& recording = "3.46,0,-90,3.52,-0.01,-90.5,/") {
-        return "image_file=" + encode(recording) + "&image_filename=data.txt&game=Race&userid=" +
-               std::to_string(account.id) + "&track=" + std::to_string(track) + "&numlaps=10&kart=5&timer=" + timer +
-               "&startside=2&cartype=" + std::to_string(carType) + "&carnumber=7";
-    }
-
-    static std::string encode(const std::string& bytes) {
-        static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        std::string text;
-        for (size_t at = 0; at < bytes.size(); at += 3) {
-            unsigned group = 0;
-            const size_t count = std::min<size_t>(3, bytes.size() - at);
-            for (size_t i = 0; i < 3; ++i) group = group << 8 | (i < count ? static_cast<unsigned char>(bytes[at + i]) : 0u);
-            for (size_t i = 0; i < 4; ++i) text += i <= count ? kAlphabet[(group >> (18 - 6 * i)) & 0x3f] : '=';
-        }
-        return text;
+    static std::string createBody(const Account& account, int track, int carType = 1) {
+        return createBodyFor(std::to_string(account.id), track, carType);
     }
 
     long long publish(const Account& account, int track, int carType = 1) {

@@ -6,6 +6,7 @@
 #include "tests/app/run_program.h"
 #include "tests/app/temp_dir.h"
 #include "tests/service/postgres_server.h"
+#include "tests/service/service_fixture.h"
 #include "tests/service/service_process.h"
 #include "tests/service/wire.h"
 
@@ -63,12 +64,13 @@ TEST(ServiceProgramTest, TwoProcessesShareOnePostgresDatabase) {
     const std::string id = account.body.substr(0, account.body.find(','));
     EXPECT_EQ(two.post("updatename.php", "userid=" + id + "&game=User&username=Shared", account.token).body, "0");
     EXPECT_EQ(one.post("updatename.php", "userid=" + id + "&game=User&username=Shared", "").status, 403);
+    const race::PublishableRun& run = race::publishableRun(1, 4);
     const WireAnswer race = one.post("create.php",
-                                     "image_file=MSwyLC8%3D&image_filename=data.txt&game=Race&userid=" + id +
-                                         "&track=1&numlaps=10&kart=1&timer=60&startside=2&cartype=4&carnumber=99",
+                                     "image_file=" + encode(run.recording) + "&image_filename=data.txt&game=Race&userid=" +
+                                         id + "&track=1&numlaps=10&kart=1&timer=" + run.timer + "&startside=2&cartype=4&carnumber=99",
                                      account.token);
     ASSERT_EQ(race.status, 200) << race.body;
-    EXPECT_EQ(two.get("/cindertrack2/download.php?RaceID=" + race.body).body, "1,2,/");
+    EXPECT_EQ(two.get("/cindertrack2/download.php?RaceID=" + race.body).body, run.recording);
     EXPECT_NE(two.post("searchraces.php", "UserName=shared&Page=1&refresh=true").body.find(",Shared,1,4,99"), std::string::npos);
 }
 

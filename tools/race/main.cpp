@@ -1,11 +1,13 @@
 // ct2-race: one headless race with the player's car on the autopilot (a race against computer
-// cars, or the online race with its recording); prints the result as one JSON line. See kUsage
+// cars, or the online race with its recording), or the check of a race recording; prints the
+// result as one JSON line. See kUsage
 // for the arguments and the fields.
 
 #include <chrono>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "check_mode.h"
 #include "online_mode.h"
 #include "race/sim/race.h"
 #include "race_options.h"
@@ -43,6 +45,7 @@ int main(int argc, char** argv) {
         std::cout << racetool::kUsage;
         return 0;
     }
+    if (options->check) return racetool::runCheck(*options);
     if (options->online()) return racetool::runOnlineRace(*options);
     const race::RaceSetup& setup = options->setup;
     race::Race r(setup);

@@ -55,6 +55,8 @@ int runOnlineRace(const Options& options) {
     r.start();
     while (!r.playerFinished() && r.ticks() < kTickLimit) r.tick();
     const int finishTicks = r.ticks() - ghost::kStandingStartTicks;
+    // Taken at the finish, as the game takes it: the clock runs on while the race rolls on.
+    const double publishedTime = finalTime(r);
     if (r.playerFinished()) {
         for (int i = 0; i < ghost::kFinishedRollTicks; ++i) r.tick();
     }
@@ -79,7 +81,7 @@ int runOnlineRace(const Options& options) {
         {"player", r.player().myColor()},
         {"side", r.playerSlot()},
         {"multiresult", r.multiresult()},
-        {"final_time", finalTime(r)},
+        {"final_time", publishedTime},
         {"lap_times", lapTimes(r, 0)},
         {"best_lap", r.bestLap()},
         {"ticks", finishTicks},

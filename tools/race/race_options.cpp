@@ -48,7 +48,14 @@ const char* const kUsage =
     "  recorded_car  with --against: {\"car\", \"samples\", \"finished\", \"lap_times\"}\n"
     "\n"
     "A recording FILE that cannot be used (cut short, garbled, over 256 KiB) is refused with\n"
-    "status 2 and nothing is written; a --record FILE that cannot be written gives status 1.\n";
+    "status 2 and nothing is written; a --record FILE that cannot be written gives status 1.\n"
+    "\n"
+    "usage: ct2-race --check FILE --track 1..10 --class s|m|b|sprint --side 1|2 --time SECONDS\n"
+    "\n"
+    "Checks the race recording FILE as the race service checks a published race: published on\n"
+    "that track and class, with start side --side (the spot a challenger takes; the run started\n"
+    "from the other one) and race time --time. Prints {\"accepted\":true} and exits 0, or\n"
+    "{\"accepted\":false,\"reason\":\"...\"} and exits 1. A FILE that cannot be read exits 2.\n";
 
 namespace {
 
@@ -87,6 +94,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     options.setup.carId = 7;
     bool track = false, carClass = false, laps = false, opponents = false, difficulty = false, seed = false;
     std::optional<int> side, againstCar;
+    std::optional<double> time;
     std::optional<std::string> againstClass;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -141,6 +149,20 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (name == "car") {
             if (!inRange(name, value, 1, 12, n, error)) return std::nullopt;
             options.setup.carId = static_cast<int>(n);
+        } else if (name == "check") {
+            if (value.empty()) {
+                error = "--check needs a file name";
+                return std::nullopt;
+            }
+            options.check = value;
+        } else if (name == "time") {
+            double seconds = 0;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+            if (ec != std::errc() || end != value.data() + value.size() || !(seconds >= 0 && seconds < 1e6)) {
+                error = "--time must be a race time in seconds, not '" + value + "'";
+                return std::nullopt;
+            }
+            time = seconds;
         } else if (name == "record" || name == "against") {
             if (value.empty()) {
                 error = arg + " needs a file name";
@@ -157,6 +179,23 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             error = "unknown option '" + arg + "'";
             return std::nullopt;
         }
+    }
+    if (options.check) {
+        if (options.online() || againstCar || againstClass || laps || opponents || difficulty || seed) {
+            error = "--check takes only --track, --class, --side and --time";
+            return std::nullopt;
+        }
+        if (!track || !carClass || !side || !time) {
+            error = "--check needs --track, --class, --side and --time";
+            return std::nullopt;
+        }
+        options.side = *side;
+        options.time = *time;
+        return options;
+    }
+    if (time) {
+        error = "--time needs --check FILE";
+        return std::nullopt;
     }
     if ((side || againstCar || againstClass) && !options.against) {
         error = "--side, --against-car and --against-class need --against FILE";

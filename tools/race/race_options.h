@@ -19,6 +19,11 @@ struct Options {
     std::optional<std::filesystem::path> record;
     std::optional<std::filesystem::path> against;
     bool online() const { return record || against; }
+    // The recording check instead of a race: the recording `check`, published on the track and
+    // class of the setup with start side `side` and race time `time` (seconds).
+    std::optional<std::filesystem::path> check;
+    int side = 2;
+    double time = 0;
 };
 
 // The options, or nullopt with `error` saying what is wrong.

@@ -1,0 +1,45 @@
+#include "service/trusted_recording.h"
+
+#include <cstdlib>
+
+#include "race/sim/recording_check.h"
+#include "service/bad_request.h"
+
+namespace service {
+
+namespace {
+
+constexpr int kRacesAtATime = 100;
+
+race::RecordingVerdict verdictOn(const std::string& recording, int track, int startSide, int carType, const std::string& timer) {
+    return race::checkRecording(recording, race::PublishedRun{track, startSide, carType, std::strtod(timer.c_str(), nullptr)});
+}
+
+}  // namespace
+
+void checkRecordingOf(const NewRace& race) {
+    const auto verdict = verdictOn(race.recording, race.track, race.startSide, race.carType, race.timer);
+    if (!verdict.accepted()) throw BadRequest(422, "recording refused: " + verdict.reason);
+}
+
+StoredRacesChecked checkStoredRaces(RaceStore& store, bool removeRefused, std::ostream& report) {
+    StoredRacesChecked done;
+    int64_t after = 0;
+    for (auto races = store.racesAfter(after, kRacesAtATime); !races.empty(); races = store.racesAfter(after, kRacesAtATime)) {
+        for (const StoredRace& race : races) {
+            after = race.id;
+            ++done.checked;
+            const auto recording = store.recording(race.id);
+            const auto verdict = recording ? verdictOn(*recording, race.track, race.startSide, race.carType, race.timer)
+                                           : race::RecordingVerdict{race::RecordingFault::Unreadable, "no recording stored"};
+            if (verdict.accepted()) continue;
+            ++done.refused;
+            const bool removed = removeRefused && store.removeRace(race.id);
+            if (removed) ++done.removed;
+            report << "race " << race.id << " refused: " << verdict.reason << (removed ? " (removed)" : "") << '\n';
+        }
+    }
+    return done;
+}
+
+}  // namespace service

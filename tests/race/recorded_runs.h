@@ -1,0 +1,155 @@
+#pragma once
+// Real online runs for the recording check's tests and benchmark: the race simulation drives an
+// online race, its recorder writes the samples the game would write, and the run is published
+// as the game publishes it.
+
+#include <charconv>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "race/sim/autopilot.h"
+#include "race/sim/race.h"
+#include "race/sim/recording.h"
+#include "race/sim/recording_check.h"
+
+namespace race {
+
+struct RecordedRun {
+    Recording recording;
+    PublishedRun published;
+    int wallContacts = 0;
+    bool finished = false;
+};
+
+// Drives the player's car of an online race between its ticks (steering, throttle); none: the
+// autopilot drives.
+using Driver = std::function<void(Race&)>;
+
+inline RecordedRun recordRun(int track, CarClass carClass, int spot, Driver driver = nullptr, int carId = 12) {
+    constexpr int kRollOnTicks = 90;    // the race loop runs on after the finish
+    constexpr int kTickLimit = 30 * 600;
+    RaceSetup setup;
+    setup.track = track;
+    setup.classCode = std::string(classData(carClass).code);
+    setup.carId = carId;
+    setup.engineUpgrade = carId == 12 ? 10 : 0;
+    setup.tyreUpgrade = carId == 12 ? 10 : 0;
+    setup.laps = 10;
+    setup.autopilot = !driver;
+    setup.throttleHeld = !driver;
+    setup.online = OnlineSetup{spot, 1, 1, 1};
+    Race race(setup);
+    RecordedRun run;
+    Recorder recorder(race.player().position());
+    race.onPlayerDriven([&] {
+        if (auto sample = recorder.tick(race.player().position(), race.player().rotation())) run.recording.samples.push_back(*sample);
+    });
+    race.start();
+    int rollOn = kRollOnTicks;
+    while (rollOn > 0 && race.ticks() < kTickLimit) {
+        if (driver && race.started()) driver(race);
+        race.tick();
+        for (const RaceEvent& e : race.events()) run.wallContacts += e.type == RaceEventType::CrashWithWall ? 1 : 0;
+        if (race.playerFinished() && !run.finished) {
+            run.finished = true;
+            const std::string shown = race.raceClock().text();
+            double seconds = 0;
+            std::from_chars(shown.data(), shown.data() + shown.size(), seconds);
+            run.published.raceTime = seconds;
+        }
+        if (run.finished) --rollOn;
+    }
+    run.published.track = track;
+    run.published.startSide = spot == 1 ? 2 : 1;
+    run.published.carClass = static_cast<int>(carClass);
+    return run;
+}
+
+// The controls of a player who wants `input`: presses and releases only what changes.
+class PlayerControls {
+public:
+    void want(Race& race, AutopilotInput input) {
+        if (input.steer != steer_) {
+            if (steer_ > 0) race.steerRightEnd();
+            if (steer_ < 0) race.steerLeftEnd();
+            if (input.steer > 0) race.steerRightStart();
+            if (input.steer < 0) race.steerLeftStart();
+            steer_ = input.steer;
+        }
+        if (input.throttle != throttle_) {
+            if (input.throttle == 1) race.accelerateStart();
+            else if (input.throttle == -1) race.brakeStart();
+            else race.accelerateEnd();
+            throttle_ = input.throttle;
+        }
+    }
+
+private:
+    int steer_ = 0, throttle_ = 0;
+};
+
+// A player who reacts late: the autopilot's choices reach the controls `lagTicks` later, so the
+// car runs wide out of the turns and into the walls, and the throttle is let go now and then.
+inline Driver lateReactingPlayer(int track, int lagTicks) {
+    struct State {
+        Autopilot pilot;
+        std::deque<AutopilotInput> pending;
+        PlayerControls controls;
+        int ticks = 0;
+    };
+    auto state = std::make_shared<State>(State{Autopilot(track), {}, {}, 0});
+    return [state, lagTicks](Race& race) {
+        State& s = *state;
+        s.pending.push_back(s.pilot.decide(race.player()));
+        if (static_cast<int>(s.pending.size()) <= lagTicks) return;
+        AutopilotInput input = s.pending.front();
+        s.pending.pop_front();
+        if (++s.ticks % 97 < 6) input.throttle = 0;
+        s.controls.want(race, input);
+    };
+}
+
+// A player who stands on the grid for `waitTicks` after the start and then drives as the
+// autopilot does: a run much longer than its ten laps.
+inline Driver waitingPlayer(int track, int waitTicks) {
+    struct State {
+        Autopilot pilot;
+        PlayerControls controls;
+        int ticks = 0;
+    };
+    auto state = std::make_shared<State>(State{Autopilot(track), {}, 0});
+    return [state, waitTicks](Race& race) {
+        State& s = *state;
+        const AutopilotInput input = s.pilot.decide(race.player());
+        if (++s.ticks > waitTicks) s.controls.want(race, input);
+    };
+}
+
+// The text of a race time as the game sends it: its shortest decimal form.
+inline std::string raceTimeText(double seconds) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, seconds).ptr;
+    return std::string(text, end);
+}
+
+// A real recording that the service takes as a race of `track`, class index `carType` and start
+// side `startSide`, with its race time: the autopilot's run with car 12, made once per test program.
+struct PublishableRun {
+    std::string recording;
+    std::string timer;
+};
+inline const PublishableRun& publishableRun(int track, int carType, int startSide = 2) {
+    static std::map<std::tuple<int, int, int>, PublishableRun> made;
+    auto [at, added] = made.try_emplace({track, carType, startSide});
+    if (added) {
+        const RecordedRun run = recordRun(track, static_cast<CarClass>(carType), startSide == 2 ? 1 : 2);
+        at->second = {recordingText(run.recording), raceTimeText(*run.published.raceTime)};
+    }
+    return at->second;
+}
+
+}  // namespace race

@@ -1,0 +1,33 @@
+#include "check_mode.h"
+
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "race/sim/recording.h"
+#include "race/sim/recording_check.h"
+
+namespace racetool {
+
+int runCheck(const Options& options) {
+    std::ifstream in(*options.check, std::ios::binary);
+    std::ostringstream bytes;
+    if (in) bytes << in.rdbuf();
+    if (!in || in.bad()) {
+        std::cerr << "ct2-race: --check: cannot read " << options.check->string() << "\n";
+        return 2;
+    }
+    race::PublishedRun run;
+    run.track = options.setup.track;
+    run.carClass = static_cast<int>(race::classFromCode(options.setup.classCode).value_or(race::CarClass::Sprint));
+    run.startSide = options.side;
+    run.raceTime = options.time;
+    const race::RecordingVerdict verdict = race::checkRecording(bytes.str(), run);
+    nlohmann::ordered_json out = {{"accepted", verdict.accepted()}};
+    if (!verdict.accepted()) out["reason"] = verdict.reason;
+    std::cout << out.dump() << "\n";
+    return verdict.accepted() ? 0 : 1;
+}
+
+}  // namespace racetool

@@ -4,10 +4,11 @@
 //
 //   service_getraces [--clients 64] [--seconds 5] [--races 200000] [--service http://127.0.0.1:8642]
 //
-// The races are published through create.php by eight accounts at once, with race times between 60
-// and 300 seconds. bench/load/run.sh measures every endpoint on far larger tables, before and after
-// a change. Traffic goes to 127.0.0.1 only; the run stops by itself after the given time.
+// The races go straight into the service's SQLite file, with race times between 60 and 300 seconds;
+// a service given with --service is measured on the races it holds. bench/load/run.sh measures
+// every endpoint on far larger tables, before and after a change. Traffic goes to 127.0.0.1 only; the run stops by itself after the given time.
 #include <curl/curl.h>
+#include <sqlite3.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -111,9 +112,7 @@ public:
             if (getppid() != parent) _exit(1);
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
-            // The limits would refuse the seeding.
-            execl(program.c_str(), program.c_str(), "--listen", "127.0.0.1:0", "--db", db.c_str(), "--creates-per-hour", "0",
-                  "--creates-per-address-per-hour", "0", "--recording-bytes-per-day", "0", nullptr);
+            execl(program.c_str(), program.c_str(), "--listen", "127.0.0.1:0", "--db", db.c_str(), nullptr);
             _exit(127);
         }
         close(out[1]);
@@ -141,38 +140,32 @@ private:
     std::string url_;
 };
 
-// One account's share of the races: every `stride`-th from `first`.
-void seedShare(const std::string& base, int first, int stride, int races, std::string& failure) {
-    try {
-        Connection connection;
-        std::string token;
-        if (connection.post(base + "/cindertrack2/signup.php", "userid=0&game=User", "", &token) != 200)
-            throw std::runtime_error("sign-up failed: " + connection.body());
-        const std::string userId = connection.body().substr(0, connection.body().find(','));
-        for (int i = first; i < races; i += stride) {
-            char timer[16];
-            std::snprintf(timer, sizeof timer, "%.2f", 60 + (i * 37 % 24000) / 100.0);
-            // "3.46,0,-90,/" in Base64: a tiny recording; the lists never read it.
-            const std::string form = "image_file=My40NiwwLC05MCwv&image_filename=data.txt&game=Race&userid=" + userId +
-                                     "&track=3&numlaps=10&kart=" + std::to_string(i % 12 + 1) + "&timer=" + timer +
-                                     "&startside=2&cartype=" + std::to_string(i % 4 + 1) + "&carnumber=7";
-            if (connection.post(base + "/cindertrack2/create.php", form, token) != 200)
-                throw std::runtime_error("create failed: " + connection.body());
-        }
-    } catch (const std::exception& error) {
-        failure = error.what();
-    }
-}
-
-void seed(const std::string& base, int races) {
-    constexpr int kSeeders = 8;
-    std::vector<std::string> failures(kSeeders);
-    std::vector<std::thread> seeders;
-    for (int i = 0; i < kSeeders; ++i)
-        seeders.emplace_back(seedShare, base, i, kSeeders, races, std::ref(failures[static_cast<size_t>(i)]));
-    for (auto& seeder : seeders) seeder.join();
-    for (const auto& failure : failures)
-        if (!failure.empty()) throw std::runtime_error(failure);
+// One player's races on track 3, written straight into the service's SQLite file (the service's
+// own triggers keep the counts): publishing them through create.php would need a real run for each,
+// and the lists never read the recordings.
+void seed(const std::string& base, const std::filesystem::path& database, int races) {
+    Connection connection;
+    std::string token;
+    if (connection.post(base + "/cindertrack2/signup.php", "userid=0&game=User", "", &token) != 200)
+        throw std::runtime_error("sign-up failed: " + connection.body());
+    const std::string userId = std::to_string(std::stoll(connection.body()));
+    sqlite3* db = nullptr;
+    if (sqlite3_open(database.c_str(), &db) != SQLITE_OK) throw std::runtime_error("cannot open " + database.string());
+    sqlite3_busy_timeout(db, 10000);
+    // Race times from 60 to 300 seconds, as the game publishes them.
+    const std::string sql = "BEGIN;"
+                            "INSERT INTO races (account_id, track, num_laps, kart, timer, start_side, car_type, car_number, created, seconds)"
+                            " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(races) + ")"
+                            " SELECT " + userId + ", 3, 10, 1 + i % 12, printf('%.2f', 60 + (i * 37 % 24000) / 100.0), 2,"
+                            " 1 + i % 4, 7, 0, 60 + (i * 37 % 24000) / 100.0 FROM n;"
+                            "INSERT INTO recordings (race_id, data) SELECT id, X'312c322c2f' FROM races;"
+                            "COMMIT;";
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    const std::string why = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) throw std::runtime_error("seeding failed: " + why);
 }
 
 struct ClientResult {
@@ -214,7 +207,7 @@ int main(int argc, char** argv) {
             service = std::make_unique<Service>(folder);
             base = service->url();
         }
-        seed(base, options.races);
+        if (service) seed(base, std::filesystem::path(folder) / "bench.db", options.races);
 
         const int pages = (options.races + 4) / 5;
         std::atomic<bool> measuring{false}, stop{false};

@@ -1,5 +1,6 @@
 -- create.php as the game sends it, from the accounts in ACCOUNTS (a file of "id token" lines, one
--- account per connection in turn), with valid race times between 60 and 300 seconds.
+-- account per connection in turn), publishing the real runs in RUNS (a file of "track class time
+-- base64" lines, as ct2-race --record makes them), since the service checks every recording.
 package.path = debug.getinfo(1, "S").source:match("@(.*/)") .. "?.lua;" .. package.path
 local report = require("report")
 
@@ -8,8 +9,11 @@ for line in io.lines(os.getenv("ACCOUNTS")) do
   local id, token = line:match("^(%d+) (%S+)$")
   if id then accounts[#accounts + 1] = { id = id, token = token } end
 end
--- "3.46,0,-90,3.52,-0.01,-90.5,/" in Base64: a short recording; its size does not matter here.
-local recording = "My40NiwwLC05MCwzLjUyLC0wLjAxLC05MC41LC8="
+local runs = {}
+for line in io.lines(os.getenv("RUNS")) do
+  local track, class, timer, recording = line:match("^(%d+) (%d+) (%S+) (%S+)$")
+  if track then runs[#runs + 1] = { track = track, class = class, timer = timer, recording = recording } end
+end
 local counter = 0
 local thread_number = 0
 local threads = {}
@@ -26,11 +30,12 @@ wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
 function request()
   counter = counter + 1
   local account = accounts[(counter * 13 + (offset or 0) * 101) % #accounts + 1]
-  local timer = string.format("%.2f", 60 + (counter * 37 % 24000) / 100)
+  local run = runs[counter % #runs + 1]
+  -- A recording made alone starts on spot 1, so a challenger takes spot 2.
   return wrk.format(nil, "/cindertrack2/create.php", { ["X-Account-Token"] = account.token },
-    "image_file=" .. recording .. "&image_filename=data.txt&game=Race&userid=" .. account.id ..
-    "&track=" .. (counter % 10 + 1) .. "&numlaps=10&kart=" .. (counter % 12 + 1) .. "&timer=" .. timer ..
-    "&startside=2&cartype=" .. (counter % 4 + 1) .. "&carnumber=7")
+    "image_file=" .. run.recording .. "&image_filename=data.txt&game=Race&userid=" .. account.id ..
+    "&track=" .. run.track .. "&numlaps=10&kart=7&timer=" .. run.timer .. "&startside=2&cartype=" .. run.class ..
+    "&carnumber=7")
 end
 
 done = report.done

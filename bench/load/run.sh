@@ -27,6 +27,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ -x "$before/ct2-service" ] && [ -x "$after/ct2-service" ] || { echo "--before and --after need DIR/ct2-service" >&2; exit 2; }
+[ -x "$after/ct2-race" ] || { echo "the --after DIR needs ct2-race too, to record real runs" >&2; exit 2; }
 command -v wrk >/dev/null || { echo "wrk is missing (Debian package wrk)" >&2; exit 2; }
 wants() { [[ ",$only," == *",$1,"* ]]; }
 
@@ -131,7 +132,21 @@ SQL
   fi
 }
 
-# signups BIN_TAG PORT COUNT FILE: accounts for the writers, "id token" per line.
+# record_runs FILE: real runs for the writers to publish, "track class time base64" per line,
+# recorded by ct2-race beside the new service (car 7, alone, from spot 1).
+record_runs() {
+  : >"$1"
+  local track class code
+  for track in 1 3 5 7 9; do
+    for class in 1 4; do
+      code=$([ $class = 1 ] && echo s || echo sprint)
+      "$after/ct2-race" --track "$track" --class "$code" --record "$work/run.txt" >"$work/run.json"
+      echo "$track $class $(sed -n 's/.*"final_time":\([0-9.]*\).*/\1/p' "$work/run.json") $(base64 -w0 "$work/run.txt")" >>"$1"
+    done
+  done
+}
+
+# signups PORT COUNT FILE: accounts for the writers, "id token" per line.
 signups() {
   local port=$1 count=$2 file=$3
   : >"$file"
@@ -170,10 +185,11 @@ fi
 
 if wants mixed; then
   echo
-  echo "### SQLite, 64 mixed clients for ${mixed_seconds} s (56 reading getraces.php, 8 publishing with create.php)"
+  echo "### SQLite, 64 mixed clients for ${mixed_seconds} s (56 reading getraces.php, 8 publishing real runs of about 17 KB with create.php)"
   echo
   echo "| service | reads req/s | read p99 ms | writes req/s | write p99 ms | 5xx and socket errors | largest WAL MB | WAL MB at the end | \"database is locked\" in the log |"
   echo "|---|---|---|---|---|---|---|---|---|"
+  record_runs "$work/runs"
   for side in before after; do
     port=$([ $side = before ] && echo 19003 || echo 19002)
     signups "$port" 64 "$work/accounts-$side"
@@ -183,7 +199,7 @@ if wants mixed; then
         size=$(stat -c %s "$wal" 2>/dev/null || echo 0); [ "$size" -gt "$largest" ] && largest=$size; sleep 0.5
       done; echo "$largest" >"$work/wal-$side" ) &
     watcher=$!
-    ACCOUNTS="$work/accounts-$side" wrk_run create.lua "$port" 8 "$mixed_seconds" >"$work/writes-$side" &
+    ACCOUNTS="$work/accounts-$side" RUNS="$work/runs" wrk_run create.lua "$port" 8 "$mixed_seconds" >"$work/writes-$side" &
     writer=$!
     reads=$(wrk_run getraces.lua "$port" 56 "$mixed_seconds")
     wait "$writer"; writes=$(cat "$work/writes-$side")

@@ -82,6 +82,14 @@ Advertising: the game shows its own labelled placeholder ads. Their app id and a
 from ads.json in the data folder when there is one ({"appId", "banner", "interstitial",
 "rewardedVideo": texts; "failLoads": true or false}); CT2_ADS=fail in the environment makes
 every ad fail to load.
+
+Saving: progress is saved in the data folder as it is made. When the disk is full or the folder
+read-only the game still starts and plays, says so, keeps the progress and saves it as soon as
+the disk takes it. One copy of the game runs per data folder: a second one brings the first
+one's window to the front and exits.
+
+Exit status: 0 when the game ends normally, 1 when it cannot run, 2 for a bad command line,
+3 when another copy of the game is running on the same data folder.
 )";
 }
 

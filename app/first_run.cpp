@@ -14,7 +14,10 @@ void applyRule(engine::StorageBox& scores, int rule) {
     for (const game::Setting* setting : game::allSettings())
         if (setting->firstRunRule == rule)
             for (game::SettingKey& key : setting->keys()) keys.push_back(std::move(key));
-    if (keys.empty() || scores.contains(keys.front().name)) return;
+    if (keys.empty()) return;
+    // A trigger row that holds a bad value is still there: its group keeps what the player has.
+    const std::string& trigger = keys.front().name;
+    if (scores.contains(trigger) || scores.unreadableRows().contains(trigger)) return;
     for (const game::SettingKey& key : keys) scores.store(key.name, *key.firstRunValue());
 }
 

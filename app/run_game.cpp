@@ -9,13 +9,17 @@
 
 #include "app/box_json.h"
 #include "app/command_line.h"
+#include "app/instance_lock.h"
 #include "app/scene_list.h"
 #include "app/startup.h"
 #include "engine/input_script.h"
+#include "game/progress_saving.h"
 
 namespace app {
 
 namespace {
+
+constexpr int kAlreadyRunning = 3;
 
 std::filesystem::path defaultDataDir() {
     char* pref = SDL_GetPrefPath("Cindertrack", "Cindertrack2");
@@ -43,8 +47,34 @@ game::Config makeConfig(const CommandLine& options) {
     return config;
 }
 
+// Told on stderr, and in a message box when the game has a window.
+void tellPlayer(const CommandLine& options, const std::string& message) {
+    std::fprintf(stderr, "cindertrack: %s\n", message.c_str());
+    if (!options.headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Cindertrack 2", message.c_str(), nullptr);
+}
+
+// Quitting is the last chance to write what could not be saved before.
+void saveBeforeQuitting(const CommandLine& options, game::Game& game) {
+    if (!game.scores.has_unsaved_changes() || game.scores.save()) return;
+    game.rt.trace("unsaved at quit " + game::refusalReason(game.scores));
+    tellPlayer(options, "your latest progress could not be saved (" + game::refusalReason(game.scores) +
+                            ") and is lost as the game closes.");
+}
+
 int run(const CommandLine& options) {
     game::Config config = makeConfig(options);
+    std::error_code cannotMake;
+    std::filesystem::create_directories(config.dataDir, cannotMake);
+    // A folder that could not even be made holds no box to guard: the game plays from memory.
+    std::unique_ptr<InstanceLock> lock;
+    const bool folderMade = std::filesystem::is_directory(config.dataDir, cannotMake);
+    if (folderMade) lock = InstanceLock::take(config.dataDir);
+    if (folderMade && !lock) {
+        if (InstanceLock::ringHolder(config.dataDir)) std::fprintf(stderr, "cindertrack: asked the running copy to show its window\n");
+        tellPlayer(options, "Cindertrack 2 is already running on the data folder " + config.dataDir.string() +
+                                "; use that window, or close it first.");
+        return kAlreadyRunning;
+    }
     std::optional<engine::InputScript> script;
     if (options.input) script = engine::InputScript::load(*options.input);
 
@@ -80,15 +110,21 @@ int run(const CommandLine& options) {
         rt.trace("missing-scene " + name);
         if (!started) failure = 1;
     };
+    game::tellWhenProgressCannotBeSaved(game);
     scenes.gotoScene(options.scene);
     started = true;
     if (failure) return failure;
 
     while (!rt.quitRequested() && (!options.frames || rt.clock.tick() < *options.frames)) {
         if (script) script->feed(rt);
+        if (lock && lock->rang()) {
+            rt.trace("raise window");
+            rt.raiseWindow();
+        }
         rt.step();
         if (script) script->takeShots(rt);
     }
+    saveBeforeQuitting(options, game);
     bool shotFailed = options.screenshot && !rt.screenshot(*options.screenshot);
     if (!rt.headless()) {
         char line[80];

@@ -4,6 +4,7 @@
 
 #include "app/back_key.h"
 #include "app/first_run.h"
+#include "game/box_check.h"
 #include "game/stored_settings.h"
 #include "promo/ad_layer.h"
 #include "promo/eu_check.h"
@@ -11,8 +12,12 @@
 namespace app {
 
 std::unique_ptr<engine::StorageBox> openScores(const game::Config& config) {
-    std::filesystem::create_directories(config.dataDir);
-    return engine::StorageBox::open(config.dataDir / "scores.db");
+    // A folder that cannot be made leaves a box that plays from memory and says why.
+    std::error_code cannotMake;
+    std::filesystem::create_directories(config.dataDir, cannotMake);
+    auto scores = engine::StorageBox::open(config.dataDir / "scores.db");
+    for (const std::string& line : game::badRowsOf(*scores)) std::fprintf(stderr, "%s\n", line.c_str());
+    return scores;
 }
 
 namespace {

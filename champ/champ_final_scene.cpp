@@ -17,6 +17,7 @@ constexpr float kPanelX = 318, kPanelY = 200;
 ChampFinalScene::ChampFinalScene(game::Game& game) : ChampScreen(game) {
     shownCoins_ = game_.coins();
     auto outcome = settleFinal(game_.scores);
+    game::saveProgress(game_);
     if (!outcome) {
         setBack([] {});
         leaveForTheChampionship("not complete");

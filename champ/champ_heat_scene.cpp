@@ -12,6 +12,7 @@ constexpr float kColumnX[2] = {318, 424};
 
 ChampHeatScene::ChampHeatScene(game::Game& game) : ChampScreen(game) {
     auto heat = applyHeatResults(game_.scores, game_.rt.random);
+    game::saveProgress(game_);
     if (!heat) {
         setBack([] {});
         leaveForTheChampionship("heat result not for this heat");

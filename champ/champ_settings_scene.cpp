@@ -24,7 +24,7 @@ ChampSettingsScene::ChampSettingsScene(game::Game& game) : ChampScreen(game) {
     button("images/butcontinue.png", 132, 44, 400, menus::kBottomY, [this] {
         leaveTo("champstart", [this] {
             game_.scores.store("ChampMode", true);
-            game_.scores.save();
+            game::saveProgress(game_, game::SaveKind::Setting);
         });
     });
     auto back = [this] { leaveTo("selectcar"); };
@@ -48,7 +48,7 @@ void ChampSettingsScene::change(Counter& counter, int step) {
     if (step != 0) {
         counter.value = next;
         game_.scores.store(std::string(counter.setting.name), next);
-        game_.scores.save();
+        game::saveProgress(game_, game::SaveKind::Setting);
     }
     counter.text->setText(std::to_string(counter.value));
     counter.down->alpha = counter.value == counter.low ? menus::kDimmed : 1.0f;

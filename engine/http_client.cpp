@@ -42,6 +42,7 @@ struct HttpClient::Transfer {
     std::filesystem::path partFile;  // downloads are written here first
     std::ofstream file;
     size_t received = 0;
+    size_t headerBytes = 0;
     bool tooLarge = false;
     bool attached = false;  // still in the multi handle
     bool ended = false;     // its answer or error is in `response`
@@ -65,6 +66,11 @@ struct HttpClient::Transfer {
 
     static size_t onHeader(char* data, size_t size, size_t count, void* self) {
         auto& transfer = *static_cast<Transfer*>(self);
+        transfer.headerBytes += size * count;
+        if (transfer.headerBytes > transfer.request.maxHeaderBytes) {
+            transfer.tooLarge = true;
+            return 0;
+        }
         const std::string line(data, size * count);
         // A new status line (after a redirect or an interim answer) starts a new set of headers.
         if (line.rfind("HTTP/", 0) == 0) transfer.response.headers.clear();
@@ -99,6 +105,7 @@ HttpRequestId HttpClient::send(HttpRequest request, HttpCallback done) {
     curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+    curl_easy_setopt(t.easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.request.maxBytes));
     curl_easy_setopt(t.easy, CURLOPT_ERRORBUFFER, t.curlError);
     curl_easy_setopt(t.easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(t.easy, CURLOPT_USERAGENT, "Cindertrack2");
@@ -166,8 +173,9 @@ void HttpClient::finish(Transfer& t, int result) {
     curl_multi_remove_handle(multiOf(multi_), t.easy);
     t.attached = false;
     t.ended = true;
-    if (t.tooLarge) {
-        t.response.error = "answer larger than " + std::to_string(t.request.maxBytes) + " bytes";
+    if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        t.response.error = "answer larger than allowed (" + std::to_string(t.request.maxBytes) + " bytes of body, " +
+                           std::to_string(t.request.maxHeaderBytes) + " of headers)";
     } else if (code != CURLE_OK) {
         t.response.error = t.curlError[0] ? t.curlError : curl_easy_strerror(code);
     } else {

@@ -32,7 +32,10 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     std::chrono::milliseconds timeout{0};  // for the whole exchange; 0 = the client's default
     std::filesystem::path saveTo;  // when set, a successful answer's body is written to this file
-    size_t maxBytes = 16 * 1024 * 1024;  // a longer answer is dropped as an error
+    // A longer answer is an error: refused at once when its announced length is longer, otherwise
+    // cut off as the bytes beyond arrive, so no more than this is ever held.
+    size_t maxBytes = 16 * 1024 * 1024;
+    size_t maxHeaderBytes = 64 * 1024;  // all header lines together, the same way
 };
 
 using HttpCallback = std::function<void(const HttpResponse&)>;

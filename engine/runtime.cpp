@@ -266,6 +266,10 @@ void Runtime::toggleFullscreen() {
     if (window_) window_->toggleFullscreen();
 }
 
+void Runtime::raiseWindow() {
+    if (window_) window_->raise();
+}
+
 void Runtime::step() {
     if (window_) window_->pollEvents(*this);
     if (headless() && http_.pending() > 0) http_.wait(std::chrono::milliseconds(100));

@@ -125,6 +125,7 @@ public:
     void releaseUnusedPicturesAfterNextDraw() { releasePictures_ = true; }
     size_t picturesLoaded() const;
     void toggleFullscreen();
+    void raiseWindow();  // when there is a window
 
 private:
     template <class F>

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cmath>
 #include <ctime>
 #include <iostream>
@@ -24,8 +25,16 @@ constexpr int kBusyTimeoutMs = 500;
 const std::vector<std::string> kSideFileSuffixes = {"-wal", "-shm", "-journal"};
 
 struct SqliteFailure : std::runtime_error {
-    SqliteFailure(int code, const std::string& what) : std::runtime_error(what), code(code) {}
+    SqliteFailure(int code, int system_errno, const std::string& what)
+        : std::runtime_error(what), code(code), system_errno(system_errno) {}
     int code;
+    int system_errno;  // the operating system's errno behind it, 0 when none
+};
+
+// A damaged file that could not be moved out of the way.
+struct AsideFailure : std::runtime_error {
+    AsideFailure(int system_errno, const std::string& what) : std::runtime_error(what), system_errno(system_errno) {}
+    int system_errno;
 };
 
 struct CloseDb {
@@ -43,7 +52,17 @@ bool is_corruption(int code) {
 }
 
 [[noreturn]] void fail(sqlite3* db, int code, const std::string& doing) {
-    throw SqliteFailure(code, doing + ": " + sqlite3_errmsg(db));
+    throw SqliteFailure(code, sqlite3_system_errno(db), doing + ": " + sqlite3_errmsg(db));
+}
+
+WriteRefusal refusal_of(int code, int system_errno, const std::string& detail) {
+    const int primary = code & 0xff;
+    if (primary == SQLITE_FULL || system_errno == ENOSPC || system_errno == EDQUOT)
+        return {WriteTrouble::DiskFull, detail};
+    if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+        system_errno == EROFS || system_errno == EACCES || system_errno == EPERM)
+        return {WriteTrouble::ReadOnly, detail};
+    return {WriteTrouble::Other, detail};
 }
 
 Statement prepare(sqlite3* db, const char* sql) {
@@ -91,16 +110,24 @@ std::optional<BoxValue> decode(const std::string& type, sqlite3_stmt* row, int c
     } else if (type == "text" && kind == SQLITE_TEXT) {
         return BoxValue(column_text(row, column));
     }
+    // A row whose value is not of its stated type keeps what it actually holds; whoever reads the
+    // key decides whether that value is any good.
+    if (kind == SQLITE_INTEGER || kind == SQLITE_FLOAT) {
+        const double number = sqlite3_column_double(row, column);
+        if (std::isfinite(number)) return BoxValue(number);
+    } else if (kind == SQLITE_TEXT) {
+        return BoxValue(column_text(row, column));
+    }
     return std::nullopt;
 }
 
-Db connect(const fs::path& path) {
+Db connect(const std::string& name, int flags) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
     Db db(raw);
     if (rc != SQLITE_OK) {
-        throw std::runtime_error("cannot open storage box '" + path.string() +
-                                 "': " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
+        throw SqliteFailure(rc, raw ? sqlite3_system_errno(raw) : 0,
+                            "cannot open storage box '" + name + "': " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
     }
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     // Until the file is known to be a box, closing it must not fold a leftover WAL into it.
@@ -108,22 +135,33 @@ Db connect(const fs::path& path) {
     return db;
 }
 
-using Values = std::map<std::string, BoxValue>;
-// Either the box's contents or why the file is not a box.
-using Reading = std::variant<Values, std::string>;
+Db connect_for_writing(const fs::path& path) { return connect(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE); }
 
+using Contents = StorageBox::Contents;
+// Either the box's contents or why the file is not a box.
+using Reading = std::variant<Contents, std::string>;
+
+// A bad row costs only itself: it is left out and noted, and the rest of the box is read.
 Reading read_rows(sqlite3* db) {
     const Statement rows = prepare(db, "SELECT key, type, value FROM entries");
-    Values values;
+    Contents contents;
+    int row_number = 0;
     while (step(db, rows.get())) {
-        if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT) return std::string("a row has no text key");
+        ++row_number;
+        if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT) {
+            contents.unreadable["(row " + std::to_string(row_number) + ")"] = "its key is not text";
+            continue;
+        }
         std::string key = column_text(rows.get(), 0);
         const std::string type = column_text(rows.get(), 1);
         std::optional<BoxValue> value = decode(type, rows.get(), 2);
-        if (!value) return "key '" + key + "' has type '" + type + "' with a value of another kind";
-        if (!values.emplace(std::move(key), std::move(*value)).second) return std::string("a key appears twice");
+        if (!value) {
+            contents.unreadable[key] = "type '" + type + "' with no usable value";
+            continue;
+        }
+        if (!contents.values.emplace(std::move(key), std::move(*value)).second) return std::string("a key appears twice");
     }
-    return values;
+    return contents;
 }
 
 // Checks that the file is sound SQLite holding a box (or nothing at all) and reads it.
@@ -144,7 +182,7 @@ Reading read_box(sqlite3* db) {
         if (names.empty()) {
             const Statement objects = prepare(db, "SELECT count(*) FROM sqlite_schema");
             step(db, objects.get());
-            if (sqlite3_column_int(objects.get(), 0) == 0) return Values{};
+            if (sqlite3_column_int(objects.get(), 0) == 0) return Contents{};
             return std::string("it is an SQLite database of some other kind");
         }
         if (names != std::vector<std::string>{"key", "type", "value"} || !key_is_primary) {
@@ -189,8 +227,8 @@ fs::path move_aside(const fs::path& path) {
             if (fs::exists(fs::symlink_status(side, ignored))) fs::rename(side, aside.string() + suffix);
         }
     } catch (const fs::filesystem_error& error) {
-        throw std::runtime_error("cannot move the damaged storage box '" + path.string() + "' aside: " +
-                                 error.what());
+        throw AsideFailure(error.code().value(),
+                           "cannot move the damaged storage box '" + path.string() + "' aside: " + error.what());
     }
     return aside;
 }
@@ -210,10 +248,9 @@ void prepare_for_writing(sqlite3* db) {
     execute(db, kCreateTable);
 }
 
-}  // namespace
-
-std::unique_ptr<StorageBox> StorageBox::open(const fs::path& path) {
-    Db db = connect(path);
+// Reads the box and leaves `db` ready to write it; a file that is not a box is moved aside first.
+Contents open_for_writing(const fs::path& path, Db& db, Statement& upsert) {
+    db = connect_for_writing(path);
     Reading reading = read_box(db.get());
     if (const std::string* why = std::get_if<std::string>(&reading)) {
         const std::string reason = one_line(*why);
@@ -221,24 +258,117 @@ std::unique_ptr<StorageBox> StorageBox::open(const fs::path& path) {
         const fs::path aside = move_aside(path);
         std::cerr << "storage box: '" << path.string() << "' is not a valid box (" << reason << "); moved it to '"
                   << aside.string() << "' and started an empty box\n";
-        db = connect(path);
-        reading = Values{};
+        db = connect_for_writing(path);
+        reading = Contents{};
     }
     prepare_for_writing(db.get());
-    Statement upsert = prepare(db.get(), kUpsert);
-    auto box = std::unique_ptr<StorageBox>(
-        new StorageBox(db.get(), upsert.get(), std::move(std::get<Values>(reading))));
-    upsert.release();
-    db.release();
-    return box;
+    upsert = prepare(db.get(), kUpsert);
+    return std::get<Contents>(std::move(reading));
 }
 
-StorageBox::StorageBox(sqlite3* db, sqlite3_stmt* upsert, std::map<std::string, BoxValue> values)
-    : db_(db), upsert_(upsert), values_(std::move(values)) {}
+// A file name as an SQLite URI path: only the characters that end or escape a path need encoding.
+std::string uri_path(const fs::path& path) {
+    std::string out;
+    for (char c : fs::absolute(path).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += '%';
+            out += kHex[static_cast<unsigned char>(c) >> 4];
+            out += kHex[c & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool has_pending_log(const fs::path& path) {
+    std::error_code ignored;
+    const fs::path wal = path.string() + "-wal";
+    return fs::exists(wal, ignored) && fs::file_size(wal, ignored) > 0;
+}
+
+// Reads the box without writing anything. SQLite needs to write beside a database even to read
+// it; when it cannot, a file with no pending log is read as it stands on disk.
+Contents read_without_writing(const fs::path& path) {
+    std::error_code missing;
+    if (!fs::exists(fs::symlink_status(path, missing))) return {};
+    Reading reading;
+    try {
+        Db db = connect(path.string(), SQLITE_OPEN_READONLY);
+        reading = read_box(db.get());
+    } catch (const SqliteFailure& failure) {
+        if (has_pending_log(path)) {
+            throw std::runtime_error("cannot read the storage box '" + path.string() + "': " + failure.what());
+        }
+        try {
+            Db db = connect("file:" + uri_path(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+            reading = read_box(db.get());
+        } catch (const SqliteFailure& again) {
+            throw std::runtime_error("cannot read the storage box '" + path.string() + "': " + again.what());
+        }
+    }
+    if (const std::string* why = std::get_if<std::string>(&reading)) {
+        std::cerr << "storage box: '" << path.string() << "' is not a valid box (" << one_line(*why)
+                  << "); it is moved aside as soon as its folder can be written\n";
+        return {};
+    }
+    return std::get<Contents>(std::move(reading));
+}
+
+}  // namespace
+
+std::unique_ptr<StorageBox> StorageBox::open(const fs::path& path) {
+    auto box = std::unique_ptr<StorageBox>(new StorageBox(path));
+    Db db;
+    Statement upsert;
+    try {
+        Contents contents = open_for_writing(path, db, upsert);
+        box->values_ = std::move(contents.values);
+        box->unreadable_ = std::move(contents.unreadable);
+        box->db_ = db.release();
+        box->upsert_ = upsert.release();
+        return box;
+    } catch (const SqliteFailure& failure) {
+        if (is_corruption(failure.code)) throw;
+        box->refusal_ = refusal_of(failure.code, failure.system_errno, one_line(failure.what()));
+    } catch (const AsideFailure& failure) {
+        box->refusal_ = refusal_of(SQLITE_CANTOPEN, failure.system_errno, one_line(failure.what()));
+    }
+    upsert.reset();
+    db.reset();
+    Contents contents = read_without_writing(path);
+    box->values_ = std::move(contents.values);
+    box->unreadable_ = std::move(contents.unreadable);
+    box->toldRefusal_ = box->refusal_->detail;
+    std::cerr << "storage box: '" << path.string() << "' cannot be written (" << box->refusal_->detail
+              << "); the game keeps its changes in memory and saves them once it can\n";
+    return box;
+}
 
 StorageBox::~StorageBox() {
     sqlite3_finalize(upsert_);
     sqlite3_close_v2(db_);
+}
+
+// Once the disk takes the box again, the whole box is written: the file may have been missing,
+// damaged or moved aside meanwhile.
+bool StorageBox::reopen_for_writing() {
+    Db db;
+    Statement upsert;
+    try {
+        open_for_writing(path_, db, upsert);
+    } catch (const SqliteFailure& failure) {
+        refusal_ = refusal_of(failure.code, failure.system_errno, one_line(failure.what()));
+        return false;
+    } catch (const AsideFailure& failure) {
+        refusal_ = refusal_of(SQLITE_CANTOPEN, failure.system_errno, one_line(failure.what()));
+        return false;
+    }
+    db_ = db.release();
+    upsert_ = upsert.release();
+    for (const auto& [key, value] : values_) dirty_.insert(key);
+    return true;
 }
 
 std::optional<BoxValue> StorageBox::retrieve(const std::string& key) const {
@@ -253,6 +383,7 @@ void StorageBox::store(const std::string& key, BoxValue value) {
         return;
     }
     values_.insert_or_assign(key, std::move(value));
+    unreadable_.erase(key);
     dirty_.insert(key);
 }
 
@@ -274,6 +405,13 @@ void StorageBox::write_entry(const std::string& key, const BoxValue& value) {
 
 bool StorageBox::save() {
     if (dirty_.empty()) return true;
+    if (!db_ && !reopen_for_writing()) {
+        if (toldRefusal_ != refusal_->detail)
+            std::cerr << "storage box: still cannot write '" << path_.string() << "', the changes are kept: "
+                      << refusal_->detail << '\n';
+        toldRefusal_ = refusal_->detail;
+        return false;
+    }
     try {
         execute(db_, "BEGIN IMMEDIATE");
         for (const std::string& key : dirty_) write_entry(key, values_.at(key));
@@ -281,10 +419,15 @@ bool StorageBox::save() {
     } catch (const SqliteFailure& failure) {
         sqlite3_reset(upsert_);
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        std::cerr << "storage box: save failed, the changes are kept for the next save: " << failure.what() << '\n';
+        refusal_ = refusal_of(failure.code, failure.system_errno, one_line(failure.what()));
+        if (toldRefusal_ != refusal_->detail)
+            std::cerr << "storage box: save failed, the changes are kept for the next save: " << failure.what() << '\n';
+        toldRefusal_ = refusal_->detail;
         return false;
     }
     dirty_.clear();
+    refusal_.reset();
+    toldRefusal_.clear();
     return true;
 }
 

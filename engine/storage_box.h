@@ -16,6 +16,14 @@ namespace engine {
 // A stored value keeps its type: boolean, number or text.
 using BoxValue = std::variant<bool, double, std::string>;
 
+// Why the disk refused to take the box.
+enum class WriteTrouble { DiskFull, ReadOnly, Other };
+
+struct WriteRefusal {
+    WriteTrouble trouble = WriteTrouble::Other;
+    std::string detail;  // the error as the disk or SQLite put it
+};
+
 // The persistent key-value box that holds all settings and progress, kept in one SQLite file.
 // The whole box lives in memory; store() changes it at once and save() writes the changed keys.
 class StorageBox {
@@ -24,8 +32,12 @@ public:
     // A file that is not a valid box is moved aside, together with its -wal/-shm/-journal files, to
     // "<path>.corrupt-<UTC yyyymmdd-hhmmss>" (with "-2", "-3"... if that name is taken); one line
     // naming both paths goes to stderr and an empty box is started in its place.
-    // Throws std::runtime_error when no box can be opened or created at `path` (unwritable folder,
-    // a file that cannot be read or moved aside, a file locked by another program).
+    // A box that can be read but not written (full disk, read-only folder, missing folder) opens
+    // read-only: writable() is false, lastRefusal() says why, and every save() tries to reopen it
+    // for writing; the first that succeeds writes the whole box. A file that is not a box but
+    // cannot be moved aside yet reads as an empty box and is moved aside by that first save.
+    // Throws std::runtime_error only when an existing file can be neither read nor written
+    // (no permission, a folder in its place, a file locked by another program).
     static std::unique_ptr<StorageBox> open(const std::filesystem::path& path);
     ~StorageBox();
     StorageBox(const StorageBox&) = delete;
@@ -43,9 +55,15 @@ public:
     }
     // Makes everything stored since the last save durable in one transaction: a kill at any moment
     // leaves either the complete old or the complete new box on disk. Returns false (and keeps the
-    // pending changes for the next save) if the disk refuses; prints why on stderr.
+    // pending changes for the next save) if the disk refuses; prints why on stderr, once for each new reason.
     bool save();
     bool has_unsaved_changes() const { return !dirty_.empty(); }
+    bool writable() const { return db_ != nullptr; }
+    // Why the last save (or the opening) could not write; nothing once a save has succeeded.
+    const std::optional<WriteRefusal>& lastRefusal() const { return refusal_; }
+    // Rows that exist in the file but hold no value this box can give (a NULL, a blob, a key that is
+    // not text), by key, with why; they stay untouched in the file until their key is stored again.
+    const std::map<std::string, std::string>& unreadableRows() const { return unreadable_; }
 
     const std::map<std::string, BoxValue>& all() const { return values_; }  // sorted by key
     bool contains(const std::string& key) const { return values_.contains(key); }
@@ -54,14 +72,24 @@ public:
     std::optional<bool> boolean(const std::string& key) const;
     std::optional<std::string> text(const std::string& key) const;
 
+    struct Contents {
+        std::map<std::string, BoxValue> values;
+        std::map<std::string, std::string> unreadable;
+    };
+
 private:
-    StorageBox(sqlite3* db, sqlite3_stmt* upsert, std::map<std::string, BoxValue> values);
+    explicit StorageBox(std::filesystem::path path) : path_(std::move(path)) {}
+    bool reopen_for_writing();
     void write_entry(const std::string& key, const BoxValue& value);
 
-    sqlite3* db_;
-    sqlite3_stmt* upsert_;
+    std::filesystem::path path_;
+    sqlite3* db_ = nullptr;  // nothing while the box is read-only
+    sqlite3_stmt* upsert_ = nullptr;
     std::map<std::string, BoxValue> values_;
+    std::map<std::string, std::string> unreadable_;
     std::set<std::string> dirty_;  // keys stored since the last successful save
+    std::optional<WriteRefusal> refusal_;
+    std::string toldRefusal_;  // the refusal last printed: a save refused the same way again prints nothing
 };
 
 }  // namespace engine

@@ -72,6 +72,11 @@ void Window::toggleFullscreen() {
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+void Window::raise() {
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+}
+
 void Window::handleKey(Runtime& runtime, const SDL_KeyboardEvent& key) {
     if (key.keysym.sym == SDLK_F11) {
         if (key.type == SDL_KEYDOWN && !key.repeat) toggleFullscreen();

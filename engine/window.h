@@ -25,6 +25,7 @@ public:
     // The window was uncovered or resized since the last call: the last picture must be redrawn.
     bool needsRedraw();
     void toggleFullscreen();
+    void raise();  // brings the window to the front, restored if it was minimised
     GamepadState gamepad() const;
     void rumble();
 

@@ -25,6 +25,8 @@ struct Game {
     SessionGlobals g;
     Sounds sounds;
     bool isEU = false;  // for the life of the process: stored `isEU`, or the country check said so
+    bool saveAlertShown = false;  // an alert about a refused save is on screen
+    bool toldRefusal = false;     // the player has been told since the last save that succeeded
     // The advertising service's two calls for scenes; empty until an ad service is attached.
     std::function<void(const std::string& kind)> showAd;
     std::function<void()> HideAds;

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "game/game.h"
+#include "game/progress_saving.h"
 #include "engine/scene_manager.h"
 
 namespace game {
@@ -10,7 +11,11 @@ namespace game {
 // the scene's timers and listeners with the scene as owner, so they end with it.
 class GameScene : public engine::Scene {
 protected:
-    explicit GameScene(Game& game) : game_(game) { game_.g.backFunc = nullptr; }
+    // Changing screens is one more chance to write what an earlier save could not.
+    explicit GameScene(Game& game) : game_(game) {
+        game_.g.backFunc = nullptr;
+        if (game_.scores.has_unsaved_changes()) saveProgress(game_, SaveKind::Setting);
+    }
     ~GameScene() override { game_.rt.releaseOwner(this); }
 
     void setBack(std::function<void()> action) {
@@ -22,7 +27,11 @@ protected:
     engine::TweenId tween(const std::shared_ptr<engine::DisplayObject>& object, engine::TweenTo to) {
         return game_.rt.tweens.to(object, std::move(to), this);
     }
-    void gotoScene(const std::string& name) { game_.scenes.gotoScene(name); }
+    // Leaving a screen is one more chance too.
+    void gotoScene(const std::string& name) {
+        if (game_.scores.has_unsaved_changes()) saveProgress(game_, SaveKind::Setting);
+        game_.scenes.gotoScene(name);
+    }
 
     Game& game_;
 };

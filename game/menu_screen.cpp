@@ -53,7 +53,9 @@ void MenuScreen::playMoneySound(int channel) {
 
 void MenuScreen::purchaseNotSaved() {
     engine::showAlert(game_.rt, "Purchase Failed",
-                      "The game could not save your purchase, so no coins were taken. Please try again.", {"OK"});
+                      "The game could not save your purchase (" + game::refusalReason(game_.scores) +
+                          "), so no coins were taken. Please try again.",
+                      {"OK"});
 }
 
 void MenuScreen::background() { picture("images/bg.png", 600, 400, 240, 160); }

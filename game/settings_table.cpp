@@ -1,5 +1,7 @@
 #include "game/settings_table.h"
 
+#include "game/network/player_name.h"
+
 #include <charconv>
 #include <cstdint>
 #include <cmath>
@@ -63,7 +65,9 @@ const Setting ChampPoints{.name = "ChampPoints", .type = Whole, .low = 0, .high 
 
 // Online
 const Setting UserID{.name = "UserID", .type = Whole, .firstRun = 0.0, .low = 0, .high = kLargestWhole, .firstRunRule = 7};
-const Setting UserName{.name = "UserName", .type = Text, .firstRun = string(), .firstRunRule = 7};
+const Setting UserName{.name = "UserName", .type = Text, .firstRun = string(), .firstRunRule = 7,
+                       .textRule = online::isPlayerName,
+                       .textRuleName = "a player name of at most 64 bytes, without control characters or ' , / \""};
 const Setting MultiCarType{.name = "MultiCarType", .type = Whole, .firstRun = 4.0, .low = 1, .high = kClasses, .firstRunRule = 6};
 const Setting MultiCar{.name = "MultiCar", .type = Whole, .firstRun = 1.0, .low = 1, .high = kCarsPerClass, .firstRunRule = 6};
 const Setting AccountToken{.name = "AccountToken", .type = Text};  // proves the account to the race service
@@ -87,7 +91,10 @@ bool Setting::accepts(const engine::BoxValue& value) const {
     }
     switch (type) {
     case SettingType::Boolean: return std::holds_alternative<bool>(value);
-    case SettingType::Text: return std::holds_alternative<std::string>(value);
+    case SettingType::Text: {
+        const std::string* text = std::get_if<std::string>(&value);
+        return text && (!textRule || textRule(*text));
+    }
     case SettingType::Whole:
     case SettingType::Number: {
         const double* n = std::get_if<double>(&value);
@@ -118,7 +125,7 @@ std::string describeValidValues(const Setting& setting) {
     }
     switch (setting.type) {
     case SettingType::Boolean: return "true or false";
-    case SettingType::Text: return "a quoted \"text\"";
+    case SettingType::Text: return setting.textRule ? std::string(setting.textRuleName) : "a quoted \"text\"";
     case SettingType::Whole: return "a whole number from " + shown(setting.low) + " to " + shown(setting.high);
     case SettingType::Number: return "a number from " + shown(setting.low) + " to " + shown(setting.high);
     }

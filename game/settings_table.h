@@ -36,6 +36,9 @@ struct Setting {
     int outer = 0, inner = 0;                 // family sizes: name + (1..outer) [+ (1..inner)]
     // A family whose members start with different values (the cars owned at the start).
     engine::BoxValue (*firstRunOf)(int outer, int inner) = nullptr;
+    // Text: a further rule the text must pass, and how messages name it.
+    bool (*textRule)(std::string_view text) = nullptr;
+    std::string_view textRuleName = {};
 
     SettingKey operator()() const { return {this, std::string(name)}; }
     SettingKey operator()(int n) const { return {this, std::string(name) + std::to_string(n), n}; }

@@ -110,7 +110,7 @@ void OnlineRaceScene::endRace() {
         game_.scores.store("BestLap" + std::to_string(race_->track()), race_->bestLap());
     }
     game_.scores.store("multiresult", record);
-    game_.scores.save();
+    game::saveProgress(game_);
     game_.rt.audio().stop(0);
     removeStuff();
     finishRecording();

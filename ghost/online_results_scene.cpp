@@ -40,8 +40,8 @@ OnlineResultsScene::OnlineResultsScene(game::Game& game)
     if (game.soundOn()) game.rt.audio().play(game.sounds.MenuMusic, kMusicChannel, true);
     const double coinsBefore = game.coins();
     game.scores.store("Coins", coinsBefore + payout_.total());
-    game.scores.save();
-    game.rt.trace("payout stored " + std::to_string(payout_.total()));
+    const bool saved = game::saveProgress(game);
+    game.rt.trace((saved ? "payout stored " : "payout pending ") + std::to_string(payout_.total()));
 
     heading_.emplace(game, *view_, this, "images/titleresult.png", payout_.place, coinsBefore);
     const std::vector<std::string> captions = {game::placeLabel(payout_.place) + " Place Payout:",

@@ -108,7 +108,7 @@ void UploadScene::publish() {
         if (!outcome.ok()) return leave("uploaderror");
         game_.rt.trace("race published " + std::to_string(*outcome.value));
         game_.scores.store("TotalTime" + std::to_string(track), *game_.g.FinalTime);
-        game_.scores.save();
+        game::saveProgress(game_);
         leave("uploadcomplete");
     })));
 }
@@ -116,8 +116,8 @@ void UploadScene::publish() {
 UploadCompleteScene::UploadCompleteScene(game::Game& game)
     : MenuScreen(game), payout_(uploadPayout(game)), countUp_(payout_), shownCoins_(game.coins()) {
     game_.scores.store("Coins", shownCoins_ + payout_.total());
-    game_.scores.save();
-    game_.rt.trace("payout stored " + std::to_string(payout_.total()));
+    const bool saved = game::saveProgress(game_);
+    game_.rt.trace((saved ? "payout stored " : "payout pending ") + std::to_string(payout_.total()));
 
     background();
     title("images/titleuploadcomplete.png");

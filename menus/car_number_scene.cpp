@@ -39,7 +39,7 @@ void CarNumberScene::change(int step) {
     if (next == number_) return;
     number_ = next;
     game_.scores.store("CarNumber", number_);
-    game_.scores.save();
+    game::saveProgress(game_, game::SaveKind::Setting);
     show();
 }
 

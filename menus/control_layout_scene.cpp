@@ -27,7 +27,7 @@ ControlLayoutScene::ControlLayoutScene(game::Game& game) : MenuScreen(game), lay
 void ControlLayoutScene::turn(int step) {
     layout_ = (layout_ - 1 + step + 3) % 3 + 1;
     game_.scores.store("ButConfig", layout_);
-    game_.scores.save();
+    game::saveProgress(game_, game::SaveKind::Setting);
     for (int layout = 1; layout <= 3; ++layout) pictures_[static_cast<size_t>(layout - 1)]->isVisible = layout == layout_;
 }
 

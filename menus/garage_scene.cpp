@@ -203,18 +203,19 @@ void GarageScene::confirm() {
             game_.g.CarTyper = carClass.code;
             scores.store("MultiCar", car);
             scores.store("MultiCarType", carClass.index);
-            scores.save();
+            game::saveProgress(game_, game::SaveKind::Setting);
         });
     } else if (mode_ == "Champ") {
         leaveTo("champsettings", [&] {
             game_.g.CarTyper = carClass.code;
             setUpChampionship(scores, carClass.code, car, game_.rt.random);
+            game::saveProgress(game_);
         });
     } else {
         leaveTo("selecttrack", [&] {
             game_.g.CarTyper = carClass.code;
             scores.store("CurrentCar" + std::to_string(carClass.index), car);
-            scores.save();
+            game::saveProgress(game_, game::SaveKind::Setting);
         });
     }
 }

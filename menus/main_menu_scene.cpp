@@ -103,7 +103,7 @@ void MainMenuScene::closeOptions() {
 void MainMenuScene::toggleSound() {
     soundOn_ = !soundOn_;
     game_.scores.store("SoundOn", soundOn_);
-    game_.scores.save();
+    game::saveProgress(game_, game::SaveKind::Setting);
     if (soundOn_) game_.rt.audio().play(game_.sounds.MenuMusic, kMusicChannel, true);
     else game_.rt.audio().stop(0);
     showSettings();
@@ -112,7 +112,7 @@ void MainMenuScene::toggleSound() {
 void MainMenuScene::toggleVibration() {
     vibeOn_ = !vibeOn_;
     game_.scores.store("VibeOn", vibeOn_);
-    game_.scores.save();
+    game::saveProgress(game_, game::SaveKind::Setting);
     if (vibeOn_) game_.rt.vibrate();
     showSettings();
 }
@@ -120,19 +120,25 @@ void MainMenuScene::toggleVibration() {
 void MainMenuScene::cycleDifficulty() {
     difficultyLevel_ = difficultyLevel_ % 3 + 1;
     game_.scores.store("Difficulty", difficultyLevel_);
-    game_.scores.save();
+    game::saveProgress(game_, game::SaveKind::Setting);
     showSettings();
 }
 
 void MainMenuScene::cycleCamera() {
     cameraLevel_ = cameraLevel_ % 3 + 1;
     game_.scores.store("Camera", cameraLevel_);
-    game_.scores.save();
+    game::saveProgress(game_, game::SaveKind::Setting);
     showSettings();
 }
 
 void MainMenuScene::confirmExit() {
-    engine::showAlert(game_.rt, "Exit Game?", "Are you sure you would like to exit this game?", {"OK", "Cancel"},
+    // One more try first; what still cannot be written is named before the player leaves.
+    const bool unsaved = game_.scores.has_unsaved_changes() && !game_.scores.save();
+    const std::string question =
+        unsaved ? "Your latest progress could not be saved (" + game::refusalReason(game_.scores) +
+                      ") and is lost if you exit now. Exit anyway?"
+                : "Are you sure you would like to exit this game?";
+    engine::showAlert(game_.rt, "Exit Game?", question, {"OK", "Cancel"},
                       [this](int choice) {
                           if (choice == 1) game_.rt.requestQuit(0);
                       });

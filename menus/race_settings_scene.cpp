@@ -40,7 +40,7 @@ void RaceSettingsScene::change(Counter& counter, int step) {
     if (step != 0) {
         counter.value = next;
         game_.scores.store(std::string(counter.setting.name), next);
-        game_.scores.save();
+        game::saveProgress(game_, game::SaveKind::Setting);
     }
     counter.text->setText(std::to_string(counter.value));
     counter.down->alpha = counter.value == counter.low ? kDimmed : 1.0f;

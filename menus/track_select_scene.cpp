@@ -37,7 +37,7 @@ TrackSelectScene::TrackSelectScene(game::Game& game)
     button("images/butcontinue.png", 120, 40, 410, kBottomY, [this] {
         leaveTo(online() ? "multiracesettings" : "racesettings", [this] {
             game_.scores.store("TrackID", shownTrack_);
-            game_.scores.save();
+            game::saveProgress(game_, game::SaveKind::Setting);
         });
     });
     setBack(back);

@@ -71,10 +71,10 @@ void NameScreen::confirmName() {
     });
     const Account account = storedAccount(game_.scores);
     service().updateName(account.userId, account.token, field_->text(),
-                         [&scores = game_.scores, shown](const Outcome<RenameResult>& outcome) {
+                         [&game = game_, shown](const Outcome<RenameResult>& outcome) {
                              if (outcome.ok() && outcome.value->accepted) {
-                                 scores.store("UserName", outcome.value->storedName);
-                                 scores.save();
+                                 game.scores.store("UserName", outcome.value->storedName);
+                                 game::saveProgress(game);
                              }
                              shown(outcome);
                          });

@@ -79,7 +79,7 @@ void RaceBrowserScene::choose(const RaceEntry& race) {
     leave("download", [this, &race] {
         chooseRace(race);
         game_.scores.store("TrackID", track_);
-        game_.scores.save();
+        game::saveProgress(game_, game::SaveKind::Setting);
         game_.g.GoBackMulti = "downloadrace";
     });
 }

@@ -67,7 +67,7 @@ void RaceSearchScene::choose(const RaceEntry& race) {
     leave("download", [this, &race] {
         chooseRace(race);
         game_.scores.store("TrackID", race.track);
-        game_.scores.save();
+        game::saveProgress(game_, game::SaveKind::Setting);
         game_.g.GoBackMulti = "searchrace";
     });
 }

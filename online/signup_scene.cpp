@@ -17,8 +17,11 @@ SignupScene::SignupScene(game::Game& game) : NameScreen(game) {
         showNameField(outcome.value->name);
     });
     service().signup(storedAccount(game_.scores).userId,
-                     [&scores = game_.scores, shown](const Outcome<SignupResult>& outcome) {
-                         if (outcome.ok()) storeAccount(scores, *outcome.value);
+                     [&game = game_, shown](const Outcome<SignupResult>& outcome) {
+                         if (outcome.ok()) {
+                             storeAccount(game.scores, *outcome.value);
+                             game::saveProgress(game);
+                         }
                          shown(outcome);
                      });
 }

@@ -48,7 +48,7 @@ void SplashScene::showConsent() { consent_->isVisible = true; }
 void SplashScene::accept() {
     leaveTo("menu", [this] {
         game_.scores.store("HasConsent", true);
-        game_.scores.save();
+        game::saveProgress(game_, game::SaveKind::Setting);
     });
 }
 

@@ -44,8 +44,8 @@ std::optional<int> carIdOf(const std::string& field) {
 ResultsScene::ResultsScene(game::Game& game) : GameScene(game), payout_(payoutFor(game)), focus_(game.rt, this) {
     const double coinsBefore = game.coins();
     game.scores.store("Coins", coinsBefore + payout_.total());
-    game.scores.save();
-    game.rt.trace("payout stored " + std::to_string(payout_.total()));
+    const bool saved = game::saveProgress(game);
+    game.rt.trace((saved ? "payout stored " : "payout pending ") + std::to_string(payout_.total()));
     if (game.soundOn()) game.rt.audio().play(game.sounds.MenuMusic, kMusicChannel, true);
 
     heading_.emplace(game, *view_, this, "images/titleresult.png", std::min(payout_.place, kCupPlaces), coinsBefore);

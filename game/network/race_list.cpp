@@ -1,5 +1,6 @@
 #include "game/network/race_list.h"
 
+#include "game/network/player_name.h"
 #include "game/text_functions.h"
 
 namespace online {
@@ -20,6 +21,15 @@ bool wholeIn(const std::string& text, int64_t low, int64_t high, int64_t& value)
     return true;
 }
 
+// The race time is shown as received, so it must be short printable text.
+bool showableTime(const std::string& text) {
+    constexpr size_t kLongestTime = 32;
+    if (text.size() > kLongestTime) return false;
+    for (char c : text)
+        if (c < 0x20 || c > 0x7e) return false;
+    return true;
+}
+
 std::optional<RaceEntry> parseEntry(const std::string& text) {
     const auto fields = game::splitit(text, ',');
     if (fields.size() < kFieldsPerEntry) return std::nullopt;
@@ -29,7 +39,7 @@ std::optional<RaceEntry> parseEntry(const std::string& text) {
                             wholeIn(fields[4], 1, 12, carId) && wholeIn(fields[6], 1, 2, side) &&
                             wholeIn(fields[8], 0, INT64_MAX / 10, entry.total) && wholeIn(fields[9], 1, 4, carClass) &&
                             wholeIn(fields[10], 1, 99, number);
-    if (!numbersFit) return std::nullopt;
+    if (!numbersFit || !isPlayerName(fields[7]) || !showableTime(fields[2])) return std::nullopt;
     entry.track = static_cast<int>(track);
     entry.time = fields[2];
     entry.serviceValue = fields[3];

@@ -2,6 +2,7 @@
 
 #include "game/text_functions.h"
 #include "game/network/clean_name.h"
+#include "game/network/player_name.h"
 
 namespace online {
 
@@ -23,6 +24,16 @@ constexpr long kForbidden = 403;
 constexpr long kUnprocessable = 422;
 constexpr size_t kLongestRefusal = 200;
 
+// What a refused name's answer says, for an alert: the service's short reason, or a plain one when
+// the answer is no short line of text.
+std::string refusalText(const std::string& body) {
+    constexpr const char* kPlainRefusal = "The race service does not take this name.";
+    if (body.empty() || body.size() > kLongestRefusal) return kPlainRefusal;
+    for (unsigned char c : body)
+        if (c < 0x20 || c == 0x7f) return kPlainRefusal;
+    return body;
+}
+
 // The account token goes along only when the service handed one out.
 std::vector<std::pair<std::string, std::string>> tokenHeader(const std::string& token) {
     if (token.empty()) return {};
@@ -40,23 +51,26 @@ std::string RaceServiceClient::endpoint(const std::string& name) const { return 
 
 template <class T, class Parse>
 engine::HttpRequestId RaceServiceClient::post(const std::string& name, std::string body,
-                                              std::vector<std::pair<std::string, std::string>> headers, Parse parse,
-                                              Reply<T> done, bool refusalsAnswer) {
-    return http_.postForm(
-        endpoint(name), std::move(body),
-        [name, parse, done = std::move(done), refusalsAnswer](const engine::HttpResponse& response) {
-            const bool refusal = refusalsAnswer && response.answered() && response.status == kUnprocessable;
-            if (auto why = transportFailure(response); why && !refusal)
-                return done(failed<T>(name + ": " + *why, response.answered() && response.status == kForbidden));
-            std::optional<T> value = parse(response);
-            if (!value) return done(failed<T>(name + ": answer does not fit: " + response.body.substr(0, 200)));
-            done(Outcome<T>{std::move(value), {}});
-        },
-        std::move(headers));
+                                              std::vector<std::pair<std::string, std::string>> headers,
+                                              size_t longestAnswer, Parse parse, Reply<T> done, bool refusalsAnswer) {
+    engine::HttpRequest request;
+    request.method = "POST";
+    request.url = endpoint(name);
+    request.body = std::move(body);
+    request.headers = std::move(headers);
+    request.maxBytes = longestAnswer;
+    return http_.send(std::move(request), [name, parse, done = std::move(done), refusalsAnswer](const engine::HttpResponse& response) {
+        const bool refusal = refusalsAnswer && response.answered() && response.status == kUnprocessable;
+        if (auto why = transportFailure(response); why && !refusal)
+            return done(failed<T>(name + ": " + *why, response.answered() && response.status == kForbidden));
+        std::optional<T> value = parse(response);
+        if (!value) return done(failed<T>(name + ": answer does not fit: " + response.body.substr(0, 200)));
+        done(Outcome<T>{std::move(value), {}});
+    });
 }
 
 engine::HttpRequestId RaceServiceClient::signup(int64_t userId, Reply<SignupResult> done) {
-    return post<SignupResult>("signup.php", signupBody(userId), {},
+    return post<SignupResult>("signup.php", signupBody(userId), {}, kLongestSignupAnswer,
                               [](const engine::HttpResponse& response) {
                                   return parseSignup(response.body, response.header(kAccountTokenHeader));
                               },
@@ -67,40 +81,43 @@ engine::HttpRequestId RaceServiceClient::updateName(int64_t userId, const std::s
                                                     Reply<RenameResult> done) {
     const std::string clean = cleanName(typedName);
     return post<RenameResult>(
-        "updatename.php", updateNameBody(userId, clean), tokenHeader(token),
-        [clean, userId](const engine::HttpResponse& response) {
-            if (response.status == kUnprocessable)
-                return std::optional<RenameResult>(RenameResult{false, response.body.substr(0, kLongestRefusal), clean, ""});
+        "updatename.php", updateNameBody(userId, clean), tokenHeader(token), kLongestRenameAnswer,
+        [clean, userId](const engine::HttpResponse& response) -> std::optional<RenameResult> {
+            if (response.status == kUnprocessable) return RenameResult{false, refusalText(response.body), clean, ""};
+            // A service that takes on a name it would itself refuse is not believed.
+            if (!isPlayerName(clean)) return std::nullopt;
             // Any text but exactly "0" means the name is taken.
-            return std::optional<RenameResult>(RenameResult{response.body == "0", "", clean, storedPlayerName(clean, userId)});
+            return RenameResult{response.body == "0", "", clean, storedPlayerName(clean, userId)};
         },
         std::move(done), true);
 }
 
 engine::HttpRequestId RaceServiceClient::getRaces(int carType, int track, int64_t page, Reply<RaceList> done) {
-    return post<RaceList>("getraces.php", getRacesBody(carType, track, page), {},
+    return post<RaceList>("getraces.php", getRacesBody(carType, track, page), {}, kLongestRaceList,
                           [](const engine::HttpResponse& response) { return parseRaceList(response.body); },
                           std::move(done));
 }
 
 engine::HttpRequestId RaceServiceClient::searchRaces(const std::string& typedName, int64_t page, SearchForm form,
                                                      Reply<RaceList> done) {
-    return post<RaceList>("searchraces.php", searchRacesBody(cleanName(typedName), page, form), {},
+    return post<RaceList>("searchraces.php", searchRacesBody(cleanName(typedName), page, form), {}, kLongestRaceList,
                           [](const engine::HttpResponse& response) { return parseRaceList(response.body); },
                           std::move(done));
 }
 
 engine::HttpRequestId RaceServiceClient::download(int64_t raceId, Reply<std::vector<std::string>> done) {
-    return http_.get(endpoint("download.php?RaceID=" + std::to_string(raceId)),
-                     [done = std::move(done)](const engine::HttpResponse& response) {
-                         using Values = std::vector<std::string>;
-                         if (auto why = transportFailure(response)) return done(failed<Values>("download.php: " + *why));
-                         done(Outcome<Values>{game::splitit(response.body, ','), {}});
-                     });
+    engine::HttpRequest request;
+    request.url = endpoint("download.php?RaceID=" + std::to_string(raceId));
+    request.maxBytes = kLongestRecording;
+    return http_.send(std::move(request), [done = std::move(done)](const engine::HttpResponse& response) {
+        using Values = std::vector<std::string>;
+        if (auto why = transportFailure(response)) return done(failed<Values>("download.php: " + *why));
+        done(Outcome<Values>{game::splitit(response.body, ','), {}});
+    });
 }
 
 engine::HttpRequestId RaceServiceClient::publish(const PublishRequest& race, Reply<int64_t> done) {
-    return post<int64_t>("create.php", createBody(race), tokenHeader(race.token),
+    return post<int64_t>("create.php", createBody(race), tokenHeader(race.token), kLongestPublishAnswer,
                          [](const engine::HttpResponse& response) { return parsePublished(response.body); },
                          std::move(done));
 }

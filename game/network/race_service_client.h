@@ -62,7 +62,7 @@ private:
     // With `refusalsAnswer` a 422 answer goes to `parse` too, instead of counting as an error.
     template <class T, class Parse>
     engine::HttpRequestId post(const std::string& name, std::string body, std::vector<std::pair<std::string, std::string>> headers,
-                               Parse parse, Reply<T> done, bool refusalsAnswer = false);
+                               size_t longestAnswer, Parse parse, Reply<T> done, bool refusalsAnswer = false);
 
     engine::HttpClient& http_;
     std::string baseUrl_;

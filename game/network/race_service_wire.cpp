@@ -1,18 +1,20 @@
 #include "game/network/race_service_wire.h"
 
 #include <charconv>
+#include <cstdint>
 
 #include "game/network/base64.h"
 #include "game/network/clean_name.h"
+#include "game/network/player_name.h"
 
 namespace online {
 
 namespace {
 
-bool parseId(const std::string& text, int64_t& value) {
+bool parseId(const std::string& text, int64_t& value, int64_t largest = INT64_MAX / 10) {
     if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return false;
     value = std::stoll(text);
-    return value != 0;
+    return value != 0 && value <= largest;
 }
 
 // A token goes back in a request header: visible ASCII only, so it can never break the header.
@@ -65,8 +67,9 @@ std::optional<SignupResult> parseSignup(const std::string& body, const std::stri
     if (comma == std::string::npos || body.find(',', comma + 1) != std::string::npos || !plausibleToken(token))
         return std::nullopt;
     SignupResult result;
-    if (!parseId(body.substr(0, comma), result.userId)) return std::nullopt;
+    if (!parseId(body.substr(0, comma), result.userId, kLargestUserId)) return std::nullopt;
     result.name = body.substr(comma + 1);
+    if (!isPlayerName(result.name)) return std::nullopt;
     result.token = token;
     return result;
 }

@@ -9,6 +9,15 @@ namespace online {
 
 constexpr int kPublishedLaps = 10;
 constexpr int kAllClasses = 5;
+// The box keeps numbers as doubles: a larger account id would come back as another id.
+constexpr int64_t kLargestUserId = 9'000'000'000'000'000;
+
+// The most each answer may hold; a longer one is cut off while it arrives and is a network error.
+constexpr size_t kLongestSignupAnswer = 256;       // "id,name"
+constexpr size_t kLongestRenameAnswer = 64;        // "0", or why the name is taken
+constexpr size_t kLongestRaceList = 16 * 1024;     // five entries of eleven fields
+constexpr size_t kLongestRecording = 256 * 1024;   // a ten-lap recording
+constexpr size_t kLongestPublishAnswer = 64;       // the new race's id
 
 struct SignupResult {
     int64_t userId = 0;
@@ -43,8 +52,9 @@ std::string raceTimeText(double seconds);
 // The grid spot a challenger of the published race takes: the other one than the run's own.
 int startSideFor(int sideId);
 
-// "id,name" with a whole id other than 0, and the token from the answer's header: empty from a
-// service that hands out none (the game then sends none), otherwise visible ASCII.
+// "id,name": a whole id from 1 to kLargestUserId and a name the service itself would take (see
+// isPlayerName), and the token from the answer's header: empty from a service that hands out none
+// (the game then sends none), otherwise visible ASCII.
 std::optional<SignupResult> parseSignup(const std::string& body, const std::string& token);
 // The id of the published race, which our service answers with.
 std::optional<int64_t> parsePublished(const std::string& body);

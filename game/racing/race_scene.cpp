@@ -37,20 +37,20 @@ RaceScene::RaceScene(game::Game& game, RaceSettings settings) : GameScene(game),
         [this] {
             settings_.display.soundOn = !settings_.display.soundOn;
             game_.scores.store("SoundOn", settings_.display.soundOn);
-            game_.scores.save();
+            game::saveProgress(game_, game::SaveKind::Setting);
             panel_->showSound(settings_.display.soundOn);
         },
         [this] {
             settings_.display.vibeOn = !settings_.display.vibeOn;
             game_.scores.store("VibeOn", settings_.display.vibeOn);
-            game_.scores.save();
+            game::saveProgress(game_, game::SaveKind::Setting);
             panel_->showVibration(settings_.display.vibeOn);
             if (settings_.display.vibeOn) game_.rt.vibrate();
         },
         [this] {
             settings_.display.camera = settings_.display.camera % 3 + 1;
             game_.scores.store("Camera", settings_.display.camera);
-            game_.scores.save();
+            game::saveProgress(game_, game::SaveKind::Setting);
             track_->setCamera(settings_.display.camera);
             panel_->showCamera(settings_.display.camera);
         },
@@ -186,7 +186,7 @@ void RaceScene::endRace() {
         game_.scores.store("BestLap" + std::to_string(race_->track()), race_->bestLap());
     }
     game_.scores.store("singleresult", record);
-    game_.scores.save();
+    game::saveProgress(game_);
     game_.rt.audio().stop(0);
     removeStuff();
     game_.g.SceneToGo = settings_.sceneAfter;

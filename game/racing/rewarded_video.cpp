@@ -1,6 +1,7 @@
 #include "game/racing/rewarded_video.h"
 
 #include "game/ad_service.h"
+#include "game/progress_saving.h"
 #include "game/racing/payouts.h"
 
 namespace race {
@@ -72,7 +73,7 @@ void RewardedVideoOffer::pay() {
     game_.g.AllowMyCoins = false;
     icon_->removeSelf();
     game_.scores.store("Coins", game_.coins() + kVideoReward);
-    game_.scores.save();
+    game::saveProgress(game_);
     if (game_.soundOn()) game_.rt.audio().play(game_.sounds.MoneySound, kMoneyChannel);
     game_.rt.trace("reward paid " + std::to_string(kVideoReward));
     if (onPaid_) onPaid_(kVideoReward);

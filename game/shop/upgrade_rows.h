@@ -43,7 +43,7 @@ void UpgradeRowsScreen<Screen>::takeUpgradesOff() {
     auto& scores = this->game_.scores;
     scores.store(engine_.key, 0);
     scores.store(tyre_.key, 0);
-    scores.save();
+    game::saveProgress(this->game_, game::SaveKind::Setting);
 }
 
 template <class Screen>

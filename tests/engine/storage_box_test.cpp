@@ -1,4 +1,5 @@
 #include "engine/storage_box.h"
+#include "tests/engine/full_disk.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -155,8 +156,136 @@ TEST_F(StorageBoxTest, RefusedSaveKeepsChangesForTheNextSave) {
     EXPECT_EQ(StorageBox::open(box_path())->number("Coins"), 250.0);
 }
 
-TEST_F(StorageBoxTest, OpenThrowsWhenNoBoxCanBeCreated) {
-    EXPECT_THROW(StorageBox::open(dir_ / "missing-folder" / "scores.db"), std::runtime_error);
+TEST_F(StorageBoxTest, OpenThrowsOnlyWhenTheFileCanBeNeitherReadNorWritten) {
+    fs::create_directories(box_path());
+    ::testing::internal::CaptureStderr();
+    EXPECT_THROW(StorageBox::open(box_path()), std::runtime_error);
+    ::testing::internal::GetCapturedStderr();
+}
+
+TEST_F(StorageBoxTest, MissingFolderGivesABoxInMemoryThatSavesOnceTheFolderExists) {
+    const fs::path path = dir_ / "later" / "scores.db";
+    ::testing::internal::CaptureStderr();
+    auto box = StorageBox::open(path);
+    box->store("Coins", 70.0);
+    EXPECT_FALSE(box->save());
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(box->writable());
+    ASSERT_TRUE(box->lastRefusal());
+    EXPECT_EQ(box->lastRefusal()->trouble, engine::WriteTrouble::ReadOnly);
+    EXPECT_EQ(box->number("Coins"), 70.0);
+
+    fs::create_directories(path.parent_path());
+    EXPECT_TRUE(box->save());
+    EXPECT_TRUE(box->writable());
+    EXPECT_FALSE(box->lastRefusal());
+    box.reset();
+    EXPECT_EQ(StorageBox::open(path)->number("Coins"), 70.0);
+}
+
+// A bad row costs only itself: the rest of the box is read and nothing is moved aside.
+struct BadRow {
+    const char* name;
+    const char* sql;
+    std::optional<BoxValue> reads;  // what the bad key reads as; nothing when it cannot be read
+};
+
+const BadRow kBadRows[] = {
+    {"boolean row holding 2", "UPDATE entries SET value = 2 WHERE key = 'Flag';", BoxValue(2.0)},
+    {"number row holding text", "UPDATE entries SET value = 'lots' WHERE key = 'Flag';", BoxValue(std::string("lots"))},
+    {"row with unknown type", "UPDATE entries SET type = 'colour', value = 'red' WHERE key = 'Flag';",
+     BoxValue(std::string("red"))},
+    {"row holding nothing", "UPDATE entries SET value = NULL WHERE key = 'Flag';", std::nullopt},
+    {"row holding a blob", "UPDATE entries SET value = x'00ff' WHERE key = 'Flag';", std::nullopt},
+};
+
+class BadRowTest : public StorageBoxTest, public ::testing::WithParamInterface<BadRow> {};
+
+TEST_P(BadRowTest, KeepsEveryOtherKey) {
+    make_box(box_path(), {{"Coins", 4250.0}, {"Flag", true}, {"UserName", std::string("Ann")}});
+    run_sql(box_path(), GetParam().sql);
+
+    auto box = StorageBox::open(box_path());
+    EXPECT_TRUE(moved_aside().empty());
+    EXPECT_EQ(box->number("Coins"), 4250.0);
+    EXPECT_EQ(box->text("UserName"), "Ann");
+    EXPECT_EQ(box->retrieve("Flag"), GetParam().reads);
+    EXPECT_EQ(box->unreadableRows().contains("Flag"), !GetParam().reads.has_value());
+
+    box->store("Flag", false);
+    ASSERT_TRUE(box->save());
+    box.reset();
+    auto reopened = StorageBox::open(box_path());
+    EXPECT_EQ(reopened->boolean("Flag"), false);
+    EXPECT_TRUE(reopened->unreadableRows().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadRowTest, ::testing::ValuesIn(kBadRows), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+});
+
+// The disk fills up between saves: each refused save says so and keeps its changes, and the first
+// save after space returns writes them all.
+TEST_F(StorageBoxTest, FullDiskRefusesSavesUntilSpaceReturns) {
+    FullDiskShim disk;
+    auto box = StorageBox::open(box_path());
+    box->store("Coins", 100.0);
+    ASSERT_TRUE(box->save());
+
+    disk.full = true;
+    box->store("Coins", 4350.0);
+    box->store("BestLap3", 21.5);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(box->save());
+    EXPECT_FALSE(box->save());
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(box->lastRefusal());
+    EXPECT_EQ(box->lastRefusal()->trouble, engine::WriteTrouble::DiskFull);
+    EXPECT_EQ(box->number("Coins"), 4350.0);
+    EXPECT_EQ(StorageBox::open(box_path())->number("Coins"), 100.0);
+
+    disk.full = false;
+    EXPECT_TRUE(box->save());
+    EXPECT_FALSE(box->has_unsaved_changes());
+    box.reset();
+    auto reopened = StorageBox::open(box_path());
+    EXPECT_EQ(reopened->number("Coins"), 4350.0);
+    EXPECT_EQ(reopened->number("BestLap3"), 21.5);
+}
+
+// The same on real disks, where this test may mount them: a full tmpfs and a read-only one.
+TEST_F(StorageBoxTest, RealFullAndReadOnlyDisksOpenTheBoxReadOnly) {
+    SmallMount disk(dir_ / "small");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+    const fs::path path = disk.path() / "scores.db";
+    make_box(path, {{"Coins", 900.0}});
+
+    for (const char* how : {"full", "read-only"}) {
+        SCOPED_TRACE(how);
+        const bool full = std::string(how) == "full";
+        if (full) disk.fill();
+        else ASSERT_TRUE(disk.makeReadOnly());
+        ::testing::internal::CaptureStderr();
+        auto box = StorageBox::open(path);
+        EXPECT_EQ(box->number("Coins"), 900.0);
+        box->store("Coins", 1900.0);
+        box->store("Filler", std::string(64 * 1024, 'f'));
+        EXPECT_FALSE(box->save());
+        ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(box->lastRefusal());
+        EXPECT_EQ(box->lastRefusal()->trouble, full ? engine::WriteTrouble::DiskFull : engine::WriteTrouble::ReadOnly)
+            << box->lastRefusal()->detail;
+
+        if (full) disk.freeSpace();
+        else ASSERT_TRUE(disk.makeWritable());
+        EXPECT_TRUE(box->save());
+        box.reset();
+        EXPECT_EQ(StorageBox::open(path)->number("Coins"), 1900.0);
+        make_box(path, {{"Coins", 900.0}});
+    }
 }
 
 // Kill test: a writer process saves generation after generation of kKeys keys and is killed at a
@@ -256,21 +385,6 @@ const DamagedFile kDamagedFiles[] = {
      }},
     {"table with other columns",
      [](const fs::path& path) { run_sql(path, "CREATE TABLE entries (key TEXT PRIMARY KEY, value);"); }},
-    {"row with unknown type",
-     [](const fs::path& path) {
-         make_box(path, {{"Coins", 10.0}});
-         run_sql(path, "INSERT INTO entries VALUES ('Paint', 'colour', 'red');");
-     }},
-    {"number row holding text",
-     [](const fs::path& path) {
-         make_box(path, {{"Coins", 10.0}});
-         run_sql(path, "UPDATE entries SET value = 'lots' WHERE key = 'Coins';");
-     }},
-    {"boolean row holding 2",
-     [](const fs::path& path) {
-         make_box(path, {{"SoundOn", true}});
-         run_sql(path, "UPDATE entries SET value = 2 WHERE key = 'SoundOn';");
-     }},
 };
 
 class DamagedBoxTest : public StorageBoxTest, public ::testing::WithParamInterface<DamagedFile> {};

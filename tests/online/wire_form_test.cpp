@@ -48,6 +48,10 @@ TEST(RaceListTest, ReadsEntriesAndRefusesAnswersThatDoNotFit) {
         {"12,3,95.07,10,13,race12,2,Joe,11,1,7", std::nullopt},       // no car 13
         {"12,3,95.07,10,5,race12,2,Joe,eleven,1,7", std::nullopt},
         {"0,3,95.07,10,5,race12,2,Joe,11,1,7", std::nullopt},
+        {"12,3,95.07,10,5,race12,2,Jo\x1b[2Je,11,1,7", std::nullopt},             // a control character
+        {"12,3,95.07,10,5,race12,2," + std::string(65, 'J') + ",11,1,7", std::nullopt},  // a name too long
+        {"12,3,95.07\r\n,10,5,race12,2,Joe,11,1,7", std::nullopt},                      // a time to show
+        {"12,3," + std::string(33, '9') + ",10,5,race12,2,Joe,11,1,7", std::nullopt},
         {"", std::nullopt},
         {"nan", std::nullopt},
         {"<html>Server error</html>", std::nullopt},

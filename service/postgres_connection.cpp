@@ -9,6 +9,7 @@ namespace service::postgres {
 namespace {
 
 constexpr const char* kUniqueViolation = "23505";
+constexpr const char* kQueryCanceled = "57014";
 
 // Errors that say the server cannot serve now (connection lost, shutting down, out of resources),
 // not that the statement was wrong.
@@ -79,6 +80,7 @@ Result Connection::check(Result result) {
     const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
     if (state && std::strcmp(state, kUniqueViolation) == 0) throw NameTaken{};
     const std::string why = result ? PQresultErrorMessage(result.get()) : PQerrorMessage(connection_);
+    if (state && std::strcmp(state, kQueryCanceled) == 0) throw StatementTooSlow("PostgreSQL statement too slow: " + why);
     if (serverUnavailable(state) || PQstatus(connection_) != CONNECTION_OK) unavailable("PostgreSQL unavailable: " + why);
     throw StoreError(why);
 }

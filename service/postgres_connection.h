@@ -16,6 +16,11 @@ using Deadline = std::chrono::steady_clock::time_point;
 // A UNIQUE constraint refused the statement.
 struct NameTaken {};
 
+// The server gave up on a statement that ran past its time: it is there, only busy or blocked.
+struct StatementTooSlow : StoreUnavailable {
+    using StoreUnavailable::StoreUnavailable;
+};
+
 struct ClearResult {
     void operator()(PGresult* result) const { PQclear(result); }
 };

@@ -18,13 +18,15 @@ namespace {
 using namespace postgres;
 using Clock = std::chrono::steady_clock;
 
-// A request gets its answer, or 503, within about two seconds, however the server fails.
+// A request gets its answer, or 503, within about two seconds, however the server fails. The
+// server ends a slow statement itself a little before the request's time is up, so that a busy
+// or blocked server is told from one that does not answer at all.
 constexpr auto kWaitForConnection = std::chrono::milliseconds(400);
 constexpr auto kConnectTime = std::chrono::milliseconds(1000);
-constexpr auto kRequestTime = std::chrono::milliseconds(1800);
+constexpr auto kRequestTime = std::chrono::milliseconds(1900);
 constexpr auto kStartTime = std::chrono::seconds(30);
 constexpr auto kRekeyTime = std::chrono::minutes(10);
-constexpr const char* kStatementTimeout = "SET statement_timeout = 1800";
+constexpr const char* kStatementTimeout = "SET statement_timeout = 1500";
 
 // Serialises the creation of the tables when several service processes start at once. The script
 // runs as one transaction, which also releases the lock, whatever happens.
@@ -172,8 +174,6 @@ public:
     PostgresRaceStore(const std::string& address, int connections)
         : pool_(static_cast<size_t>(connections), [address] {
               auto connection = std::make_unique<Connection>(address, Clock::now() + kConnectTime);
-              // The server gives up on a statement when the request has, rather than finishing
-              // work nobody waits for.
               connection->script(kStatementTimeout);
               return connection;
           }) {
@@ -303,6 +303,8 @@ private:
             auto result = work(**connection);
             outage_.worked();
             return result;
+        } catch (const StatementTooSlow&) {
+            throw;  // that request alone gets 503; the connection stays good
         } catch (const StoreUnavailable& failure) {
             if ((*connection)->broken()) connection->discard();
             outage_.failed(failure.what());

@@ -59,4 +59,35 @@ TEST(PostgresOutage, StoppedOrHungServerGets503AndTheServiceRecoversByItself) {
     EXPECT_EQ(linesHolding(log, "PostgreSQL is back"), 2u);
 }
 
+// A statement blocked by another session's lock: the server ends it, that request gets 503, and
+// it is no outage.
+TEST(PostgresOutage, ABlockedStatementGets503AloneAndIsNoOutage) {
+    const auto bin = PostgresServer::binaries();
+    if (!bin) GTEST_SKIP() << "no PostgreSQL server installed (Debian package postgresql); skipped";
+    TempDir temp;
+    PostgresServer postgres(*bin);
+    const std::string database = postgres.createDatabase();
+    const auto log = temp.path() / "service.log";
+    ServiceProcess service(database, log);
+    Wire wire(service.port());
+    auto list = [&] { return wire.post("getraces.php", "CarType=5&CurrentTrack=1&NumLaps=10&Page=1"); };
+    ASSERT_EQ(list().status, 200);
+
+    std::thread locker([&] {
+        const std::string lock = (*bin / "psql").string() + " -X -q \"" + database +
+                                 "\" -c 'BEGIN; LOCK TABLE races; SELECT pg_sleep(3); COMMIT' >/dev/null 2>&1";
+        std::system(lock.c_str());
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto start = std::chrono::steady_clock::now();
+    const WireAnswer blocked = list();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(blocked.status, 503) << blocked.body;
+    EXPECT_EQ(blocked.retryAfter, "2");
+    EXPECT_LT(waited, std::chrono::seconds(2));
+    locker.join();
+    EXPECT_EQ(list().status, 200);
+    EXPECT_EQ(linesHolding(log, "out of reach"), 0u);
+}
+
 }  // namespace

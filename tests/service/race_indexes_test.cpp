@@ -6,6 +6,9 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "service/race_list_queries.h"
 #include "service/race_store.h"
@@ -75,13 +78,27 @@ TEST(RaceListIndexes, SqlitePlansReadEveryListInOrderFromAnIndex) {
             sqlite3_stmt* statement = nullptr;
             ASSERT_EQ(sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &statement, nullptr), SQLITE_OK)
                 << sqlite3_errmsg(db);
+            // The page's ids come in order from an index (lines below the top level); at the top
+            // only the five races of the page are looked up and put in order.
+            std::vector<std::pair<int, std::string>> lines;  // parent, detail
             std::string plan;
-            while (sqlite3_step(statement) == SQLITE_ROW)
-                plan += reinterpret_cast<const char*>(sqlite3_column_text(statement, 3)) + std::string("\n");
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                lines.emplace_back(sqlite3_column_int(statement, 1), reinterpret_cast<const char*>(sqlite3_column_text(statement, 3)));
+                plan += lines.back().second + "\n";
+            }
             sqlite3_finalize(statement);
-            EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << sql << "\n" << plan;
-            EXPECT_EQ(plan.find("SCAN"), std::string::npos) << sql << "\n" << plan;
-            EXPECT_NE(plan.find("SEARCH r USING"), std::string::npos) << sql << "\n" << plan;
+            bool pageFromIndex = false;
+            for (const auto& [parent, detail] : lines) {
+                if (detail.find("TEMP B-TREE") != std::string::npos) {
+                    EXPECT_EQ(parent, 0) << sql << "\n" << plan;
+                }
+                if (detail.starts_with("SCAN")) {
+                    EXPECT_EQ(detail, "SCAN p") << sql << "\n" << plan;
+                }
+                pageFromIndex |= parent != 0 && detail.starts_with("SEARCH races USING");
+            }
+            EXPECT_TRUE(pageFromIndex) << sql << "\n" << plan;
+            EXPECT_NE(plan.find("SEARCH r USING INTEGER PRIMARY KEY"), std::string::npos) << sql << "\n" << plan;
         }
     }
     sqlite3_close(db);
@@ -152,7 +169,9 @@ TEST_F(PostgresIndexes, PlansReadEveryListInOrderFromAnIndex) {
                                           : list == RaceList::OfTrack ? "(3, 10, 5, 0)"
                                                                       : "(3, 10, 5, 0, 2)";
             const std::string plan = run("EXPLAIN EXECUTE " + name + arguments);
-            EXPECT_EQ(plan.find("Sort"), std::string::npos) << plan;
+            // No sort beneath the page's Limit: the page comes in order from an index, and only
+            // its five races may be put in order above it.
+            EXPECT_EQ(plan.find("Sort", plan.find("Limit")), std::string::npos) << plan;
             EXPECT_EQ(plan.find("Seq Scan on races"), std::string::npos) << plan;
             EXPECT_NE(plan.find("Index"), std::string::npos) << plan;
         }

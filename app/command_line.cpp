@@ -54,6 +54,8 @@ Cindertrack 2: short-track oval racing, single races, championships and ghost ra
 
 Options:
   --help                 show this help and exit
+  --version              print the version and exit
+  --verbose              let the sound libraries' own messages through (probing for devices, ...)
   --data-dir DIR         where the storage box and documents live (default: the user's data folder)
   --headless             no window and no sound device; the clock runs as fast as the CPU allows
   --frames N             run N ticks (30 a second), then exit with status 0
@@ -62,6 +64,7 @@ Options:
   --scene NAME           after start-up, open scene NAME instead of the splash screen
   --input FILE           play a script of input events, one per line:
                            <tick> tap <x> <y>
+                           <tick> point <x> <y>       (the mouse pointer moves there)
                            <tick> down|move|up <id> <x> <y>
                            <tick> key <name>          (back is the back key)
                            <tick> text <utf-8 text>
@@ -75,8 +78,9 @@ Options:
                          may be repeated
   --country CC           the locale country to use instead of the environment's
   --autopilot            the player's car drives itself round the racing line in every race
-  --window WxH           size of the window (default 960x640); F11 toggles full screen; with
-                         --headless, the size of the screenshots (default 480x320)
+  --window WxH           size of the window for this run (default: as it was left, first 960x640);
+                         F11 toggles full screen; with --headless, the size of the screenshots
+                         (default 480x320)
 
 Advertising: the game shows its own labelled placeholder ads. Their app id and ad-unit ids come
 from ads.json in the data folder when there is one ({"appId", "banner", "interstitial",
@@ -143,9 +147,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
              if (x == std::string::npos || !parseNumber(v.substr(0, x), w, 240, 16384) ||
                  !parseNumber(v.substr(x + 1), h, 160, 16384))
                  return std::string("--window needs WIDTHxHEIGHT, at least 240x160");
-             options.windowWidth = w;
-             options.windowHeight = h;
-             options.windowGiven = true;
+             options.windowSize = std::pair(w, h);
              return std::string();
          }},
     };
@@ -154,7 +156,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
                                                    {"--headless", &options.headless},
                                                    {"--trace", &options.trace},
                                                    {"--print-box", &options.printBox},
-                                                   {"--autopilot", &options.autopilot}};
+                                                   {"--autopilot", &options.autopilot},
+                                                   {"--verbose", &options.verbose},
+                                                   {"--version", &options.version}};
 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

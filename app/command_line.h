@@ -25,9 +25,10 @@ struct CommandLine {
     bool autopilot = false;
     std::vector<std::pair<std::string, engine::BoxValue>> sets;
     std::optional<std::string> country;
-    int windowWidth = 960;
-    int windowHeight = 640;
-    bool windowGiven = false;  // headless pictures take the --window size only when it is given
+    // The window's size for this run; nothing: the size it had when the game last closed.
+    std::optional<std::pair<int, int>> windowSize;
+    bool verbose = false;
+    bool version = false;
 };
 
 struct ParsedCommandLine {

@@ -1,12 +1,12 @@
 #include "app/first_run.h"
 
+#include <algorithm>
+
 #include "game/settings_table.h"
 
 namespace app {
 
 namespace {
-
-constexpr int kRuleCount = 21;
 
 // Each rule's trigger is the first key of the first declaration that the rule stores.
 void applyRule(engine::StorageBox& scores, int rule) {
@@ -24,7 +24,9 @@ void applyRule(engine::StorageBox& scores, int rule) {
 }  // namespace
 
 void applyFirstRunRules(engine::StorageBox& scores) {
-    for (int rule = 1; rule <= kRuleCount; ++rule) applyRule(scores, rule);
+    int lastRule = 0;
+    for (const game::Setting* setting : game::allSettings()) lastRule = std::max(lastRule, setting->firstRunRule);
+    for (int rule = 1; rule <= lastRule; ++rule) applyRule(scores, rule);
 }
 
 }  // namespace app

@@ -6,12 +6,14 @@
 #include <iostream>
 #include <optional>
 #include <random>
+#include <tuple>
 
 #include "app/box_json.h"
 #include "app/command_line.h"
 #include "app/instance_lock.h"
 #include "app/scene_list.h"
 #include "app/startup.h"
+#include "app/window_memory.h"
 #include "engine/input_script.h"
 #include "game/progress_saving.h"
 
@@ -28,12 +30,16 @@ std::filesystem::path defaultDataDir() {
     return dir;
 }
 
+// Beside the program in the build tree; in the data folder of an installation (the same place
+// relative to the program wherever the installation was put).
 std::filesystem::path assetRoot() {
     if (const char* env = std::getenv("CT2_ASSETS"); env && *env) return env;
     char* base = SDL_GetBasePath();
     std::filesystem::path dir = base ? base : ".";
     SDL_free(base);
-    return dir / "assets";
+    std::error_code error;
+    if (std::filesystem::is_directory(dir / "assets", error)) return dir / "assets";
+    return (dir / CT2_INSTALLED_ASSETS).lexically_normal();
 }
 
 game::Config makeConfig(const CommandLine& options) {
@@ -83,18 +89,19 @@ int run(const CommandLine& options) {
     runtimeOptions.assetRoot = config.assetRoot;
     runtimeOptions.seed = options.seed ? *options.seed : std::random_device{}();
     runtimeOptions.trace = options.trace;
-    runtimeOptions.windowWidth = options.windowWidth;
-    runtimeOptions.windowHeight = options.windowHeight;
-    if (options.headless && options.windowGiven) {
-        runtimeOptions.pictureWidth = options.windowWidth;
-        runtimeOptions.pictureHeight = options.windowHeight;
-    }
+    runtimeOptions.quietLibraries = !options.verbose;
 
     auto scores = openScores(config);
+    applyStoredWindow(*scores, runtimeOptions);
+    if (options.windowSize) {
+        std::tie(runtimeOptions.windowWidth, runtimeOptions.windowHeight) = *options.windowSize;
+        if (options.headless) std::tie(runtimeOptions.pictureWidth, runtimeOptions.pictureHeight) = *options.windowSize;
+    }
     engine::Runtime rt(runtimeOptions);
     game::Game game(rt, *scores, config);
     auto& scenes = game.scenes;
     startUp(game, options.sets);
+    WindowMemory window(rt, *scores);
 
     if (options.printBox) {
         std::cout << boxToJson(*scores).dump() << std::endl;
@@ -124,6 +131,7 @@ int run(const CommandLine& options) {
         rt.step();
         if (script) script->takeShots(rt);
     }
+    window.remember();
     saveBeforeQuitting(options, game);
     bool shotFailed = options.screenshot && !rt.screenshot(*options.screenshot);
     if (!rt.headless()) {
@@ -146,6 +154,10 @@ int runGame(int argc, char** argv) {
     }
     if (parsed.options->help) {
         std::fputs(commandLineHelp(), stdout);
+        return 0;
+    }
+    if (parsed.options->version) {
+        std::printf("cindertrack %s\n", CT2_VERSION);
         return 0;
     }
     try {

@@ -18,6 +18,7 @@
 #include "menus/control_layout_scene.h"
 #include "menus/garage_scene.h"
 #include "menus/main_menu_scene.h"
+#include "menus/more_options_scene.h"
 #include "menus/race_settings_scene.h"
 #include "menus/track_select_scene.h"
 #include "promo/splash_scene.h"
@@ -50,6 +51,7 @@ void registerScenes(game::Game& game) {
     scenes.add("racesettings", [&game] { return std::make_unique<menus::RaceSettingsScene>(game); });
     scenes.add("carnumber", [&game] { return std::make_unique<menus::CarNumberScene>(game); });
     scenes.add("butconfig", [&game] { return std::make_unique<menus::ControlLayoutScene>(game); });
+    scenes.add("moreoptions", [&game] { return std::make_unique<menus::MoreOptionsScene>(game); });
     scenes.add("startchamp", [&game] { return std::make_unique<champ::StartChampScene>(game); });
     scenes.add("champsettings", [&game] { return std::make_unique<champ::ChampSettingsScene>(game); });
     scenes.add("champstart", [&game] { return std::make_unique<champ::ChampStartScene>(game); });

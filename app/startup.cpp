@@ -4,6 +4,7 @@
 
 #include "app/back_key.h"
 #include "app/first_run.h"
+#include "game/sound_levels.h"
 #include "game/box_check.h"
 #include "game/stored_settings.h"
 #include "promo/ad_layer.h"
@@ -63,6 +64,7 @@ void startUp(game::Game& game, const std::vector<std::pair<std::string, engine::
         for (const auto& [key, value] : presets) game.scores.store(key, value);
         saveOrWarn(game.scores);
     }
+    game::applyVolumes(game);
 }
 
 }  // namespace app

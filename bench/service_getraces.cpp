@@ -8,10 +8,10 @@
 // a service given with --service is measured on the races it holds. bench/load/run.sh measures
 // every endpoint on far larger tables, before and after a change. Traffic goes to 127.0.0.1 only; the run stops by itself after the given time.
 #include <curl/curl.h>
-#include <sqlite3.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +26,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+
 
 namespace {
 

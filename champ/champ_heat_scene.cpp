@@ -25,6 +25,7 @@ ChampHeatScene::ChampHeatScene(game::Game& game) : ChampScreen(game) {
     heading_.emplace(game_, *view_, this, "images/titleheatresult.png", heat->place, game_.coins());
     showMessage(*heat);
     showHeats(*heat);
+    race::showRaceTimes(*view_, game_.g, race::kRaceTimesBesideContinueX, race::kRaceTimesY);
     continueControls(*heading_, [this] { moveOn(); });
 }
 

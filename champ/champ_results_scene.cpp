@@ -27,6 +27,7 @@ ChampResultsScene::ChampResultsScene(game::Game& game) : ChampScreen(game) {
     heading_.emplace(game_, *view_, this, "images/titleamainresult.png", aMain->place, coinsBefore);
     showEarnings(*aMain);
     showOrder(*aMain);
+    race::showRaceTimes(*view_, game_.g, race::kRaceTimesBesideContinueX, race::kRaceTimesY);
     continueControls(*heading_, [this] { moveOn(); });
 }
 
@@ -37,19 +38,23 @@ void ChampResultsScene::showEarnings(const AMainOutcome& aMain) {
     earnings_.emplace(game_, *view_, this, aMain.payout, captions, kEarningsLayout, *heading_);
 }
 
-// Places 1 to 5 in the first column and 6 to 8 in the second: cup, car and the points won.
+// Places 1 to 5 in the first column and 6 to 8 in the second: cup, car and the points won. Each
+// entry, the band behind the player's included, keeps inside its half of the panel.
 void ChampResultsScene::showOrder(const AMainOutcome& aMain) {
+    constexpr float kColumnCupX[2] = {281, 384};
+    constexpr float kCup = 26, kCar = 30, kCarFromCup = 29, kPointsFromCup = 46;
+    constexpr float kBandWidth = 94, kBandFromCup = 31;
     picture("images/resultbg.png", 214, 190, 371, 210);
     for (int place = 1; place <= kAMainCars; ++place) {
-        float cupX = (place - 1) / kRowsPerColumn == 0 ? 284.0f : 390.0f;
+        float cupX = kColumnCupX[(place - 1) / kRowsPerColumn];
         float y = 140 + 35.0f * static_cast<float>((place - 1) % kRowsPerColumn);
         int carId = aMain.order[static_cast<size_t>(place - 1)];
         bool mine = carId == aMain.next.playerCar;
-        if (mine) playerMark(100, 34, cupX + 38, y);
-        picture(race::cupPicture(place), 28, 28, cupX, y);
-        car(aMain.next, carId, 32, cupX + 32, y);
-        auto points = label(std::to_string(aMainPoints(place)) + " Pts", 11, mine ? kPlayerYellow : kWhite,
-                            cupX + 52, y, true);
+        if (mine) playerMark(kBandWidth, 32, cupX + kBandFromCup, y);
+        picture(race::cupPicture(place), kCup, kCup, cupX, y);
+        car(aMain.next, carId, kCar, cupX + kCarFromCup, y);
+        auto points = label(std::to_string(aMainPoints(place)) + " Pts", 10, mine ? kPlayerYellow : kWhite,
+                            cupX + kPointsFromCup, y, true);
         points->anchorX = 0;
         if (mine) points->name = "player";
     }

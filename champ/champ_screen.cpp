@@ -25,6 +25,7 @@ std::shared_ptr<engine::Image> ChampScreen::car(const Championship& championship
 
 void ChampScreen::playerMark(float w, float h, float x, float y) {
     auto mark = view_->make<engine::Rect>(w, h, engine::Color{1, 0.85f, 0.3f, 0.35f});
+    mark->name = "player mark";
     mark->x = x;
     mark->y = y;
 }

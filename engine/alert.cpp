@@ -195,6 +195,12 @@ std::optional<std::string> shownAlertTitle(Runtime& rt) {
     return host->current()->title;
 }
 
+std::optional<std::string> shownAlertMessage(Runtime& rt) {
+    AlertHost* host = findHost(rt);
+    if (!host || !host->current()) return std::nullopt;
+    return host->current()->message;
+}
+
 std::optional<Point> alertButtonCentre(Runtime& rt, int index) {
     AlertHost* host = findHost(rt);
     return host ? host->buttonCentre(index) : std::nullopt;

@@ -19,10 +19,11 @@ namespace engine {
 void showAlert(Runtime& rt, std::string title, std::string message, std::vector<std::string> buttons,
                std::function<void(int index)> onDone = nullptr);
 
-// For tests and scripts: whether an alert is on screen, its title, and the centre of its
-// button `index` (1-based) in content coordinates, where a tap presses it.
+// For tests and scripts: whether an alert is on screen, its title and message, and the centre of
+// its button `index` (1-based) in content coordinates, where a tap presses it.
 bool alertShown(Runtime& rt);
 std::optional<std::string> shownAlertTitle(Runtime& rt);
+std::optional<std::string> shownAlertMessage(Runtime& rt);
 std::optional<Point> alertButtonCentre(Runtime& rt, int index);
 
 }  // namespace engine

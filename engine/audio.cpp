@@ -2,7 +2,10 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <dlfcn.h>
 #include <sndfile.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,9 +26,24 @@ struct Channel {
     bool active = false;
     double endsAtMs = 0;
     float pitch = 1;
+    float volume = 1;
     std::function<void()> onComplete;
     ALuint source = 0;
 };
+
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// OpenAL Soft reads its log level when it first starts; ALSA, which it loads to probe devices,
+// prints through a handler of its own. The ALSA library stays loaded, so the handler stays in force.
+void quietSoundLibraries() {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);  // one the player set stays
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa) return;
+    if (auto setHandler = reinterpret_cast<int (*)(AlsaErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        setHandler(ignoreAlsaError);
+}
 
 }  // namespace
 
@@ -71,7 +89,8 @@ struct Audio::Impl {
     }
 };
 
-Audio::Audio(const Clock& clock, bool withDevice) : clock_(clock), impl_(std::make_unique<Impl>()) {
+Audio::Audio(const Clock& clock, bool withDevice, bool quietLibraries) : clock_(clock), impl_(std::make_unique<Impl>()) {
+    if (withDevice && quietLibraries) quietSoundLibraries();
     if (withDevice) impl_->openDevice();
 }
 
@@ -138,6 +157,18 @@ void Audio::stop(int channel) {
     if (hasDevice()) alSourceStop(ch.source);
     ch.active = false;
     ch.onComplete = nullptr;
+}
+
+void Audio::setVolume(int channel, float volume) {
+    if (channel < 1 || channel > kChannels) return;
+    Channel& ch = impl_->channels[channel];
+    ch.volume = std::clamp(volume, 0.0f, 1.0f);
+    if (hasDevice()) alSourcef(ch.source, AL_GAIN, ch.volume);
+}
+
+float Audio::volume(int channel) const {
+    if (channel < 1 || channel > kChannels) return 1;
+    return impl_->channels[channel].volume;
 }
 
 void Audio::setPitch(int channel, float pitch) {

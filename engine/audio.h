@@ -26,8 +26,10 @@ public:
         int64_t tick;
     };
 
-    // `withDevice` false: no device is opened (headless runs and tests).
-    Audio(const Clock& clock, bool withDevice);
+    // `withDevice` false: no device is opened (headless runs and tests). `quietLibraries`: the sound
+    // libraries' own messages are dropped (a machine without a sound card otherwise gets a dozen
+    // lines of device probing, although the game then simply plays silently).
+    Audio(const Clock& clock, bool withDevice, bool quietLibraries = true);
     ~Audio();
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
@@ -36,6 +38,10 @@ public:
     void play(SoundId sound, int channel, bool loop = false, std::function<void()> onComplete = {});
     void stop(int channel);  // 0 stops every channel; completion callbacks of stopped sounds do not run
     void setPitch(int channel, float pitch);
+    // Loudness of a channel from 0 (silent) to 1 (as recorded), kept across plays and applied at
+    // once to what the channel is playing.
+    void setVolume(int channel, float volume);
+    float volume(int channel) const;
     bool isPlaying(int channel) const;
     float pitch(int channel) const;
     bool hasDevice() const;

@@ -158,18 +158,23 @@ void Canvas::send() {
 }
 
 void Canvas::fillQuad(const Affine& m, float w, float h, float ax, float ay, Color color) {
-    quad(m, w, h, ax, ay, nullptr, {0, 0, 1, 1}, toSdl(color, 1.0f), true);
+    const SDL_Color tint = toSdl(color, 1.0f);
+    quad(m, w, h, ax, ay, nullptr, {0, 0, 1, 1}, tint, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 void Canvas::texturedQuad(const Affine& m, float w, float h, float ax, float ay, SDL_Texture* texture,
-                          SDL_FRect source, int texW, int texH, Color tint, bool opaque) {
+                          SDL_FRect source, int texW, int texH, Color tint, bool opaque, bool additive) {
     if (!texture || texW <= 0 || texH <= 0) return;
     SDL_FRect uv{source.x / texW, source.y / texH, source.w / texW, source.h / texH};
-    quad(m, w, h, ax, ay, texture, uv, toSdl(tint, 1.0f), opaque);
+    const SDL_Color sdlTint = toSdl(tint, 1.0f);
+    const SDL_BlendMode blend = additive                          ? SDL_BLENDMODE_ADD
+                                : opaque && sdlTint.a == 255 ? SDL_BLENDMODE_NONE
+                                                              : SDL_BLENDMODE_BLEND;
+    quad(m, w, h, ax, ay, texture, uv, sdlTint, blend);
 }
 
 void Canvas::quad(const Affine& m, float w, float h, float ax, float ay, SDL_Texture* texture, SDL_FRect uv,
-                  SDL_Color tint, bool opaque) {
+                  SDL_Color tint, SDL_BlendMode blend) {
     if (tint.a == 0) return;
     float left = -ax * w, top = -ay * h;
     Point corners[4] = {m.apply({left, top}), m.apply({left + w, top}), m.apply({left + w, top + h}),
@@ -183,7 +188,7 @@ void Canvas::quad(const Affine& m, float w, float h, float ax, float ay, SDL_Tex
     }
     if (maxX <= 0 || maxY <= 0 || minX >= kContentW || minY >= kContentH) return;
     float u1 = uv.x + uv.w, v1 = uv.y + uv.h;
-    Quad q{texture, opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND,
+    Quad q{texture, blend,
            {{{corners[0].x, corners[0].y}, tint, {uv.x, uv.y}},
             {{corners[1].x, corners[1].y}, tint, {u1, uv.y}},
             {{corners[2].x, corners[2].y}, tint, {u1, v1}},

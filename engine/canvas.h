@@ -58,8 +58,9 @@ public:
     void textureRemade() { remade_ = true; }
 
     void fillQuad(const Affine& toScreen, float w, float h, float ax, float ay, Color color);
+    // `additive` adds the picture's light to what lies below instead of covering it.
     void texturedQuad(const Affine& toScreen, float w, float h, float ax, float ay, SDL_Texture* texture,
-                      SDL_FRect source, int texW, int texH, Color tint, bool opaque = false);
+                      SDL_FRect source, int texW, int texH, Color tint, bool opaque = false, bool additive = false);
 
 private:
     struct Quad {
@@ -69,7 +70,7 @@ private:
         bool operator==(const Quad& other) const;
     };
     void quad(const Affine& toScreen, float w, float h, float ax, float ay, SDL_Texture* texture, SDL_FRect uv,
-              SDL_Color tint, bool opaque);
+              SDL_Color tint, SDL_BlendMode blend);
     void chooseDensity();
     void send();
 

@@ -10,6 +10,14 @@
 
 namespace engine {
 
+namespace {
+
+// How much light a control under the mouse pointer gets: its picture added once more over itself
+// at this opacity.
+constexpr float kHoverGlow = 0.28f;
+
+}  // namespace
+
 void DisplayObject::removeSelf() {
     if (parent_) parent_->remove(this);
 }
@@ -85,6 +93,7 @@ void Rect::draw(Canvas& canvas, const Affine& parentToScreen, float parentAlpha)
     Color f = fill;
     f.a *= a;
     if (f.a > 0) canvas.fillQuad(m, w, h, anchorX, anchorY, f);
+    if (hovered && a >= 1) canvas.fillQuad(m, w, h, anchorX, anchorY, {1, 1, 1, kHoverGlow / 2});
     if (strokeWidth > 0 && stroke.a > 0) {
         Color s = stroke;
         s.a *= a;
@@ -104,8 +113,12 @@ void Image::draw(Canvas& canvas, const Affine& parentToScreen, float parentAlpha
     const TextureInfo& tex = canvas.picture(path);
     if (!tex.texture) return;
     SDL_FRect all{0, 0, static_cast<float>(tex.width), static_cast<float>(tex.height)};
-    canvas.texturedQuad(parentToScreen.then(localTransform()), w, h, anchorX, anchorY, tex.texture, all,
-                        tex.width, tex.height, {1, 1, 1, parentAlpha * alpha}, tex.opaque);
+    const Affine m = parentToScreen.then(localTransform());
+    canvas.texturedQuad(m, w, h, anchorX, anchorY, tex.texture, all, tex.width, tex.height,
+                        {1, 1, 1, parentAlpha * alpha}, tex.opaque);
+    if (hovered && parentAlpha * alpha >= 1)
+        canvas.texturedQuad(m, w, h, anchorX, anchorY, tex.texture, all, tex.width, tex.height,
+                            {1, 1, 1, kHoverGlow}, false, true);
 }
 
 Sprite::Sprite(SpriteSheet sheet, std::vector<SpriteSequence> sequences)

@@ -40,6 +40,10 @@ public:
     bool isVisible = true;
     float anchorX = 0.5f, anchorY = 0.5f;
     std::string name;  // a label for tests and debugging
+    // The mouse pointer rests on it: the runtime sets this on the topmost control that takes taps
+    // under the pointer, and pictures and rectangles then draw lit up (unless drawn translucent,
+    // as a disabled control is).
+    bool hovered = false;
 
     std::function<bool(const TouchEvent&)> onTouch;
     std::function<bool(const TapEvent&)> onTap;

@@ -178,6 +178,7 @@ void HttpClient::finish(Transfer& t, int result) {
                            std::to_string(t.request.maxHeaderBytes) + " of headers)";
     } else if (code != CURLE_OK) {
         t.response.error = t.curlError[0] ? t.curlError : curl_easy_strerror(code);
+        t.response.unreachable = code == CURLE_COULDNT_CONNECT;
     } else {
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.response.status);
     }

@@ -18,6 +18,7 @@ struct HttpResponse {
     std::string body;  // empty for a download into a file
     std::map<std::string, std::string> headers;  // names in lower case
     std::string error;  // why no answer arrived (connection refused, time-out, ...); empty otherwise
+    bool unreachable = false;  // no answer because nothing took the connection at the address
 
     bool answered() const { return error.empty(); }
     bool success() const { return answered() && status >= 200 && status < 300; }

@@ -43,8 +43,8 @@ InputScript InputScript::parse(const std::string& text, const std::string& sourc
         auto [end, ec] = std::from_chars(tickWord.data(), tickWord.data() + tickWord.size(), e.tick);
         if (ec != std::errc() || end != tickWord.data() + tickWord.size() || e.tick < 0)
             fail("a line starts with its tick, a whole number >= 0");
-        if (e.kind == "tap") {
-            if (!readNumber(in, e.x) || !readNumber(in, e.y)) fail("tap needs x and y");
+        if (e.kind == "tap" || e.kind == "point") {
+            if (!readNumber(in, e.x) || !readNumber(in, e.y)) fail(e.kind + " needs x and y");
         } else if (e.kind == "down" || e.kind == "move" || e.kind == "up") {
             float id = 0;
             if (!readNumber(in, id) || id < 0 || id != std::floor(id) || id > 1000000 || !readNumber(in, e.x) ||
@@ -56,7 +56,7 @@ InputScript InputScript::parse(const std::string& text, const std::string& sourc
         } else if (e.kind == "text") {
             std::getline(in >> std::ws, e.argument);
         } else {
-            fail("unknown event '" + e.kind + "' (tap, down, move, up, key, text or shot)");
+            fail("unknown event '" + e.kind + "' (tap, point, down, move, up, key, text or shot)");
         }
         std::string extra;
         if (e.kind != "text" && (in >> extra)) fail("unexpected '" + extra + "' at the end of the line");
@@ -80,6 +80,7 @@ void InputScript::feed(Runtime& runtime) {
     while (nextInput_ < events_.size() && events_[nextInput_].tick <= now) {
         const Event& e = events_[nextInput_++];
         if (e.kind == "tap") runtime.tap(e.x, e.y);
+        else if (e.kind == "point") runtime.pointerMoved(e.x, e.y);
         else if (e.kind == "down") runtime.touch({kScriptTouchBase + e.id, TouchPhase::Began, e.x, e.y});
         else if (e.kind == "move") runtime.touch({kScriptTouchBase + e.id, TouchPhase::Moved, e.x, e.y});
         else if (e.kind == "up") runtime.touch({kScriptTouchBase + e.id, TouchPhase::Ended, e.x, e.y});

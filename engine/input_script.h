@@ -9,14 +9,15 @@
 namespace engine {
 
 // A script of input events by tick, for tests and outside checks:
-//   <tick> tap <x> <y> | <tick> down|move|up <id> <x> <y> | <tick> key <name>
+//   <tick> tap <x> <y> | <tick> point <x> <y> (the mouse pointer rests there)
+//   <tick> down|move|up <id> <x> <y> | <tick> key <name>
 //   <tick> text <utf-8 text> | <tick> shot <file.png>
 // Empty lines and lines starting with '#' are ignored.
 class InputScript {
 public:
     struct Event {
         int64_t tick = 0;
-        std::string kind;  // tap, down, move, up, key, text, shot
+        std::string kind;  // tap, point, down, move, up, key, text, shot
         int id = 0;
         float x = 0, y = 0;
         std::string argument;  // key name, text or file

@@ -33,11 +33,12 @@ constexpr float kTapSlop = 12;  // a touch that moved further than this is a dra
 
 }  // namespace
 
-Runtime::Runtime(RuntimeOptions options) : random(options.seed), options_(std::move(options)) {
+Runtime::Runtime(RuntimeOptions options)
+    : random(options.seed), options_(std::move(options)), fullscreen_(options_.fullscreen), vsync_(options_.vsync) {
     SDL_SetMainReady();
     if (TTF_WasInit() == 0) TTF_Init();
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    audio_ = std::make_unique<Audio>(clock, !options_.headless);
+    audio_ = std::make_unique<Audio>(clock, !options_.headless, options_.quietLibraries);
     SDL_Renderer* renderer = nullptr;
     if (options_.headless) {
         offscreenSurface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, options_.pictureWidth),
@@ -51,7 +52,8 @@ Runtime::Runtime(RuntimeOptions options) : random(options.seed), options_(std::m
             pacer_ = std::make_unique<FramePacer>(kTicksPerSecond, options_.virtualDisplayRate, std::move(virtualTime));
         }
     } else {
-        window_ = std::make_unique<Window>(options_.windowWidth, options_.windowHeight);
+        window_ = std::make_unique<Window>(WindowSetup{options_.windowWidth, options_.windowHeight, options_.windowX,
+                                                       options_.windowY, options_.fullscreen, options_.vsync});
         renderer = window_->renderer();
         FramePacer::TimeSource realTime{
             [] { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); },
@@ -169,6 +171,32 @@ void Runtime::touch(TouchEvent event) {
     dispatchTouch(event);
 }
 
+void Runtime::pointerMoved(float x, float y) {
+    pointer_ = Point{x, y};
+    updateHover();
+}
+
+void Runtime::pointerLeft() {
+    pointer_.reset();
+    updateHover();
+}
+
+// The topmost object under the pointer that handles touches or taps decides: when it takes taps
+// it is hovered; otherwise (a panel that swallows touches, such as an alert's dim) nothing is.
+void Runtime::updateHover() {
+    std::shared_ptr<DisplayObject> next;
+    if (pointer_ && !touchesBlocked_) {
+        std::vector<std::shared_ptr<DisplayObject>> under;
+        collectUnder(*stage_, *pointer_, [](const DisplayObject& o) { return o.onTouch || o.onTap; }, under);
+        if (!under.empty() && under.front()->onTap) next = under.front();
+    }
+    auto previous = hovered_.lock();
+    if (previous == next) return;
+    if (previous) previous->hovered = false;
+    if (next) next->hovered = true;
+    hovered_ = next;
+}
+
 void Runtime::dispatchTouch(const TouchEvent& event) {
     if (event.phase == TouchPhase::Began) {
         touches_.erase(event.id);
@@ -248,6 +276,7 @@ void Runtime::trace(const std::string& line) {
 
 bool Runtime::openURL(const std::string& url) {
     trace("open " + url);
+    lastOpenedURL_ = url;
     if (headless()) return true;
     return SDL_OpenURL(url.c_str()) == 0;
 }
@@ -262,8 +291,26 @@ void Runtime::requestQuit(int exitCode) {
     exitCode_ = exitCode;
 }
 
-void Runtime::toggleFullscreen() {
-    if (window_) window_->toggleFullscreen();
+void Runtime::toggleFullscreen() { setFullscreen(!fullscreen()); }
+
+void Runtime::setFullscreen(bool on) {
+    fullscreen_ = on;
+    if (window_) window_->setFullscreen(on);
+    trace(std::string("fullscreen ") + (on ? "on" : "off"));
+}
+
+// F11 goes to the window directly, so the window is asked rather than the last call remembered.
+bool Runtime::fullscreen() const { return window_ ? window_->fullscreen() : fullscreen_; }
+
+void Runtime::setVsync(bool on) {
+    vsync_ = on;
+    if (window_) window_->setVsync(on);
+    trace(std::string("vsync ") + (on ? "on" : "off"));
+}
+
+std::optional<WindowPlacement> Runtime::windowPlacement() const {
+    if (!window_ || window_->fullscreen()) return std::nullopt;
+    return window_->placement();
 }
 
 void Runtime::raiseWindow() {
@@ -295,6 +342,7 @@ static void callEach(List& list, Call call) {
 
 void Runtime::runTick() {
     clock.advance();
+    updateHover();  // what lies under a resting pointer changes as scenes come and go
     callEach(frameListeners_, [](auto& fn) { fn(); });
     timers.update();
     tweens.update();

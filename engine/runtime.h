@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct RuntimeOptions {
     bool trace = false;
     int windowWidth = 960;
     int windowHeight = 640;
+    std::optional<int> windowX, windowY;  // nothing: centred
+    bool fullscreen = false;
+    bool vsync = true;
+    bool quietLibraries = true;  // the sound libraries' own messages (device probing, ...) are dropped
     // Headless pictures (screenshots) are this size, letter-boxed like a window of that size.
     int pictureWidth = static_cast<int>(kContentWidth);
     int pictureHeight = static_cast<int>(kContentHeight);
@@ -40,6 +45,8 @@ struct RuntimeOptions {
     // this rate shows between two ticks, on a virtual clock, exactly as a window draws them.
     double virtualDisplayRate = 0;
 };
+
+struct WindowPlacement;
 
 using ListenerId = uint64_t;
 
@@ -93,6 +100,10 @@ public:
     void tap(float x, float y);  // a whole tap: touch began and ended there, then the tap event
     void key(const KeyEvent& event);
     void wheel(float steps);  // mouse wheel, positive = away from the player
+    // The mouse pointer moved (content coordinates) or left the window: the control that takes
+    // taps under it, if any, is marked hovered; nothing is hovered while touches are blocked.
+    void pointerMoved(float x, float y);
+    void pointerLeft();
     void text(const std::string& utf8);
     void focusChanged(bool focused);
     GamepadState gamepad() const;
@@ -102,6 +113,7 @@ public:
 
     void trace(const std::string& line);
     bool openURL(const std::string& url);
+    const std::string& lastOpenedURL() const { return lastOpenedURL_; }
     void setClipboard(const std::string& text);
 
     // One tick: window events, HTTP answers, per-frame listeners, timers, tweens, sound
@@ -124,7 +136,14 @@ public:
     // (the scene manager asks for this when a scene has gone).
     void releaseUnusedPicturesAfterNextDraw() { releasePictures_ = true; }
     size_t picturesLoaded() const;
+    // Full screen and vsync act on the window; headless they are only remembered and traced.
     void toggleFullscreen();
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+    void setVsync(bool on);
+    bool vsync() const { return vsync_; }
+    // The window's place and size while it is windowed; nothing headless or in full screen.
+    std::optional<WindowPlacement> windowPlacement() const;
     void raiseWindow();  // when there is a window
 
 private:
@@ -168,6 +187,7 @@ private:
     std::vector<Listener<std::function<void(bool)>>> focusListeners_;
     std::vector<Listener<std::function<bool(float)>>> wheelListeners_;
     ListenerId nextListener_ = 1;
+    std::string lastOpenedURL_;
 
     struct TouchTrack {
         std::weak_ptr<DisplayObject> target;  // the object that took the touch when it began
@@ -176,7 +196,11 @@ private:
     };
     std::map<int, TouchTrack> touches_;
     bool touchesBlocked_ = false;
+    std::optional<Point> pointer_;
+    std::weak_ptr<DisplayObject> hovered_;
+    void updateHover();
     int vibrations_ = 0;
+    bool fullscreen_ = false, vsync_ = true;
     bool quit_ = false;
     int exitCode_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "engine/window.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -34,19 +35,45 @@ std::string keyName(SDL_Keycode code) {
     return "";
 }
 
+// A window whose title bar lies on no display could never be dragged back into view.
+bool onSomeDisplay(int x, int y, int width) {
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        SDL_Rect titleBar{x, y, width, 32}, seen;
+        if (SDL_IntersectRect(&bounds, &titleBar, &seen) && seen.w >= 64) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-Window::Window(int width, int height) {
+Window::Window(const WindowSetup& setup) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    window_ = SDL_CreateWindow("Cindertrack 2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (setup.x && setup.y && onSomeDisplay(*setup.x, *setup.y, setup.width)) {
+        x = *setup.x;
+        y = *setup.y;
+    }
+    // A size left on a larger screen is cut down to this one's.
+    int width = setup.width, height = setup.height;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        width = std::min(width, usable.w);
+        height = std::min(height, usable.h);
+    }
+    window_ = SDL_CreateWindow("Cindertrack 2", x, y, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    // Opened windowed first, so that leaving full screen later gives back this size, not the desktop's.
+    if (setup.fullscreen) setFullscreen(true);
     SDL_SetWindowMinimumSize(window_, 240, 160);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    const Uint32 vsync = setup.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
@@ -67,9 +94,29 @@ void Window::openGamepad(int index) {
     if (SDL_IsGameController(index)) gamepad_ = SDL_GameControllerOpen(index);
 }
 
-void Window::toggleFullscreen() {
-    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+void Window::toggleFullscreen() { setFullscreen(!fullscreen()); }
+
+void Window::setFullscreen(bool on) {
+    if (on == fullscreen()) return;
+    if (on) windowed_ = placement();
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Without a window manager to restore it, the window would keep the desktop's size.
+    if (!on) {
+        SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+}
+
+bool Window::fullscreen() const { return SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP; }
+
+// The pacer waits for the display's picture time itself while vsync is off or refused.
+void Window::setVsync(bool on) { vsync_ = SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0 && on; }
+
+WindowPlacement Window::placement() const {
+    WindowPlacement p;
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    return p;
 }
 
 void Window::raise() {
@@ -79,7 +126,7 @@ void Window::raise() {
 
 void Window::handleKey(Runtime& runtime, const SDL_KeyboardEvent& key) {
     if (key.keysym.sym == SDLK_F11) {
-        if (key.type == SDL_KEYDOWN && !key.repeat) toggleFullscreen();
+        if (key.type == SDL_KEYDOWN && !key.repeat) runtime.toggleFullscreen();
         return;
     }
     std::string name = keyName(key.keysym.sym);
@@ -118,6 +165,7 @@ void Window::pollEvents(Runtime& runtime) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) runtime.focusChanged(false);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime.focusChanged(true);
+                if (e.window.event == SDL_WINDOWEVENT_LEAVE) runtime.pointerLeft();
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     needsRedraw_ = true;
                 break;
@@ -131,6 +179,8 @@ void Window::pollEvents(Runtime& runtime) {
                                    static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
                 break;
             case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    runtime.pointerMoved(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
                 if (e.motion.state & SDL_BUTTON_LMASK)
                     runtime.touch({0, TouchPhase::Moved, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                 break;

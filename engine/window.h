@@ -1,18 +1,33 @@
 #pragma once
 #include <SDL.h>
 
+#include <optional>
+
 #include "engine/input.h"
 
 namespace engine {
 
 class Runtime;
 
+// Where the window is on the desktop and how large, in screen coordinates, while it is windowed.
+struct WindowPlacement {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// How the window opens. A position that would put it on no display is ignored (it opens centred).
+struct WindowSetup {
+    int width = 960, height = 640;
+    std::optional<int> x, y;
+    bool fullscreen = false;
+    bool vsync = true;
+};
+
 // The desktop window: a resizable window whose renderer letter-boxes the 480 x 320 content area,
 // mouse and finger input turned into touches, keyboard and gamepad keys, F11 for full screen.
-// Pictures are shown in step with the display (vsync) where the driver allows it.
+// Pictures are shown in step with the display (vsync) where the driver allows it and vsync is on.
 class Window {
 public:
-    Window(int width, int height);
+    explicit Window(const WindowSetup& setup);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -25,6 +40,11 @@ public:
     // The window was uncovered or resized since the last call: the last picture must be redrawn.
     bool needsRedraw();
     void toggleFullscreen();
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+    void setVsync(bool on);
+    // The windowed position and size; while full screen, the desktop's.
+    WindowPlacement placement() const;
     void raise();  // brings the window to the front, restored if it was minimised
     GamepadState gamepad() const;
     void rumble();
@@ -39,6 +59,7 @@ private:
     SDL_GameController* gamepad_ = nullptr;
     bool vsync_ = false;
     bool needsRedraw_ = true;
+    WindowPlacement windowed_;  // where the window goes back to when it leaves full screen
 };
 
 }  // namespace engine

@@ -32,6 +32,15 @@ std::vector<int> championshipNumbers(int playerCar, int playerNumber, engine::Ra
     return numbers;
 }
 
+void carryPlayerNumber(std::vector<int>& numbers, int playerCar, int playerNumber) {
+    if (playerCar < 1 || static_cast<size_t>(playerCar) > numbers.size()) return;
+    int& players = numbers[static_cast<size_t>(playerCar - 1)];
+    if (players == playerNumber) return;
+    for (int& number : numbers)
+        if (number == playerNumber) number = players;
+    players = playerNumber;
+}
+
 std::vector<int> heatLineup(int playerCar, engine::Random& random) {
     std::vector<int> others;
     for (int id = 1; id <= 12; ++id)

@@ -24,6 +24,8 @@ struct Config {
     std::string moreGamesUrl;            // the more-games list; empty = serviceUrl + "/moregames/list"
     std::string storePage = "https://cindertrack.example/store/cindertrack2";  // where players rate the game
     std::string privacyPage = "https://cindertrack.example/privacy";
+    std::string socialPage = "https://cindertrack.example/social";  // the maker's page on a social network
+    std::string gamesStore = "https://cindertrack.example/store/";  // the other games' pages lie below it
     std::string country;                 // locale country override; empty = read the environment
     bool autopilot = false;              // the player's car drives itself in every race
     AdConfig ads;

@@ -29,6 +29,10 @@ struct SessionGlobals {
     std::optional<int> CarNumber;
     std::optional<std::vector<std::string>> OpGame;  // the downloaded recording, as its text values
     std::optional<double> FinalTime;
+    // The player's race time and best lap in the last race, in seconds as the race showed them,
+    // for the result screens; the best lap is nothing when the player completed no whole lap.
+    std::optional<double> RaceTime;
+    std::optional<double> RaceBestLap;
 };
 
 }  // namespace game

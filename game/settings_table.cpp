@@ -76,6 +76,17 @@ const Setting AccountToken{.name = "AccountToken", .type = Text};  // proves the
 const Setting singleresult{.name = "singleresult", .type = Text};
 const Setting multiresult{.name = "multiresult", .type = Text};
 
+// Sound and window. Volumes are percentages; the window's size and place are its windowed ones,
+// and a window that was never moved has no place (it opens centred).
+const Setting MusicVolume{.name = "MusicVolume", .type = Whole, .firstRun = 100.0, .low = 0, .high = 100, .firstRunRule = 22};
+const Setting EffectsVolume{.name = "EffectsVolume", .type = Whole, .firstRun = 100.0, .low = 0, .high = 100, .firstRunRule = 22};
+const Setting FullScreen{.name = "FullScreen", .type = Boolean, .firstRun = false, .firstRunRule = 23};
+const Setting VSync{.name = "VSync", .type = Boolean, .firstRun = true, .firstRunRule = 24};
+const Setting WindowWidth{.name = "WindowWidth", .type = Whole, .firstRun = 960.0, .low = 240, .high = 16384, .firstRunRule = 25};
+const Setting WindowHeight{.name = "WindowHeight", .type = Whole, .firstRun = 640.0, .low = 160, .high = 16384, .firstRunRule = 25};
+const Setting WindowX{.name = "WindowX", .type = Whole, .low = -32768, .high = 32767};
+const Setting WindowY{.name = "WindowY", .type = Whole, .low = -32768, .high = 32767};
+
 }  // namespace settings
 
 std::optional<engine::BoxValue> SettingKey::firstRunValue() const {
@@ -153,6 +164,7 @@ const std::vector<const Setting*>& allSettings() {
         &ChampTrack, &ChampSession, &ChampHeats, &ChampPoints,
         &UserID, &UserName, &MultiCarType, &MultiCar, &AccountToken,
         &singleresult, &multiresult,
+        &MusicVolume, &EffectsVolume, &FullScreen, &VSync, &WindowWidth, &WindowHeight, &WindowX, &WindowY,
     };
     return table;
 }

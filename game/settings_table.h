@@ -77,6 +77,8 @@ extern const Setting ChampMode, ChampPayout, ChampNumbers, NoLapsChamp1, NoLapsC
 extern const Setting UserID, UserName, MultiCarType, MultiCar, AccountToken;
 // Result records
 extern const Setting singleresult, multiresult;
+// Sound and window (the second options page); the window's place is remembered as it was left
+extern const Setting MusicVolume, EffectsVolume, FullScreen, VSync, WindowWidth, WindowHeight, WindowX, WindowY;
 }  // namespace settings
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "game/game_scene.h"
 #include "engine/alert.h"
+#include "game/network/idle_timer.h"
 #include "game/racing/race_settings.h"
 
 namespace ghost {
@@ -49,6 +50,7 @@ public:
         bg->x = 240;
         bg->y = 160;
         setBack([] {});
+        online::setIdleTimer(game_.rt, true);  // no race follows the download
         engine::showAlert(game_.rt, kRaceErrorTitle, kRaceErrorMessage, {"OK"});
         gotoScene("multi");
     }
@@ -114,6 +116,8 @@ void OnlineRaceScene::endRace() {
     game_.rt.audio().stop(0);
     removeStuff();
     finishRecording();
+    // The download kept the screen awake for the race; whatever follows may let it sleep again.
+    online::setIdleTimer(game_.rt, true);
     game_.g.SceneToGo = settings_.sceneAfter;
     game_.rt.trace("multiresult " + record);
     gotoScene("ad");
@@ -121,6 +125,7 @@ void OnlineRaceScene::endRace() {
 
 void OnlineRaceScene::quitRace() {
     finishRecording();
+    online::setIdleTimer(game_.rt, true);
     RaceScene::quitRace();
 }
 

@@ -49,6 +49,7 @@ OnlineResultsScene::OnlineResultsScene(game::Game& game)
     earnings_.emplace(game, *view_, this, payout_, captions, kEarningsLayout, *heading_);
     const bool offerUpload = offersUpload(game.g.FinalTime, publishedTime(game));
     showClassificationOf(record(game));
+    race::showRaceTimes(*view_, game.g, race::kRaceTimesBesideBackX, race::kRaceTimesY);
     if (offerUpload) {
         auto best = view_->make<engine::Image>("images/newbest.png", 150, 36);
         best->x = 371;

@@ -23,6 +23,15 @@ constexpr engine::Color kRed{0.80f, 0.10f, 0.08f, 1};
 
 float tileX(size_t index) { return 75 + 110 * static_cast<float>(index); }
 
+// A car picture of the chosen class at its place on the panel, full size, at `alpha`.
+engine::TweenTo onThePanel(float alpha) {
+    engine::TweenTo to = toAlpha(alpha);
+    to.x = kCarX;
+    to.y = kCarY;
+    to.xScale = to.yScale = 1.0f;
+    return to;
+}
+
 }  // namespace
 
 GarageScene::GarageScene(game::Game& game)
@@ -115,11 +124,7 @@ void GarageScene::chooseClass(int index) {
                 fadeTo(tile.cars[car], alpha);
                 continue;
             }
-            engine::TweenTo move = toAlpha(alpha);
-            move.x = kCarX;
-            move.y = kCarY;
-            move.xScale = move.yScale = 1.0f;
-            ease(tile.cars[car], std::move(move));
+            ease(tile.cars[car], onThePanel(alpha));
         }
     }
     fadeTo(carView_, 1);
@@ -139,7 +144,8 @@ void GarageScene::showCar(int step) {
     auto& cars = tiles_[static_cast<size_t>(*chosen_ - 1)].cars;
     for (size_t car = 0; car < cars.size(); ++car) {
         game_.rt.tweens.cancelFor(cars[car].get());
-        engine::TweenTo fade = toAlpha(static_cast<int>(car) + 1 == shownCar_ ? 1.0f : 0.0f);
+        // The class's move onto the panel may still be under way: the fade carries it on.
+        engine::TweenTo fade = onThePanel(static_cast<int>(car) + 1 == shownCar_ ? 1.0f : 0.0f);
         if (static_cast<int>(car) + 1 == shownCar_) fade.onComplete = [this] { ready_ = true; };
         ease(cars[car], std::move(fade));
     }

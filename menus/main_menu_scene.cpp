@@ -74,6 +74,7 @@ void MainMenuScene::buildOptions() {
     camera_ = button(levelPicture("camera", cameraLevel_), kW, kH, kRight, 184, [this] { cycleCamera(); }, panel);
     button("images/butcarnumber2.png", kW, kH, kLeft, 234, [this] { leaveTo("carnumber"); }, panel);
     button("images/butconfig.png", kW, kH, kRight, 234, [this] { leaveTo("butconfig"); }, panel);
+    button("images/butmoreoptions.png", kW, kH, kRight, 284, [this] { leaveTo("moreoptions"); }, panel);
     button("images/butback.png", 90, 34, 58, kBottomY, [this] { closeOptions(); }, panel);
     showSettings();
 }

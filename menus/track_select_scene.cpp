@@ -4,6 +4,7 @@
 
 #include "game/coin_header.h"
 #include "game/stored_settings.h"
+#include "game/text_functions.h"
 #include "race/sim/track_shape.h"
 
 namespace menus {
@@ -14,6 +15,8 @@ constexpr float kPanelX = 240;
 constexpr float kSpacing = 250;  // between neighbouring track pictures
 
 std::string trackPicture(int track) { return "images/track" + std::to_string(track) + "/track.png"; }
+// The name plate the online race browser shows for the same track.
+std::string trackNamePlate(int track) { return "images/speedway" + std::to_string(track) + ".png"; }
 
 }  // namespace
 
@@ -25,10 +28,15 @@ TrackSelectScene::TrackSelectScene(game::Game& game)
     game::CoinHeader(*view_, game_.coins());
     picture("images/carbg2.png", 300, 170, kPanelX, kPanelY);
     for (int track = 1; track <= race::kTrackCount; ++track) {
-        auto image = picture(trackPicture(track), 240, 140, placeOf(track), kPanelY);
+        auto image = picture(trackPicture(track), 228, 133, placeOf(track), kPanelY - 12);
         image->alpha = track == shownTrack_ ? 1.0f : 0.0f;
         tracks_.push_back(image);
     }
+    namePlate_ = picture(trackNamePlate(shownTrack_), 120, 30, kPanelX, kPanelY + 68);
+    bestLap_ = view_->make<engine::Text>("", 13, engine::Color{1, 1, 1, 1}, true);
+    bestLap_->x = kPanelX;
+    bestLap_->y = kBottomY;
+    showNameAndBestLap();
     left_ = button("images/butleft.png", 40, 56, 48, kPanelY, [this] { showTrack(-1); });
     right_ = button("images/butright.png", 40, 56, 432, kPanelY, [this] { showTrack(+1); });
     dimArrows();
@@ -53,12 +61,20 @@ void TrackSelectScene::dimArrows() {
     right_->alpha = shownTrack_ == race::kTrackCount ? kDimmed : 1.0f;
 }
 
+// The shown track's name and the player's best lap there change at once with the arrow.
+void TrackSelectScene::showNameAndBestLap() {
+    namePlate_->path = trackNamePlate(shownTrack_);
+    const auto stored = game::storedNumber(game_.scores, game::settings::BestLap(shownTrack_));
+    bestLap_->setText("Best Lap: " + game::storedBestLapText(stored));
+}
+
 void TrackSelectScene::showTrack(int step) {
     int next = shownTrack_ + step;
     if (!ready_ || next < 1 || next > race::kTrackCount) return;
     shownTrack_ = next;
     ready_ = false;
     dimArrows();
+    showNameAndBestLap();
     for (int track = 1; track <= race::kTrackCount; ++track) {
         auto& image = tracks_[static_cast<size_t>(track - 1)];
         game_.rt.tweens.cancelFor(image.get());

@@ -15,13 +15,15 @@ public:
 private:
     void showTrack(int step);
     void dimArrows();
+    void showNameAndBestLap();
     float placeOf(int track) const;
     bool online() const;
 
     int shownTrack_;
     bool ready_ = true;
     std::vector<std::shared_ptr<engine::Image>> tracks_;  // tracks 1..10
-    std::shared_ptr<engine::Image> left_, right_;
+    std::shared_ptr<engine::Image> left_, right_, namePlate_;
+    std::shared_ptr<engine::Text> bestLap_;
 };
 
 }  // namespace menus

@@ -1,5 +1,7 @@
 #include "online/multi_race_settings_scene.h"
 
+#include "game/network/idle_timer.h"
+
 namespace online {
 
 namespace {
@@ -15,7 +17,10 @@ MultiRaceSettingsScene::MultiRaceSettingsScene(game::Game& game) : UpgradeRowsSc
     title("images/titleracesettings.png");
     coinHeader();
     upgradeRows(kUpgradeX);
-    auto back = [this] { leaveTo(backScene()); };
+    auto back = [this] {
+        // A downloaded race kept the screen awake for racing it; going back races nothing.
+        leaveTo(backScene(), [this] { setIdleTimer(game_.rt, true); });
+    };
     backButton(back);
     const bool create = game_.g.CreateRace.value_or(false);
     button(create ? "images/butcreaterace.png" : "images/butstartrace.png", 140, 38, 400, menus::kBottomY,

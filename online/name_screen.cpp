@@ -3,14 +3,17 @@
 #include "game/coin_header.h"
 #include "engine/alert.h"
 #include "game/network/account.h"
+#include "game/network/clean_name.h"
 
 namespace online {
 
 namespace {
 
 constexpr float kFieldX = 190, kFieldY = 140;
-// The service takes names of up to 64 bytes; 16 characters of any script stay within that.
-constexpr size_t kLongestName = 16;
+// The field takes more than a name may hold, so that nothing typed or pasted is cut off unseen:
+// the limit line says when the name is too long, and such a name is never sent.
+constexpr size_t kFieldRoom = 4 * kLongestChosenName;
+constexpr engine::Color kLimitInk{0.85f, 0.88f, 0.94f, 1}, kTooLongInk{1, 0.42f, 0.36f, 1};
 
 }  // namespace
 
@@ -29,7 +32,7 @@ void NameScreen::showNameField(const std::string& name) {
     style.height = 34;
     style.fontSize = 16;
     style.bold = true;
-    style.maxLength = kLongestName;
+    style.maxLength = kFieldRoom;
     style.placeholder = "Your username";
     field_ = view_->make<engine::TextField>(game_.rt, style);
     field_->x = kFieldX;
@@ -37,12 +40,35 @@ void NameScreen::showNameField(const std::string& name) {
     field_->setText(name);
     field_->onInput = [this](engine::TextFieldPhase phase) {
         if (phase == engine::TextFieldPhase::Submitted) field_->unfocus();  // the keyboard goes, nothing is sent
+        if (phase == engine::TextFieldPhase::Editing) showLimit();
     };
+    limit_ = view_->make<engine::Text>("", 10, kLimitInk, true);
+    limit_->x = kFieldX;
+    limit_->y = kFieldY + 28;
+    showLimit();
     focus_.add(field_, [this] { field_->focus(); });
     enter_->isVisible = true;
 }
 
+// The name sent is the field's clean name, so that is what the limit counts.
+bool NameScreen::nameTooLong() const { return field_ && nameLength(cleanName(field_->text())) > kLongestChosenName; }
+
+void NameScreen::showLimit() {
+    if (!limit_ || !field_) return;
+    const size_t length = nameLength(cleanName(field_->text()));
+    const std::string most = std::to_string(kLongestChosenName);
+    if (length > kLongestChosenName) {
+        limit_->setText("Too long: " + std::to_string(length) + " characters, at most " + most);
+        limit_->setColor(kTooLongInk);
+    } else {
+        limit_->setText("Up to " + most + " characters (" + std::to_string(length) + "/" + most + ")");
+        limit_->setColor(kLimitInk);
+    }
+}
+
 void NameScreen::removeNameField() {
+    if (limit_) limit_->removeSelf();
+    limit_.reset();
     if (!field_) return;
     field_->unfocus();
     field_->removeSelf();
@@ -57,6 +83,11 @@ void NameScreen::leaveWithoutField(const std::string& scene) {
 void NameScreen::confirmName() {
     if (!field_ || leaving()) return;
     field_->unfocus();
+    if (nameTooLong())
+        return engine::showAlert(game_.rt, "Username Too Long",
+                                 "A username can have at most " + std::to_string(kLongestChosenName) +
+                                     " characters. Please shorten it and press ENTER again.",
+                                 {"OK"});
     auto shown = guarded<RenameResult>([this](const Outcome<RenameResult>& outcome) {
         if (outcome.accountUnknown) return accountNotKnown({}, [this] { removeNameField(); });
         if (!outcome.ok())

@@ -23,9 +23,12 @@ protected:
 
 private:
     void confirmName();
+    bool nameTooLong() const;
+    void showLimit();  // how long the name may be, and whether it is longer
 
     std::shared_ptr<engine::TextField> field_;
     std::shared_ptr<engine::Image> enter_;
+    std::shared_ptr<engine::Text> limit_;
 };
 
 }  // namespace online

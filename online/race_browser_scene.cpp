@@ -75,6 +75,11 @@ void RaceBrowserScene::stepClassFilter() {
     askForPage();
 }
 
+std::string RaceBrowserScene::emptyListMessage() const {
+    return classFilter_ == kAllClasses ? "No races on this track yet. Create one from the online menu!"
+                                       : "No races in this class on this track yet.";
+}
+
 void RaceBrowserScene::choose(const RaceEntry& race) {
     leave("download", [this, &race] {
         chooseRace(race);

@@ -22,6 +22,10 @@ std::string trackPicture(int track) { return "images/track" + std::to_string(tra
 RaceListScreen::RaceListScreen(game::Game& game, FirstCell firstCell) : OnlineScreen(game) {
     background();
     for (size_t i = 0; i < rows_.size(); ++i) buildRow(i, firstCell);
+    emptyList_ = view_->make<engine::Text>("", 14, kWhite, true);
+    emptyList_->x = kRowsX;
+    emptyList_->y = kRowsTop + kRowGap * 1.5f;
+    emptyList_->isVisible = false;
     buildArrows();
 }
 
@@ -141,7 +145,12 @@ void RaceListScreen::showList(const RaceList& list) {
     setArrow(Previous, earlier);
     setArrow(First, earlier);
     game_.rt.trace(traced);
-    if (list.entries.empty()) noRacesFound();
+    emptyList_->isVisible = list.entries.empty();
+    if (list.entries.empty()) {
+        emptyList_->setText(emptyListMessage());
+        emptyList_->setWrapWidth(kRowWidth - 40, engine::TextAlign::Center);
+        noRacesFound();
+    }
 }
 
 void RaceListScreen::showRow(Row& row, const RaceEntry& race, int64_t number) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "game/network/online_screen.h"
 
@@ -27,6 +28,8 @@ protected:
     // After a network error: the page and the arrows as saved.
     virtual void restoreState();
     virtual void noRacesFound() {}
+    // What the list says in place of its rows when the answer holds no race.
+    virtual std::string emptyListMessage() const = 0;
     virtual void pageTo(int64_t page) = 0;
     // The player tapped the row of `race`: the session globals it sets are common to both screens.
     virtual void choose(const RaceEntry& race) = 0;
@@ -53,6 +56,7 @@ private:
 
     std::array<Row, kRacesPerPage> rows_;
     std::array<std::shared_ptr<engine::Image>, 4> arrows_;
+    std::shared_ptr<engine::Text> emptyList_;
     int64_t total_ = 0;
     struct Saved {
         int64_t page = 1;

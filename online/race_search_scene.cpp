@@ -62,6 +62,11 @@ void RaceSearchScene::noRacesFound() {
     engine::showAlert(game_.rt, "No Races Found", "No races found with that UserName, Please try again.", {"OK"});
 }
 
+std::string RaceSearchScene::emptyListMessage() const {
+    if (!searchName_ || searchName_->empty()) return "No races found.";
+    return "No races by " + *searchName_ + " yet.";
+}
+
 void RaceSearchScene::choose(const RaceEntry& race) {
     removeField();
     leave("download", [this, &race] {

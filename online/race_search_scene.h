@@ -17,6 +17,7 @@ public:
 private:
     void pageTo(int64_t page) override;
     void noRacesFound() override;
+    std::string emptyListMessage() const override;
     void choose(const RaceEntry& race) override;
 
     void search();

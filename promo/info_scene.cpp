@@ -9,8 +9,6 @@ namespace {
 
 constexpr double kReadyAfterMs = 200;
 constexpr float kSideX = 420;
-// The maker's page on a social network.
-constexpr const char* kSocialPage = "https://cindertrack.example/social";
 
 }  // namespace
 
@@ -37,7 +35,7 @@ void InfoScene::whenReady(void (InfoScene::*action)()) {
 
 void InfoScene::rate() { game_.rt.openURL(game_.config.storePage); }
 
-void InfoScene::openSocialPage() { game_.rt.openURL(kSocialPage); }
+void InfoScene::openSocialPage() { game_.rt.openURL(game_.config.socialPage); }
 
 void InfoScene::openMoreGames() { leaveTo("more"); }
 

@@ -12,7 +12,6 @@ namespace {
 constexpr const char* kRecordEnd = "<SPLAT>";
 constexpr const char* kFieldSeparator = "<SPLIT>";
 constexpr size_t kLongestName = 100;
-constexpr const char* kStore = "https://cindertrack.example/store/";
 
 std::vector<std::string> splitAt(const std::string& text, const std::string& marker) {
     std::vector<std::string> pieces;
@@ -76,8 +75,8 @@ bool isPngFile(const std::filesystem::path& file) {
     return in.read(head, sizeof head) && std::equal(head, head + 8, kSignature);
 }
 
-std::string storePageOf(const MoreGame& game, bool android) {
-    return std::string(kStore) + (android ? "apps/com.quillory." : "ios/id") + game.name;
+std::string storePageOf(const std::string& store, const MoreGame& game, bool android) {
+    return store + (android ? "apps/com.quillory." : "ios/id") + game.name;
 }
 
 }  // namespace promo

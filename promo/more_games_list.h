@@ -32,7 +32,7 @@ std::filesystem::path cachedIcon(const std::filesystem::path& tempDir, const Mor
 // Whether the file holds a PNG picture (by its signature); a broken download is not shown.
 bool isPngFile(const std::filesystem::path& file);
 
-// The game's page in the app store.
-std::string storePageOf(const MoreGame& game, bool android);
+// The game's page in the app store whose address (ending in "/") is `store`.
+std::string storePageOf(const std::string& store, const MoreGame& game, bool android);
 
 }  // namespace promo

@@ -81,7 +81,8 @@ void MoreGamesScene::buildScreen() {
 
 void MoreGamesScene::listArrived(const engine::HttpResponse& response) {
     auto games = response.success() ? parseMoreGames(response.body, android_) : std::nullopt;
-    if (!games) return showFailure();
+    // A list without one usable game would leave the loading picture up for good.
+    if (!games || games->empty()) return showFailure();
     game_.rt.trace("more games " + std::to_string(games->size()));
     std::error_code ignored;
     std::filesystem::create_directories(game_.config.tempDir, ignored);
@@ -125,7 +126,7 @@ void MoreGamesScene::showIcon(const MoreGame& game, const std::filesystem::path&
     icon->setScale(0.01f);
     icon->alpha = 0;
     auto open = [this, game] {
-        if (!closing_) game_.rt.openURL(storePageOf(game, android_));
+        if (!closing_) game_.rt.openURL(storePageOf(game_.config.gamesStore, game, android_));
     };
     icon->onTap = [open](const engine::TapEvent&) {
         open();

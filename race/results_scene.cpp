@@ -54,6 +54,7 @@ ResultsScene::ResultsScene(game::Game& game) : GameScene(game), payout_(payoutFo
                                                "Difficulty: (" + difficultyName(difficulty(game)) + ") Bonus:"};
     earnings_.emplace(game, *view_, this, payout_, captions, kEarningsLayout, *heading_);
     showClassificationOf(classification(game), classIndexOf(game.g.CarTyper));
+    showRaceTimes(*view_, game.g, kRaceTimesBesideBackX, kRaceTimesY);
     focus_.add(heading_->video().icon(), [this] { heading_->video().request(); });
     focusButton(*view_, focus_, "images/butback.png", 90, 34, 58, 292, [this] { goBack(); });
     setBack([this] { goBack(); });

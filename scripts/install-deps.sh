@@ -11,13 +11,17 @@ packages=(
   libboost-dev libboost-system-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  desktop-file-utils appstream dpkg-dev
 )
 
+# One question to dpkg for all of them, so that the check costs nothing when all are there.
+declare -A installed=()
+while read -r package status; do
+  [[ $status == "install ok installed" ]] && installed[$package]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
-  fi
+  [[ -n ${installed[$package]:-} ]] || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

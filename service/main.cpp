@@ -4,6 +4,8 @@
 #include <iostream>
 #include <thread>
 
+#include "service/counting_race_store.h"
+#include "service/operations.h"
 #include "service/race_endpoints.h"
 #include "service/race_server.h"
 #include "service/race_store.h"
@@ -38,6 +40,10 @@ int main(int argc, char** argv) {
         std::cout << serviceUsage();
         return 0;
     }
+    if (options.version) {
+        std::cout << "ct2-service " << CT2_VERSION << '\n';
+        return 0;
+    }
     if (options.checkRaces) {
         try {
             auto store = openRaceStore(options.database, 1);
@@ -64,7 +70,10 @@ int main(int argc, char** argv) {
         int connections = options.connections;
         if (connections == 0) connections = options.database.starts_with("sqlite:") ? options.threads : 16;
         auto store = openRaceStore(options.database, connections);
-        RaceEndpoints endpoints(*store, EndpointPolicy{options.allowTokenless, options.limits});
+        Metrics metrics;
+        CountingRaceStore countedStore(*store, metrics);
+        const Operations operations(countedStore, metrics);
+        RaceEndpoints endpoints(countedStore, EndpointPolicy{options.allowTokenless, options.limits});
         if (options.allowTokenless)
             std::cerr << "ct2-service: --allow-tokenless: requests without an account token are taken for any account\n";
         std::optional<MoreGames> moreGames;
@@ -78,6 +87,7 @@ int main(int argc, char** argv) {
         settings.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
         settings.headTimeout = std::chrono::milliseconds(options.headTimeoutMs);
         settings.idleTimeout = std::chrono::milliseconds(options.idleTimeoutMs);
+        settings.operations = &operations;
         RaceServer server(routes, settings);
         const int port = server.bind();
         const std::string host = options.host.find(':') == std::string::npos ? options.host : "[" + options.host + "]";

@@ -96,6 +96,13 @@ struct RaceServer::Impl {
     asio::awaitable<Reply> answerOnWorkers(ServiceRequest request);
     asio::awaitable<bool> send(beast::tcp_stream& stream, unsigned version, Reply reply, bool keepAlive);
     asio::awaitable<void> lingerAndClose(beast::tcp_stream& stream);
+    Metrics* metrics() const { return settings.operations ? &settings.operations->metrics() : nullptr; }
+    // Counts an answer about to be sent for `target`, timed from its head's arrival.
+    void answered(std::string_view target, int status, std::chrono::steady_clock::time_point started) const {
+        if (Metrics* m = metrics())
+            m->requestAnswered(target.substr(0, target.find('?')), status,
+                               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    }
 
     const ServiceRoutes& routes;
     ServerSettings settings;
@@ -141,7 +148,8 @@ asio::awaitable<Reply> RaceServer::Impl::answerOnWorkers(ServiceRequest request)
             asio::post(workers, [this, handler = std::move(handler), request = std::move(request)]() mutable {
                 Reply reply;
                 try {
-                    reply = routes.answer(request);
+                    auto forOperators = settings.operations ? settings.operations->answer(request) : std::nullopt;
+                    reply = forOperators ? std::move(*forOperators) : routes.answer(request);
                 } catch (const std::exception& error) {
                     std::cerr << "request failed: " << error.what() << '\n';
                     reply = refused(500, "internal error");
@@ -180,8 +188,13 @@ asio::awaitable<void> RaceServer::Impl::serve(tcp::socket socket, std::string ad
     struct Release {
         ConnectionCount& connections;
         const std::string& address;
-        ~Release() { connections.release(address); }
-    } release{connections, address};
+        Metrics* metrics;
+        ~Release() {
+            connections.release(address);
+            if (metrics) metrics->connectionClosed();
+        }
+    } release{connections, address, metrics()};
+    if (release.metrics) release.metrics->connectionOpened();
 
     beast::tcp_stream stream(std::move(socket));
     beast::flat_buffer buffer;
@@ -196,15 +209,18 @@ asio::awaitable<void> RaceServer::Impl::serve(tcp::socket socket, std::string ad
             buffer.commit(got);
         }
         stream.expires_after(settings.headTimeout);
+        const auto started = std::chrono::steady_clock::now();
         http::request_parser<http::empty_body> head;
         head.header_limit(kHeaderLimit);
         co_await http::async_read_header(stream, buffer, head, asio::redirect_error(asio::use_awaitable, error));
         if (error == http::error::header_limit) {
+            answered("", 431, started);
             if (co_await send(stream, 11, refused(431, "request head too large"), false)) co_await lingerAndClose(stream);
             co_return;
         }
         if (error == beast::error::timeout || error == http::error::end_of_stream || error == asio::error::eof) co_return;
         if (error) {
+            answered("", 400, started);
             if (co_await send(stream, 11, refused(400, "bad request"), false)) co_await lingerAndClose(stream);
             co_return;
         }
@@ -214,6 +230,7 @@ asio::awaitable<void> RaceServer::Impl::serve(tcp::socket socket, std::string ad
         ServiceRequest request;
         request.post = header.method() == http::verb::post;
         request.target = std::string(header.target());
+        const std::string target = request.target;
         request.token = std::string(header[kAccountTokenHeader]);
         request.clientAddress = address;
         request.multipartForm = beast::iequals(header[http::field::content_type].substr(0, 19), "multipart/form-data");
@@ -257,6 +274,8 @@ asio::awaitable<void> RaceServer::Impl::serve(tcp::socket socket, std::string ad
                 reply = co_await answerOnWorkers(std::move(request));
             }
         }
+        // Counted before sending, so a client that has its answer finds it in the metrics.
+        answered(target, reply.status, started);
         if (!co_await send(stream, version, std::move(reply), keepAlive)) co_return;
         if (!keepAlive) {
             co_await lingerAndClose(stream);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "service/operations.h"
 #include "service/service_routes.h"
 
 namespace service {
@@ -22,6 +23,8 @@ struct ServerSettings {
     std::chrono::milliseconds idleTimeout{10000};
     // Requests waiting for a worker beyond this are answered 503 at once.
     int maxQueuedRequests = 4096;
+    // When set: requests, answers and connections are counted, and /healthz and /metrics served.
+    const Operations* operations = nullptr;
 };
 
 // The HTTP face of the race service. Connections are served by a few network threads that never

@@ -90,6 +90,10 @@ public:
     virtual std::vector<StoredRace> racesAfter(int64_t afterId, int count) = 0;
     // Removes a race and its recording; false when there is no such race.
     virtual bool removeRace(int64_t raceId) = 0;
+    // Asks the storage one trivial question; throws StoreError when it does not answer (server
+    // gone, database file removed or unreadable). By default: the recording of a race that
+    // cannot exist.
+    virtual void ping() { recording(0); }
 };
 
 // "sqlite:PATH" or a PostgreSQL connection address ("postgresql://..." or "postgres://...").

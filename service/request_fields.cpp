@@ -32,9 +32,17 @@ std::string percentDecode(std::string_view text) {
     return decoded;
 }
 
+// One line end (LF or CR LF) after a body, as some clients send it, is not part of its last field.
+std::string_view withoutLineEnd(std::string_view body) {
+    if (body.ends_with("\r\n")) return body.substr(0, body.size() - 2);
+    if (body.ends_with("\n")) return body.substr(0, body.size() - 1);
+    return body;
+}
+
 }  // namespace
 
 std::map<std::string, std::string> parseForm(std::string_view body) {
+    body = withoutLineEnd(body);
     std::map<std::string, std::string> fields;
     size_t start = 0;
     while (start <= body.size()) {

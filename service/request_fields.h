@@ -7,7 +7,8 @@
 namespace service {
 
 // The fields of a form body "name=value&name=value" (or of a query), percent-decoded. A "+" stays a
-// plus sign: the game sends Base64 text unescaped. Malformed escapes, a pair without "=", a field
+// plus sign: the game sends Base64 text unescaped. One line end (LF or CR LF) after the body is
+// allowed. Malformed escapes, a pair without "=", a field
 // given twice or too many fields throw BadRequest (400).
 std::map<std::string, std::string> parseForm(std::string_view body);
 

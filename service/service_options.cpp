@@ -48,6 +48,10 @@ ServiceOptions parseServiceOptions(const std::vector<std::string>& arguments) {
             options.allowTokenless = true;
             continue;
         }
+        if (option == "--version") {
+            options.version = true;
+            continue;
+        }
         if (option == "--check-races" || option == "--delete-refused") {
             (option == "--check-races" ? options.checkRaces : options.deleteRefused) = true;
             continue;
@@ -94,7 +98,9 @@ std::string serviceUsage() {
 
 The race service of Cindertrack 2: player accounts, published races and their recordings, under
 /cindertrack2/ (signup.php, updatename.php, getraces.php, searchraces.php, download.php, create.php),
-and the more-games list (/moregames/list) with its icons (/moregames/icons/NAME.png).
+and the more-games list (/moregames/list) with its icons (/moregames/icons/NAME.png). For
+operators: /healthz (200 while the storage answers, 503 when it does not) and /metrics
+(Prometheus text format).
 
 Options:
   --listen HOST:PORT      address to listen on (default 127.0.0.1:8642; port 0 = any free port;
@@ -139,6 +145,7 @@ is stored; each service process counts for itself, so with N processes give each
                           and exit (status 0 when every race is accepted, 1 when some are not)
   --delete-refused        with --check-races: remove the refused races and their recordings
   --help                  this text
+  --version               print the version and exit
 
 SIGINT or SIGTERM stops the service.
 )";

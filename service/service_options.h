@@ -24,6 +24,7 @@ struct ServiceOptions {
     RateLimitSettings limits;
     bool allowTokenless = false;
     bool help = false;
+    bool version = false;
     // Instead of serving: check the recordings of the stored races, and remove the refused ones.
     bool checkRaces = false;
     bool deleteRefused = false;

@@ -1,6 +1,7 @@
 #include "service/sqlite_race_store.h"
 
 #include <chrono>
+#include <filesystem>
 
 #include "service/connection_pool.h"
 #include "service/name_keys.h"
@@ -136,7 +137,7 @@ RacePage pageFrom(Query& query) {
 class SqliteRaceStore : public RaceStore {
 public:
     SqliteRaceStore(const std::string& path, int connections)
-        : pool_(static_cast<size_t>(connections), [path] { return std::make_unique<Connection>(path); }) {
+        : path_(path), pool_(static_cast<size_t>(connections), [path] { return std::make_unique<Connection>(path); }) {
         prepare();
         writer_ = std::make_unique<SingleWriter>(path);
     }
@@ -238,6 +239,16 @@ public:
         return removed;
     }
 
+    // An open connection keeps answering from a file that was deleted under it, so the file must
+    // also still be where new connections (and the next start) will look for it.
+    void ping() override {
+        std::error_code error;
+        if (path_ != ":memory:" && !std::filesystem::is_regular_file(path_, error))
+            throw StoreError("the database file " + path_ + " is gone");
+        auto connection = pool_.acquire();
+        connection->exec("SELECT 1 FROM accounts LIMIT 1");
+    }
+
 private:
     // WAL mode and the tables, indexes and counts, before the writer opens its connection.
     void prepare() {
@@ -265,6 +276,7 @@ private:
         });
     }
 
+    std::string path_;
     ConnectionPool<Connection> pool_;
     std::unique_ptr<SingleWriter> writer_;
 };

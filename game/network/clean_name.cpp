@@ -9,6 +9,12 @@ std::string cleanName(std::string_view typed) {
     return clean;
 }
 
+size_t nameLength(std::string_view name) {
+    size_t length = 0;
+    for (char c : name) length += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return length;
+}
+
 std::string formEncode(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string encoded;

@@ -4,7 +4,16 @@
 
 namespace online {
 
+namespace {
+
+bool idleTimerIsOn = true;  // the device's own setting: one for the whole run
+
+}  // namespace
+
+bool idleTimerOn() { return idleTimerIsOn; }
+
 void setIdleTimer(engine::Runtime& rt, bool on) {
+    idleTimerIsOn = on;
     rt.trace(on ? "idle timer on" : "idle timer off");
     if (rt.headless()) return;
     if (on) SDL_EnableScreenSaver();

@@ -40,7 +40,14 @@ void OnlineScreen::leave(const std::string& scene, const std::function<void()>& 
 }
 
 void OnlineScreen::networkError(const std::string& message) {
-    engine::showAlert(game_.rt, "Network Error", message, {"OK"});
+    const std::string& address = game_.config.serviceUrl;
+    if (!lastFailureUnreachable_ || !isOnThisComputer(address))
+        return engine::showAlert(game_.rt, "Network Error", message, {"OK"});
+    engine::showAlert(game_.rt, "Network Error",
+                      message + " The race service on this computer is not running (nothing answers at " +
+                          address + "). Start it with: sudo systemctl start ct2-service. Playing from the source "
+                          "folder, ./play.sh starts it for you.",
+                      {"OK"});
 }
 
 void OnlineScreen::accountNotKnown(const std::function<void()>& notNow, const std::function<void()>& beforeSignup) {

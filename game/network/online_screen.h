@@ -27,6 +27,7 @@ protected:
         return [this, alive = std::weak_ptr<bool>(alive_), handle = std::move(handle)](const Outcome<T>& outcome) {
             if (alive.expired() || left_) return;
             requestEnded();
+            lastFailureUnreachable_ = !outcome.ok() && outcome.unreachable;
             if (!outcome.ok()) game_.rt.trace("network error " + outcome.error);
             handle(outcome);
         };
@@ -39,6 +40,9 @@ protected:
     void leave(const std::string& scene, const std::function<void()>& prepare = {});
     bool leaving() const { return left_; }
 
+    // The "Network Error" alert. When the last failed request found nothing listening and the
+    // service's address is on this computer, it adds that the local race service is not running
+    // and how to start it.
     void networkError(const std::string& message);
     // The service refused the stored account: says so and offers a new account. "Sign Up" opens
     // the sign-up, whose new account then replaces the old one in one save; "Not Now" runs
@@ -53,6 +57,7 @@ private:
     RaceServiceClient service_;
     std::vector<engine::HttpRequestId> cancelOnLeave_;
     int outstanding_ = 0;
+    bool lastFailureUnreachable_ = false;
     bool left_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

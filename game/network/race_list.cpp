@@ -52,9 +52,17 @@ std::optional<RaceEntry> parseEntry(const std::string& text) {
     return entry;
 }
 
+// Many servers end a text answer with a line end; one (LF or CR LF) is not part of the list.
+std::string withoutLineEnd(const std::string& body) {
+    if (body.ends_with("\r\n")) return body.substr(0, body.size() - 2);
+    if (body.ends_with("\n")) return body.substr(0, body.size() - 1);
+    return body;
+}
+
 }  // namespace
 
-std::optional<RaceList> parseRaceList(const std::string& body) {
+std::optional<RaceList> parseRaceList(const std::string& answer) {
+    const std::string body = withoutLineEnd(answer);
     RaceList list;
     if (body == "NAN") return list;
     const auto pieces = game::splitit(body, '/');

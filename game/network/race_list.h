@@ -31,10 +31,11 @@ struct RaceList {
 };
 
 // The answer of getraces.php or searchraces.php: "NAN", or one to five entries separated by "/",
-// each of eleven comma-separated fields (split as `splitit` does). Nothing when the text fits
-// neither form, including numbers outside their ranges (screens build picture names from them),
-// player names the race service would not take, and race times that are not short printable text.
-std::optional<RaceList> parseRaceList(const std::string& body);
+// each of eleven comma-separated fields (split as `splitit` does), with one line end (LF or CR LF)
+// allowed after it. Nothing when the text fits neither form, including numbers outside their
+// ranges (screens build picture names from them), player names the race service would not take,
+// and race times that are not short printable text.
+std::optional<RaceList> parseRaceList(const std::string& answer);
 
 // Pages hold five races: the last page is the total divided by 5, rounded up.
 int64_t lastPage(int64_t total);

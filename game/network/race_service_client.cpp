@@ -1,5 +1,8 @@
 #include "game/network/race_service_client.h"
 
+#include <cctype>
+#include <string_view>
+
 #include "game/text_functions.h"
 #include "game/network/clean_name.h"
 #include "game/network/player_name.h"
@@ -16,8 +19,8 @@ std::optional<std::string> transportFailure(const engine::HttpResponse& response
 }
 
 template <class T>
-Outcome<T> failed(std::string why, bool accountUnknown = false) {
-    return Outcome<T>{std::nullopt, std::move(why), accountUnknown};
+Outcome<T> failed(std::string why, bool unreachable = false, bool accountUnknown = false) {
+    return Outcome<T>{std::nullopt, std::move(why), unreachable, accountUnknown};
 }
 
 constexpr long kForbidden = 403;
@@ -42,6 +45,23 @@ std::vector<std::pair<std::string, std::string>> tokenHeader(const std::string& 
 
 }  // namespace
 
+bool isOnThisComputer(const std::string& baseUrl) {
+    std::string_view rest = baseUrl;
+    if (auto scheme = rest.find("://"); scheme != std::string_view::npos) rest.remove_prefix(scheme + 3);
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    if (auto credentials = rest.rfind('@'); credentials != std::string_view::npos) rest.remove_prefix(credentials + 1);
+    std::string_view host = rest;
+    if (host.starts_with('[')) {
+        host = host.substr(1, host.find(']') == std::string_view::npos ? host.size() : host.find(']') - 1);
+    } else {
+        host = host.substr(0, host.find(':'));
+    }
+    std::string lower;
+    for (char c : host) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool loopbackV4 = lower.starts_with("127.") && lower.find_first_not_of("0123456789.") == std::string::npos;
+    return lower == "localhost" || loopbackV4 || lower == "::1";
+}
+
 RaceServiceClient::RaceServiceClient(engine::HttpClient& http, std::string baseUrl)
     : http_(http), baseUrl_(std::move(baseUrl)) {
     while (!baseUrl_.empty() && baseUrl_.back() == '/') baseUrl_.pop_back();
@@ -62,7 +82,7 @@ engine::HttpRequestId RaceServiceClient::post(const std::string& name, std::stri
     return http_.send(std::move(request), [name, parse, done = std::move(done), refusalsAnswer](const engine::HttpResponse& response) {
         const bool refusal = refusalsAnswer && response.answered() && response.status == kUnprocessable;
         if (auto why = transportFailure(response); why && !refusal)
-            return done(failed<T>(name + ": " + *why, response.answered() && response.status == kForbidden));
+            return done(failed<T>(name + ": " + *why, response.unreachable, response.answered() && response.status == kForbidden));
         std::optional<T> value = parse(response);
         if (!value) return done(failed<T>(name + ": answer does not fit: " + response.body.substr(0, 200)));
         done(Outcome<T>{std::move(value), {}});
@@ -111,7 +131,8 @@ engine::HttpRequestId RaceServiceClient::download(int64_t raceId, Reply<std::vec
     request.maxBytes = kLongestRecording;
     return http_.send(std::move(request), [done = std::move(done)](const engine::HttpResponse& response) {
         using Values = std::vector<std::string>;
-        if (auto why = transportFailure(response)) return done(failed<Values>("download.php: " + *why));
+        if (auto why = transportFailure(response))
+            return done(failed<Values>("download.php: " + *why, response.unreachable));
         done(Outcome<Values>{game::splitit(response.body, ','), {}});
     });
 }

@@ -21,6 +21,7 @@ template <class T>
 struct Outcome {
     std::optional<T> value;
     std::string error;
+    bool unreachable = false;  // failed because nothing answered at the service's address
     // The service refused the stored account (403): its id or token is not known there, as after
     // the service's database was restored or the box was copied from another machine.
     bool accountUnknown = false;
@@ -35,6 +36,9 @@ struct RenameResult {
     std::string cleanName;   // the name that was sent
     std::string storedName;  // what `UserName` becomes when accepted
 };
+
+// Whether a service address names this computer: localhost, 127.x.x.x or [::1].
+bool isOnThisComputer(const std::string& baseUrl);
 
 // The game's side of the race service: each call sends one request at once and hands its parsed
 // answer to `done` inside HttpClient::poll(), on the main thread. Nothing is stored here; the

@@ -73,6 +73,18 @@ void EarningsCountUp::stop() {
     game_.rt.removeListener(frameListener_);
 }
 
+void showRaceTimes(engine::Group& view, const game::SessionGlobals& g, float x, float y) {
+    auto timeOrNone = [](const std::optional<double>& seconds) {
+        return seconds ? game::lapTimeText(*seconds) : std::string(game::kNoTime);
+    };
+    const std::string lines[] = {"Time: " + timeOrNone(g.RaceTime), "Best Lap: " + timeOrNone(g.RaceBestLap)};
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        auto text = view.make<engine::Text>(lines[i], 11, engine::Color{1, 1, 1, 1}, true);
+        text->x = x;
+        text->y = y + 15 * static_cast<float>(i);
+    }
+}
+
 void showClassification(engine::Group& view, const std::vector<ClassificationRow>& rows, float singleColumnCupX) {
     placePicture(view, "images/resultbg.png", 214, 190, 371, 210);
     const int shown = std::min(static_cast<int>(rows.size()), kCupPlaces);

@@ -82,6 +82,12 @@ struct ClassificationRow {
 // or fewer stand in one column, its cups at `singleColumnCupX`.
 void showClassification(engine::Group& view, const std::vector<ClassificationRow>& rows, float singleColumnCupX);
 
+// The player's race time and best lap of the race just run, on two lines centred at x, the first
+// at y; "--" stands for a time the race did not give.
+void showRaceTimes(engine::Group& view, const game::SessionGlobals& g, float x, float y);
+// Where the times stand: right of the button at the bottom left (back, or the wider continue).
+constexpr float kRaceTimesBesideBackX = 182, kRaceTimesBesideContinueX = 206, kRaceTimesY = 285;
+
 // A picture button centred at (x, y): a tap, or Enter while the focus ring is on it, runs `action`.
 std::shared_ptr<engine::Image> focusButton(engine::Group& view, engine::FocusRing& focus, const std::string& picture,
                                            float w, float h, float x, float y, const std::function<void()>& action);

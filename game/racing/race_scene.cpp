@@ -20,6 +20,8 @@ RaceScene::RaceScene(game::Game& game) : RaceScene(game, readRaceSettings(game))
 
 RaceScene::RaceScene(game::Game& game, RaceSettings settings) : GameScene(game), settings_(std::move(settings)) {
     game_.g.NewBestLap = false;
+    game_.g.RaceTime.reset();
+    game_.g.RaceBestLap.reset();
     settings_.setup.seed = static_cast<uint32_t>(game_.rt.random.between(0, INT_MAX));
     race_ = std::make_unique<Race>(settings_.setup);
 
@@ -173,6 +175,8 @@ void RaceScene::togglePause() {
 }
 
 void RaceScene::playerFinished() {
+    game_.g.RaceTime = race_->raceClock().value();
+    if (race_->bestLap() < Race::kNoLapYet) game_.g.RaceBestLap = race_->bestLap();
     hud_->playerFinished(*race_);
     controls_->setEnabled(false);
     game_.rt.trace("finished " + std::to_string(race_->playerPlace()));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/champ_setup.h"
 #include "game/stored_settings.h"
 #include "game/text_functions.h"
 #include "race/sim/car_classes.h"
@@ -73,6 +74,7 @@ RaceSettings readRaceSettings(const game::Game& game) {
         r.carId = static_cast<int>(game::storedWhole(box, ChampCar).value_or(1));
         r.champHeats = carIdsOf(game::storedText(box, ChampHeats).value_or(""));
         r.champNumbers = carIdsOf(game::textSetting(box, ChampNumbers));
+        menus::carryPlayerNumber(r.champNumbers, r.carId, r.carNumber);
         s.sceneAfter = r.champSession == 1 ? "champheat" : "champresults";
     } else {
         r.track = wholeSetting(box, TrackID);

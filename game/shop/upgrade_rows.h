@@ -12,7 +12,8 @@ constexpr float kSettingsPanelX = 122;
 constexpr float kUpgradeColumnX = 350;
 
 // A race settings screen: the engine and tyre upgrades for the one race it starts, each a row of
-// its picture (which shows the price) and a "buy now" button that dims once bought.
+// its picture (which shows the price) and a "buy now" button that, once bought, dims and carries
+// a "BOUGHT" mark, so the row reads as fitted rather than merely unavailable.
 template <class Screen>
 class UpgradeRowsScreen : public PurchaseScreen<Screen> {
 protected:
@@ -29,11 +30,14 @@ private:
         std::string key;   // "EngineUpgrade" or "TyreUpgrade"
         std::string name;  // as the trace and the alert name it
         std::shared_ptr<engine::Image> buyButton;
+        std::shared_ptr<engine::Group> boughtMark;
     };
     void upgradeRow(Upgrade& upgrade, const char* picturePath, float x, float y);
     void buy(Upgrade& upgrade);
 
     static constexpr int kMoneyChannel = 5;
+    static constexpr engine::Color kBoughtGreen{0.35f, 0.95f, 0.45f, 1};
+    static constexpr engine::Color kBoughtPlate{0.07f, 0.2f, 0.11f, 1};
     Upgrade engine_{"EngineUpgrade", "engine"};
     Upgrade tyre_{"TyreUpgrade", "tyre"};
 };
@@ -57,6 +61,15 @@ void UpgradeRowsScreen<Screen>::upgradeRow(Upgrade& upgrade, const char* picture
     this->picture(picturePath, 220, 62, x, y);
     upgrade.buyButton =
         this->button("images/butbuynow.png", 66, 30, x + 66, y + 10, [this, &upgrade] { buy(upgrade); });
+    // Laid over the dimmed button, so its own "buy now" no longer shows through.
+    upgrade.boughtMark = this->view_->template make<engine::Group>();
+    upgrade.boughtMark->x = upgrade.buyButton->x;
+    upgrade.boughtMark->y = upgrade.buyButton->y;
+    upgrade.boughtMark->isVisible = false;
+    auto plate = upgrade.boughtMark->template make<engine::Rect>(66, 30, kBoughtPlate);
+    plate->stroke = kBoughtGreen;
+    plate->strokeWidth = 1.5f;
+    upgrade.boughtMark->template make<engine::Text>("BOUGHT", 12, kBoughtGreen, true);
 }
 
 template <class Screen>
@@ -65,7 +78,10 @@ void UpgradeRowsScreen<Screen>::buy(Upgrade& upgrade) {
                          kMoneyChannel,
                          "OOPS! You do not have enough coins to get the " + upgrade.name +
                              " upgrade. Win some races to earn more coins",
-                         [&upgrade] { upgrade.buyButton->alpha = kDimmed; });
+                         [&upgrade] {
+                             upgrade.buyButton->alpha = kDimmed;
+                             upgrade.boughtMark->isVisible = true;
+                         });
 }
 
 }  // namespace menus

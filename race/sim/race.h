@@ -71,7 +71,8 @@ public:
     int ticks() const { return ticks_; }
     const RaceClock& raceClock() const { return raceClock_; }
     const RaceClock& lapClock() const { return lapClock_; }
-    double bestLap() const { return bestLap_; }  // 1000 until the player completes a lap
+    static constexpr double kNoLapYet = 1000;
+    double bestLap() const { return bestLap_; }  // kNoLapYet until the player completes a lap
     std::optional<double> lastLap() const { return lastLap_; }
     const std::vector<double>& playerLapTimes() const { return playerLapTimes_; }
     bool newBestLap() const { return newBestLap_; }  // NewBestLap
@@ -124,7 +125,7 @@ private:
     int ticks_ = 0;
     RaceClock raceClock_;
     RaceClock lapClock_;
-    double bestLap_ = 1000;
+    double bestLap_ = kNoLapYet;
     std::optional<double> lastLap_;
     std::vector<double> playerLapTimes_;
     bool newBestLap_ = false;

@@ -84,11 +84,11 @@ TrackShape track3() {
 
 // Track 4: the long oval, its ends far out towards the edges of the world.
 TrackShape track4() {
-    Polygon outer = smooth(superOval({.cx = 1000, .cy = 500, .left = 930, .right = 925, .top = 385,
+    Polygon outer = smooth(superOval({.cx = 1000, .cy = 500, .left = 960, .right = 925, .top = 385,
                                       .bottom = 385, .topLeft = 4, .topRight = 4, .bottomLeft = 4,
                                       .bottomRight = 4},
                                      kOvalSamples));
-    Polygon infield = smooth(superOval({.cx = 1000, .cy = 500, .left = 665, .right = 682, .top = 160,
+    Polygon infield = smooth(superOval({.cx = 1000, .cy = 500, .left = 755, .right = 715, .top = 160,
                                         .bottom = 160, .topLeft = 5, .topRight = 5,
                                         .bottomLeft = 5, .bottomRight = 5},
                                        kOvalSamples));
@@ -111,12 +111,12 @@ TrackShape track5() {
 // Track 6: the low oval, whose bottom straight lies further down than on any other track.
 TrackShape track6() {
     Polygon outer = smooth(superOval({.cx = 1000, .cy = 510, .left = 750, .right = 760, .top = 425,
-                                      .bottom = 430, .topLeft = 3.3, .topRight = 3.3,
-                                      .bottomLeft = 3.6, .bottomRight = 3.3},
+                                      .bottom = 428, .topLeft = 3.3, .topRight = 3.3,
+                                      .bottomLeft = 3.6, .bottomRight = 4},
                                      kOvalSamples));
     Polygon infield = smooth(superOval({.cx = 1000, .cy = 520, .left = 490, .right = 500, .top = 210,
-                                        .bottom = 220, .topLeft = 3, .topRight = 3,
-                                        .bottomLeft = 3, .bottomRight = 3},
+                                        .bottom = 246, .topLeft = 3, .topRight = 3,
+                                        .bottomLeft = 3, .bottomRight = 5},
                                        kOvalSamples));
     return withInfield(std::move(outer), std::move(infield));
 }

@@ -26,6 +26,8 @@ TEST(FirstRun, FreshBoxGetsExactlyTheDefaults) {
         {"ChampMode", false}, {"CarNumber", 1.0}, {"TrackID", 1.0}, {"Difficulty", 2.0},
         {"NoLapsSingle", 10.0}, {"NoOppSingle", 7.0}, {"SoundOn", true}, {"VibeOn", true},
         {"Coins", 0.0}, {"ShowAds", true},
+        {"MusicVolume", 100.0}, {"EffectsVolume", 100.0}, {"FullScreen", false}, {"VSync", true},
+        {"WindowWidth", 960.0}, {"WindowHeight", 640.0},
     };
     for (int t = 1; t <= 10; ++t) {
         expected["TotalTime" + std::to_string(t)] = 400.0;
@@ -58,7 +60,8 @@ TEST(FirstRun, APresentTriggerKeyStoresNothingOfItsGroup) {
     for (const Case& c : {Case{"BestLap1", 55.5, "BestLap7"}, {"TotalTime1", 300.0, "TotalTime2"},
                           {"Cars11", true, "Cars112"}, {"CurrentCar1", 3.0, "CurrentCar4"},
                           {"SoundOn", false, "Coins"}, {"MultiCarType", 2.0, "MultiCar"},
-                          {"UserID", 42.0, "UserName"}, {"NoLapsChamp1", 5.0, "NoLapsChamp2"}}) {
+                          {"UserID", 42.0, "UserName"}, {"NoLapsChamp1", 5.0, "NoLapsChamp2"},
+                          {"MusicVolume", 40.0, "EffectsVolume"}, {"WindowWidth", 800.0, "WindowHeight"}}) {
         TempDir dir;
         auto box = freshBox(dir);
         box->store(c.trigger, c.value);

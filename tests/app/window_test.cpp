@@ -1,6 +1,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "run_program.h"
@@ -67,4 +68,18 @@ TEST(Window, HeadlessScreenshotsTakeTheWindowSize) {
         else EXPECT_NE(pixelAt(image, 4, 4), 0u) << c.size;
         SDL_FreeSurface(image);
     }
+}
+
+// With the real sound device asked for: the sound libraries' own probing messages reach the
+// terminal only with --verbose. (Where the machine has no sound card they would be a dozen lines.)
+TEST(Window, SoundLibrariesStayQuietWithoutVerbose) {
+    if (runCommand("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    TempDir dir;
+    auto result = runCommand("env -u SDL_VIDEODRIVER -u ALSOFT_DRIVERS -u SDL_AUDIODRIVER -u ALSOFT_LOGLEVEL xvfb-run -a " +
+                             std::string(CT2_BIN_DIR) + "/cindertrack --data-dir " + dir.path().string() +
+                             " --scene loading --frames 5");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err.find("ALSA lib"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("AL lib"), std::string::npos) << result.err;
+    EXPECT_LE(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
 }

@@ -194,6 +194,42 @@ TEST_F(ChampScreens, TheAMainCountsItsPayoutInAndAVideoAddsExactlyThreeThousand)
     EXPECT_EQ(stored("ChampTrack"), 7);
 }
 
+TEST_F(ChampScreens, TheAMainEntriesKeepInsideThePanelAndApartWhereverThePlayerFinished) {
+    const std::vector<std::string> results = {"5,1,2,3,4,6,7,8", "1,2,3,4,6,5,7,8", "1,2,3,4,6,7,5,8",
+                                              "1,2,3,4,6,7,8,5"};
+    for (const std::string& result : results) {
+        SCOPED_TRACE(result);
+        championship(6, 2, "1,2,3,4,5,6,7,8,9,10,11,12");
+        scores->store("singleresult", result);
+        open("champresults");
+        auto panel = picture("images/resultbg.png");
+        ASSERT_TRUE(panel);
+        const float panelLeft = panel->x - panel->w / 2, panelRight = panel->x + panel->w / 2;
+        std::vector<std::shared_ptr<engine::Rect>> marks;
+        collectAll<engine::Rect>(*scenes->current()->view(), [](const engine::Rect& r) { return r.name == "player mark"; },
+                                 marks);
+        ASSERT_EQ(marks.size(), 1u);
+        EXPECT_GE(marks[0]->x - marks[0]->w / 2, panelLeft);
+        EXPECT_LE(marks[0]->x + marks[0]->w / 2, panelRight - 4) << "the band stays off the panel's edge";
+        // Every points label ends clear of the second column's cups.
+        const float secondColumnLeft = picture("images/cup6.png")->x - picture("images/cup6.png")->w / 2;
+        for (int place = 1; place <= 5; ++place) {
+            const auto cup = picture("images/cup" + std::to_string(place) + ".png");
+            for (auto& t : texts()) {
+                if (t->y == cup->y && t->x < secondColumnLeft && t->text().find(" Pts") != std::string::npos) {
+                    EXPECT_LE(t->x + t->width(), secondColumnLeft - 4) << t->text();
+                }
+            }
+        }
+        for (auto& t : texts()) {
+            if (t->text().find(" Pts") != std::string::npos) {
+                EXPECT_LE(t->x + t->width(), panelRight - 4) << t->text();
+            }
+        }
+        run(200);
+    }
+}
+
 TEST_F(ChampScreens, AHeatLostInTheLastEventLeadsStraightToTheFinal) {
     championship(10, 1, "5,1,2,3,4,6,7,8,9,10,11,12");
     scores->store("singleresult", std::string("1,2,3,4,6,5"));

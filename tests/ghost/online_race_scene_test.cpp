@@ -7,6 +7,7 @@
 
 #include "game/text_functions.h"
 #include "engine/alert.h"
+#include "game/network/idle_timer.h"
 
 #include "../app/display_search.h"
 #include "../app/game_fixture.h"
@@ -212,5 +213,54 @@ TEST_F(OnlineRaceSceneTest, ABadDownloadedRaceIsRefusedAndChangesNothing) {
         rt->tap(ok->x, ok->y);
         run(30);
         EXPECT_FALSE(engine::alertShown(*rt)) << name;
+    }
+}
+
+// The download switches the idle timer off for the race; however the challenge ends (or is not
+// raced after all), it comes back on, so the screen saver works again for the rest of the run.
+TEST_F(OnlineRaceSceneTest, TheIdleTimerComesBackOnHoweverAChallengeEnds) {
+    const race::Recording downloaded = recordedRun(1, "b", 9);
+    const std::pair<const char*, std::function<void()>> endings[] = {
+        {"raced to the finish",
+         [this] {
+             auto* scene = openRace();
+             ASSERT_TRUE(scene);
+             ASSERT_TRUE(runToFinish(*scene));
+             runWhileRacing();
+             EXPECT_EQ(scenes->currentName(), "ad");
+         }},
+        {"ended from the pause panel",
+         [this] {
+             auto* scene = openRace();
+             ASSERT_TRUE(scene);
+             for (int i = 0; i < 30 * 60 && !scene->race().clockRunning(); ++i) rt->step();
+             rt->key({"back", true});
+             run(20);
+             rt->tap(340, 270);  // End race
+             run(20);
+             EXPECT_EQ(scenes->currentName(), "menu");
+         }},
+        {"left on the race settings before the start",
+         [this] {
+             game->g.GoBackMulti = "multi";
+             scenes->gotoScene("multiracesettings");
+             run(20);
+             rt->key({"back", true});
+             run(20);
+             EXPECT_EQ(scenes->currentName(), "multi");
+         }},
+        {"refused as damaged",
+         [this] {
+             game->g.OtherCar = 13;
+             EXPECT_EQ(openRace(), nullptr);
+         }},
+    };
+    for (const auto& [name, end] : endings) {
+        SCOPED_TRACE(name);
+        challenge(downloaded, 9, 2);
+        online::setIdleTimer(*rt, false);  // as the download screen leaves it
+        end();
+        EXPECT_TRUE(online::idleTimerOn());
+        run(30);
     }
 }

@@ -56,6 +56,28 @@ TEST_F(Garage, ASecondArrowTapDuringTheChangeIsIgnoredAndTheEndsAreDimmed) {
     EXPECT_FLOAT_EQ(alphaOf("images/midg12.png"), 1.0f) << "a tap on the dimmed arrow does nothing";
 }
 
+TEST_F(Garage, AnArrowTappedWhileTheClassMovesInStillEndsInTheFinalLayout) {
+    for (int tick : {1, 5, 10, 14}) {  // all within the 500 ms of the move
+        SCOPED_TRACE(tick);
+        game->g.GameType = "Single";
+        open("selectcar");
+        tapOn("images/carbg.png", 1);  // the modifieds, current car 1
+        run(tick);
+        tapOn("images/butright.png");
+        run(30);
+        const engine::Point padlock = picture("images/padlock.png")->toContent({0, 0});
+        for (int car = 1; car <= 12; ++car) {
+            auto picture = this->picture("images/mod" + std::to_string(car) + ".png");
+            ASSERT_TRUE(picture);
+            const engine::Point at = picture->toContent({0, 0});
+            EXPECT_FLOAT_EQ(at.x, padlock.x) << "car " << car;
+            EXPECT_FLOAT_EQ(at.y, padlock.y) << "car " << car;
+            EXPECT_FLOAT_EQ(picture->xScale, 1.0f) << "car " << car;
+            EXPECT_FLOAT_EQ(picture->alpha, car == 2 ? 1.0f : 0.0f) << "car " << car;
+        }
+    }
+}
+
 TEST_F(Garage, ALockedCarShowsItsPriceWithTheUnlockButton) {
     chooseClass("Single", 2);
     right();

@@ -35,8 +35,14 @@ TEST_F(RaceSettings, EveryVisitTakesTheUpgradesOffAgain) {
 
 TEST_F(RaceSettings, FiveThousandCoinsBuyOneUpgradeAndTheSecondBringsUpTheAlert) {
     openWith(5000);
+    EXPECT_FALSE(showsText("BOUGHT"));
     tapOn(engineButton());
     EXPECT_FLOAT_EQ(engineButton()->alpha, 0.5f);
+    std::vector<std::shared_ptr<engine::Text>> marks;
+    for (auto& t : texts())
+        if (t->text() == "BOUGHT" && t->shownOnScreen()) marks.push_back(t);
+    ASSERT_EQ(marks.size(), 1u) << "the bought upgrade is marked, the other is not";
+    EXPECT_EQ(marks[0]->toContent({0, 0}).y, engineButton()->toContent({0, 0}).y);
     EXPECT_EQ(reopened()->number("Coins"), 0);
     EXPECT_EQ(rt->audio().plays().back().sound, game->sounds.MoneySound);
     EXPECT_EQ(rt->audio().plays().back().channel, 5);

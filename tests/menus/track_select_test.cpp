@@ -62,6 +62,24 @@ TEST_F(TrackSelect, BackKeepsTheStoredTrackAndContinueStoresTheShownOne) {
     EXPECT_EQ(reopened()->number("TrackID"), 2);
 }
 
+TEST_F(TrackSelect, TheShownTracksNameAndBestLapFollowTheArrows) {
+    scores->store("BestLap5", 23.46);
+    scores->store("BestLap6", 10000.0);  // the first-run value: never raced there
+    scores->store("BestLap7", std::string("fast"));
+    openAt(4);
+    const struct {
+        int track;
+        const char* bestLap;
+    } shown[] = {{5, "Best Lap: 23.46 s"}, {6, "Best Lap: --"}, {7, "Best Lap: --"}};
+    for (const auto& c : shown) {
+        tapOn("images/butright.png");
+        settle();
+        ASSERT_EQ(shownTrack(), c.track);
+        EXPECT_EQ(pictures("images/speedway" + std::to_string(c.track) + ".png").size(), 1u) << c.track;
+        EXPECT_TRUE(showsText(c.bestLap)) << c.track;
+    }
+}
+
 TEST_F(TrackSelect, AnOnlineRaceGoesOnToItsOwnSettingsAndBackToTheLobby) {
     game->g.GameType = "multi";
     openAt(6);

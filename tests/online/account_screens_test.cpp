@@ -1,6 +1,7 @@
 // The sign-up, player name and lobby screens against a real race service.
 #include <gtest/gtest.h>
 
+#include "game/network/clean_name.h"
 #include "game/network/race_service_client.h"
 #include "tests/online/online_fixture.h"
 #include "tests/service/service_process.h"
@@ -165,6 +166,33 @@ TEST_F(AccountScreensWithoutTokens, SignUpWorksAndSendsNoToken) {
     ASSERT_TRUE(reach("multi"));
     EXPECT_EQ(box("UserName"), "Racer");
     EXPECT_EQ(tokenless.tokens("updatename.php"), std::vector<std::string>{"(none)"});
+}
+
+TEST_F(AccountScreens, ANameOverTheLimitIsKeptWholeSaysSoAndIsNeverSent) {
+    signUp();
+    const std::string given = box("UserName");
+    EXPECT_TRUE(showsText("Up to 16 characters (" + std::to_string(given.size()) + "/16)"));
+    tapOn(field());
+    field()->setText("");
+    rt->text("Seventeen letters");
+    EXPECT_EQ(field()->text(), "Seventeen letters") << "nothing typed is cut off";
+    EXPECT_TRUE(showsText("Too long: 17 characters, at most 16"));
+    tapOn("images/butenter.png");
+    settle();
+    EXPECT_EQ(alertTitle(), "Username Too Long");
+    answerAlert(1);
+    settle();
+    EXPECT_EQ(shown(), "signup");
+    EXPECT_EQ(box("UserName"), given);
+
+    // At the limit, counted in characters of the name that is sent, the name goes through whole.
+    for (const std::string name : {"Sixteen letters!", "O'Sixteen letters", "\xc3\xa9quipe z\xc3\xa9ro huit"}) {
+        SCOPED_TRACE(name);
+        if (shown() != "signup") open("update");
+        confirm(name);
+        ASSERT_TRUE(reach("multi"));
+        EXPECT_EQ(box("UserName"), online::cleanName(name));
+    }
 }
 
 // The lobby's ways on, with the globals each one hands to the next scene.

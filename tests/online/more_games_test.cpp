@@ -120,12 +120,36 @@ TEST_F(MoreGamesScreen, IconsFillRowsOfFourAndComeFromTheCacheNextTime) {
     EXPECT_EQ(iconRequests, downloads + 1) << "only the broken icon is fetched again";
 }
 
-TEST_F(MoreGamesScreen, AGarbledListShowsTheFailureAndTheCloseButtonStillWorks) {
-    list = "garbage";
+TEST_F(MoreGamesScreen, AListWithoutAUsableGameShowsTheFailureAndTheCloseButtonStillWorks) {
+    const std::pair<const char*, std::string> bodies[] = {
+        {"garbled", "garbage"},
+        {"only the separator", "<SPLAT>"},
+        {"every record refused", record("file:///etc/passwd", "a") + record(server.url() + "/icons/g1.png", "../x")},
+    };
+    for (const auto& [what, body] : bodies) {
+        SCOPED_TRACE(what);
+        list = body;
+        openList();
+        EXPECT_TRUE(showsText("Oops! There was an error trying to load. Please make sure you have a active data connection"));
+        EXPECT_FALSE(picture("moreload.png")->shownOnScreen()) << "no loading picture left up";
+        tapOn("moreclose.png");
+        EXPECT_TRUE(reach("menu"));
+    }
+}
+
+TEST_F(MoreGamesScreen, TheSocialPageAndTheGamesStoreComeFromTheConfiguration) {
+    game->config.socialPage = "https://social.example/maker";
+    game->config.gamesStore = "https://store.example/";
+    open("info");
+    run(10);  // the information screen's buttons answer from 200 ms on
+    tapOn("images/butfacebook.png");
+    EXPECT_EQ(rt->lastOpenedURL(), "https://social.example/maker");
+
+    list = listOf(1);
     openList();
-    EXPECT_TRUE(showsText("Oops! There was an error trying to load. Please make sure you have a active data connection"));
-    tapOn("moreclose.png");
-    EXPECT_TRUE(reach("menu"));
+    ASSERT_EQ(icons().size(), 1u);
+    tapOn(icons().front());
+    EXPECT_EQ(rt->lastOpenedURL(), "https://store.example/apps/com.quillory.g1");
 }
 
 TEST_F(MoreGamesScreen, TheBannerComesBackAfterTheListOnlyWhenAdsAreOn) {

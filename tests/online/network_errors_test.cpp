@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "game/network/race_service_client.h"
 #include "tests/online/online_fixture.h"
 
 namespace {
@@ -22,6 +23,8 @@ protected:
         game->g.OpGame = std::vector<std::string>{"1", "/"};
         scores->save();
     }
+
+    ScriptedService answeringWithErrors;  // a service with no answers scripted: every request gets a 500
 };
 
 TEST_F(NetworkErrors, EveryScreenShowsItsErrorAndNothingStoredChanges) {
@@ -64,6 +67,44 @@ TEST_F(NetworkErrors, EveryScreenShowsItsErrorAndNothingStoredChanges) {
         return showsText("Oops! There was an error trying to load. Please make sure you have a active data connection");
     }));
     EXPECT_EQ(reopened()->all(), before);
+}
+
+TEST(ServiceAddress, OnThisComputer) {
+    const struct {
+        const char* url;
+        bool local;
+    } cases[] = {
+        {"http://127.0.0.1:8642", true},   {"http://localhost:8642/", true}, {"HTTP://LocalHost", true},
+        {"http://[::1]:8642", true},       {"http://127.3.0.9", true},       {"http://user@localhost:1/x", true},
+        {"https://races.example.com", false}, {"http://10.0.0.5:8642", false}, {"http://127.0.0.1.example.com", false},
+        {"http://[2001:db8::1]:8642", false}, {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(online::isOnThisComputer(c.url), c.local) << c.url;
+}
+
+// Only when nothing answers at an address on this computer does the alert tell the player to start
+// the local race service.
+TEST_F(NetworkErrors, TheAlertSaysHowToStartTheLocalServiceWhenNothingAnswersThere) {
+    const struct {
+        const char* what;
+        std::string url;
+        bool hint;
+    } cases[] = {
+        {"nothing listens here", unreachableUrl(), true},
+        {"a service that answers with an error", answeringWithErrors.url(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pointAt(c.url);
+        open("downloadrace");
+        ASSERT_TRUE(runUntil([&] { return !engine::busyShown(*rt) && engine::alertShown(*rt); }));
+        EXPECT_EQ(alertTitle(), "Network Error");
+        const std::string message = engine::shownAlertMessage(*rt).value_or("");
+        EXPECT_TRUE(message.starts_with("Error loading data, Please try again.")) << message;
+        EXPECT_EQ(message.find("sudo systemctl start ct2-service") != std::string::npos, c.hint) << message;
+        answerAlert(1);
+        settle();
+    }
 }
 
 }  // namespace

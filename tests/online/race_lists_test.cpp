@@ -2,6 +2,8 @@
 // a stand-in service whose answers each test scripts.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/online/online_fixture.h"
 #include "tests/race/recorded_runs.h"
 
@@ -169,6 +171,47 @@ TEST_F(RaceLists, ASearchWithoutRacesSaysSo) {
     tapAndWait("images/butsearchuser.png");
     EXPECT_EQ(lastRequest("searchraces.php"), "UserName=&Page=1&refresh=true");
     EXPECT_EQ(alertTitle(), "No Races Found");
+}
+
+TEST_F(RaceLists, AnEmptyListSaysThereAreNoRacesUntilRacesArrive) {
+    const struct {
+        const char* what;
+        const char* scene;
+        const char* endpoint;
+        std::function<void()> ask;
+        const char* message;
+    } cases[] = {
+        {"browser, all classes", "downloadrace", "getraces.php", [] {},
+         "No races on this track yet. Create one from the online menu!"},
+        {"browser, one class", "downloadrace", "getraces.php", [this] {
+             service.answer("getraces.php", "NAN");
+             tapAndWait("images/butcar5.png");
+         },
+         "No races in this class on this track yet."},
+        {"search for a player", "searchrace", "searchraces.php",
+         [this] {
+             field()->setText("Zed");
+             tapAndWait("images/butsearchuser.png");
+             answerAlert(1);
+         },
+         "No races by Zed yet."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        service.answer(c.endpoint, "NAN");
+        openAnswered(c.scene);
+        c.ask();
+        settle();
+        EXPECT_TRUE(showsText(c.message));
+        service.answer(c.endpoint, list(2, 2));
+        if (std::string(c.scene) == "downloadrace") {
+            tapAndWait("images/butspeedway2.png");
+        } else {
+            tapAndWait("images/butsearchuser.png");
+        }
+        EXPECT_EQ(shownRows(), 2);
+        EXPECT_FALSE(showsText(c.message));
+    }
 }
 
 TEST_F(RaceLists, AFoundRaceStoresItsOwnTrackAndBackLeavesNoField) {

@@ -55,6 +55,15 @@ TEST(RaceListTest, ReadsEntriesAndRefusesAnswersThatDoNotFit) {
         {"", std::nullopt},
         {"nan", std::nullopt},
         {"<html>Server error</html>", std::nullopt},
+        {"NAN\n", 0},  // one line end after the answer, as many servers send it
+        {"NAN\r\n", 0},
+        {entry + "\n", 1},
+        {entry + "/" + entry + "\r\n", 2},
+        {"NAN\n\n", std::nullopt},
+        {entry + "\n\n", std::nullopt},
+        {entry + "\r", std::nullopt},
+        {entry + " \n", std::nullopt},
+        {"\n", std::nullopt},
     };
     for (const auto& c : cases) {
         const auto list = parseRaceList(c.body);

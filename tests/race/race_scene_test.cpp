@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "game/text_functions.h"
 
 #include "../app/display_search.h"
@@ -67,6 +69,23 @@ TEST_F(RaceSceneTest, BadStoredValuesFallBackToTheFirstRunDefaults) {
     }
     game->g.CarTyper = "x";
     EXPECT_EQ(race::readRaceSettings(*game).setup.classCode, "b");
+}
+
+// Championship races take laps in the range the championship settings screen offers (3 to 30);
+// anything else stored reads as the first-run value.
+TEST_F(RaceSceneTest, ChampionshipLapsKeepTheSettingsScreensRange) {
+    game->g.GameType = "Champ";
+    const struct {
+        int session;
+        double stored;
+        int laps;
+    } cases[] = {{1, 3, 3}, {1, 30, 30}, {1, 2, 8}, {1, 31, 8}, {1, 99, 8}, {1, 1, 8},
+                 {2, 3, 3}, {2, 30, 30}, {2, 1, 15}, {2, 99, 15}};
+    for (const auto& c : cases) {
+        scores->store("ChampSession", static_cast<double>(c.session));
+        scores->store(c.session == 1 ? "NoLapsChamp1" : "NoLapsChamp2", c.stored);
+        EXPECT_EQ(race::readRaceSettings(*game).setup.laps, c.laps) << "session " << c.session << " stored " << c.stored;
+    }
 }
 
 TEST_F(RaceSceneTest, ABrokenBoxStillBuildsARace) {
@@ -154,7 +173,12 @@ TEST_F(RaceSceneTest, AWholeRaceStoresItsRecordAndBestLapThenGoesToTheAdBreak) {
     scores->store("NoLapsSingle", 3.0);
     scores->store("NoOppSingle", 4.0);
     scores->store("TrackID", 2.0);
+    game->g.RaceTime = 1.0;  // left over from an earlier race
     auto& scene = openRace();
+    EXPECT_FALSE(game->g.RaceTime);
+    for (int i = 0; i < 30 * 240 && !scene.race().playerFinished(); ++i) rt->step();
+    ASSERT_TRUE(scene.race().playerFinished());
+    const std::string finalClock = clockText();
     for (int i = 0; i < 30 * 240 && scenes->currentName() == "game"; ++i) rt->step();
     ASSERT_EQ(scenes->currentName(), "ad");
     auto record = scores->text("singleresult");
@@ -165,7 +189,10 @@ TEST_F(RaceSceneTest, AWholeRaceStoresItsRecordAndBestLapThenGoesToTheAdBreak) {
     double best = scores->number("BestLap2").value_or(0);
     EXPECT_GT(best, 3);
     EXPECT_LT(best, 100);
-    (void)scene;
+    // The result screens show the time the clock stopped at and this race's best lap.
+    ASSERT_TRUE(game->g.RaceTime);
+    EXPECT_EQ(game::lapTimeText(*game->g.RaceTime), finalClock);
+    EXPECT_EQ(game->g.RaceBestLap, best);
 }
 
 TEST_F(RaceSceneTest, LosingTheWindowFocusPausesTheRace) {
@@ -228,4 +255,37 @@ TEST_F(RaceSceneTest, TimesShowTheirUnitAndLapTimesShowDashesBeforeTheFirstLap) 
     EXPECT_EQ(hudText("Last Lap: "), "Last Lap: " + game::lapTimeText(*scene.race().lastLap()));
     EXPECT_EQ(hudText("Best Lap: "), "Best Lap: " + game::lapTimeText(scene.race().bestLap()));
     EXPECT_EQ(hudText("Last Lap: ").substr(hudText("Last Lap: ").size() - 2), " s");
+}
+
+TEST_F(RaceSceneTest, AChampionshipCarHoldingThePlayersNewNumberTakesThePlayersOldOne) {
+    struct Case {
+        const char* what;
+        double carNumber;
+        int car3Number;  // car 3 was drawn number 7 at set-up; the player's car 5 got 5
+    };
+    const Case cases[] = {{"number unchanged", 5, 7},
+                          {"changed to car 3's number", 7, 5},
+                          {"changed to a number no car holds", 60, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game->g.GameType = "Champ";
+        scores->store("ChampCarType", std::string("b"));
+        scores->store("ChampCar", 5.0);
+        scores->store("ChampTrack", 1.0);
+        scores->store("ChampSession", 2.0);
+        scores->store("ChampHeats", std::string("1,2,3,4,5,6,7,8,9,10,11,12"));
+        scores->store("ChampNumbers", std::string("11,12,7,14,5,16,17,18,19,20,21,22"));
+        scores->store("CarNumber", c.carNumber);
+        auto& scene = openRace();
+        std::set<int> numbers = {static_cast<int>(c.carNumber)};
+        for (const auto& car : scene.race().computers()) {
+            EXPECT_NE(car->raceNumber(), c.carNumber) << "car " << car->myColor();
+            numbers.insert(car->raceNumber());
+            if (car->myColor() == 3) {
+                EXPECT_EQ(car->raceNumber(), c.car3Number);
+            }
+        }
+        EXPECT_EQ(numbers.size(), scene.race().computers().size() + 1) << "no two cars share a number";
+        run(5);
+    }
 }

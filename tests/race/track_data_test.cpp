@@ -48,6 +48,26 @@ TEST(PathData, Track1AsDrawn) {
     EXPECT_EQ(getData(1, "CheckPoints")[5].x, 1630);
 }
 
+TEST(PathData, LongAndLowOvalsLieWhereTheirTablesSay) {
+    struct Case {
+        const char* what;
+        int track;
+        const char* key;
+        std::size_t record;  // 0-based
+        bool alongX;
+        double value;
+    } cases[] = {
+        {"long oval: inner line's point in the left turn", 4, "Points1", 4, true, 200},
+        {"long oval: checkpoint in the right turn", 4, "CheckPoints", 5, true, 1820},
+        {"low oval: inner start column", 6, "PointsStart1", 0, false, 800},
+        {"low oval: outer start column", 6, "PointsStart2", 0, false, 860},
+    };
+    for (const Case& c : cases) {
+        const PathRecord r = getData(c.track, c.key).at(c.record);
+        EXPECT_EQ(c.alongX ? r.x : r.y, c.value) << c.what;
+    }
+}
+
 TEST(PathData, UnknownTrackOrKeyGivesNothing) {
     for (int track : {0, 11, -1}) EXPECT_TRUE(getData(track, "Points1").empty()) << track;
     for (const char* key : {"Points3", "", "points1", "Checkpoints"}) EXPECT_TRUE(getData(1, key).empty()) << key;

@@ -52,10 +52,7 @@ public:
     }
 
     ~PostgresServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGQUIT);  // immediate shutdown: the data is thrown away anyway
-            waitpid(pid_, nullptr, 0);
-        }
+        stop();
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
@@ -81,6 +78,14 @@ public:
     // open and nothing answers, until thaw().
     void freeze() { signalAll(SIGSTOP); }
     void thaw() { signalAll(SIGCONT); }
+
+    // Ends the server at once, as a crash would; its clients' connections break.
+    void stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGQUIT);  // immediate shutdown: the data is thrown away anyway
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
 
     // A new empty database.
     std::string createDatabase() {

@@ -199,6 +199,8 @@ TEST_P(ProtocolTest, SearchFindsAPlayersRacesByNameInAnyLetterCase) {
         {"UserName=Speedy&Page=1&refresh=true", 0, ""},
         {"UserName=&Page=1&refresh=true", 0, ""},
         {"UserName=Player" + std::to_string(100 + b.id) + "&Page=1&refresh=true", 1, "1"},
+        {"UserName=speedy%20joe&Page=1&refresh=true\n", 5, "6"},  // one line end after the body
+        {"UserName=speedy%20joe&Page=1&refresh=true\r\n", 5, "6"},
     };
     for (const auto& c : cases) {
         const WireAnswer answer = wire_->post("searchraces.php", c.body);

@@ -43,6 +43,11 @@ TEST(ParseFormTest, DecodesFieldsAndRefusesMalformedBodies) {
     EXPECT_EQ(fields.at("empty"), "");
     for (const std::string bad : {"a=1&a=2", "a", "a=%2", "a=%zz", "a=%"})
         EXPECT_THROW(parseForm(bad), BadRequest) << bad;
+    // One line end after the body is no part of the last field; anything more stays in it.
+    for (const std::string body : {"a=1&b=22\n", "a=1&b=22\r\n"}) EXPECT_EQ(parseForm(body).at("b"), "22");
+    EXPECT_EQ(parseForm("a=1&b=22\n\n").at("b"), "22\n");
+    EXPECT_EQ(parseForm("a=1&b=22\r").at("b"), "22\r");
+    EXPECT_THROW(parseForm("a=1&b\n"), BadRequest);
     std::string many;
     for (int i = 0; i < 40; ++i) many += "f" + std::to_string(i) + "=1&";
     EXPECT_THROW(parseForm(many), BadRequest);

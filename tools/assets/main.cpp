@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app_icon.h"
 #include "asset_recipe.h"
 
 namespace {
@@ -18,17 +19,22 @@ constexpr int kBadArguments = 2;
 
 constexpr const char* kUsage =
     "usage: ct2-assets --out DIR [--only PATH]\n"
+    "       ct2-assets --icons DIR\n"
     "       ct2-assets --list\n"
-    "       ct2-assets --help\n"
+    "       ct2-assets --help | --version\n"
     "\n"
     "  --out DIR    write every asset under DIR, creating folders as needed\n"
     "  --only PATH  with --out: write just the asset PATH (as printed by --list)\n"
+    "  --icons DIR  write the game's desktop icon in every size as DIR/hicolor/NxN/apps/cindertrack.png\n"
     "  --list       print the path of every asset, one per line, and write nothing\n"
-    "  --help       show this text\n";
+    "  --help       show this text\n"
+    "  --version    print the version\n";
 
 struct Options {
     bool help = false;
     bool list = false;
+    bool version = false;
+    std::optional<std::filesystem::path> icons;
     std::optional<std::filesystem::path> out;
     std::optional<std::string> only;
 };
@@ -49,6 +55,12 @@ std::optional<Options> parseArguments(int argc, char** argv) {
             options.help = true;
         } else if (arg == "--list") {
             options.list = true;
+        } else if (arg == "--version") {
+            options.version = true;
+        } else if (arg == "--icons") {
+            const char* dir = value("--icons");
+            if (!dir) return std::nullopt;
+            options.icons = dir;
         } else if (arg == "--out") {
             const char* dir = value("--out");
             if (!dir) return std::nullopt;
@@ -62,8 +74,8 @@ std::optional<Options> parseArguments(int argc, char** argv) {
             return std::nullopt;
         }
     }
-    if (!options.help && !options.list && !options.out) {
-        std::fprintf(stderr, "ct2-assets: nothing to do: give --out DIR or --list\n");
+    if (!options.help && !options.version && !options.list && !options.out && !options.icons) {
+        std::fprintf(stderr, "ct2-assets: nothing to do: give --out DIR, --icons DIR or --list\n");
         return std::nullopt;
     }
     if (options.only && !options.out) {
@@ -124,6 +136,19 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::fputs(kUsage, stdout);
         return 0;
+    }
+    if (options->version) {
+        std::printf("ct2-assets %s\n", CT2_VERSION);
+        return 0;
+    }
+    if (options->icons) {
+        try {
+            ct2assets::writeAppIcons(*options->icons);
+            return 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "ct2-assets: icons: %s\n", e.what());
+            return 1;
+        }
     }
 
     const std::vector<ct2assets::AssetRecipe> recipes = allRecipes();

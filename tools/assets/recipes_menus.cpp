@@ -504,15 +504,25 @@ void addMenusRecipes(std::vector<AssetRecipe>& r) {
                         [=] { return optionButton(difficulties[static_cast<size_t>(level - 1)]); }));
     r.push_back(png("images/butcarnumber2.png", [] { return optionButton("RACE NUMBER"); }));
     r.push_back(png("images/butconfig.png", [] { return optionButton("CONTROLS"); }));
+    r.push_back(png("images/butmoreoptions.png", [] { return optionButton("SOUND & SCREEN"); }));
+
+    // The second options page: volumes and the window's switches.
+    r.push_back(png("images/musicvolume.png", [] { return darkLabel(170, 22, "MUSIC VOLUME", 12); }));
+    r.push_back(png("images/effectsvolume.png", [] { return darkLabel(170, 22, "EFFECTS VOLUME", 12); }));
+    r.push_back(png("images/butfullscreen.png", [] { return optionButton("SCREEN: FULL"); }));
+    r.push_back(png("images/butwindowed.png", [] { return optionButton("SCREEN: WINDOW"); }));
+    r.push_back(png("images/butvsyncon.png", [] { return optionButton("VSYNC: ON"); }));
+    r.push_back(png("images/butvsyncoff.png", [] { return optionButton("VSYNC: OFF"); }));
 
     // Titles.
-    const std::array<std::pair<const char*, const char*>, 6> titles = {{
+    const std::array<std::pair<const char*, const char*>, 7> titles = {{
         {"images/titleselectcar.png", "SELECT CAR"},
         {"images/titleshop.png", "CAR SHOP"},
         {"images/titlespeedway.png", "SELECT TRACK"},
         {"images/titleracesettings.png", "RACE SETTINGS"},
         {"images/titlenumber.png", "RACE NUMBER"},
         {"images/titleconfig.png", "CONTROL LAYOUT"},
+        {"images/titlemoreoptions.png", "SOUND & SCREEN"},
     }};
     for (const auto& [path, text] : titles) r.push_back(png(path, [text = text] { return menuTitle(text); }));
 

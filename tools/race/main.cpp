@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <string>
 #include <nlohmann/json.hpp>
 
 #include "check_mode.h"
@@ -35,6 +36,10 @@ nlohmann::ordered_json lapTimes(const race::Race& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::cout << "ct2-race " << CT2_VERSION << "\n";
+        return 0;
+    }
     std::string error;
     auto options = racetool::parseOptions({argv + 1, argv + argc}, error);
     if (!options) {

@@ -25,6 +25,7 @@ const char* const kUsage =
     "\n"
     "The same arguments always give the same order and times. Bad or missing arguments\n"
     "exit with status 2; a race the player does not finish within its time limit with 1.\n"
+    "ct2-race --version prints the version, --help this text.\n"
     "\n"
     "usage: ct2-race --track 1..10 --class s|m|b|sprint [--car 1..12]\n"
     "                [--record FILE] [--against FILE [--side 1|2] [--against-car 1..12]\n"

@@ -1,0 +1,13 @@
+#pragma once
+// The game's icon for desktop menus and launchers, at the sizes desktops look for.
+
+#include <filesystem>
+
+namespace ct2assets {
+
+inline constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
+
+// Writes DIR/hicolor/<n>x<n>/apps/cindertrack.png for every size; throws on failure.
+void writeAppIcons(const std::filesystem::path& dir);
+
+}  // namespace ct2assets

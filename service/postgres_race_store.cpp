@@ -158,15 +158,17 @@ RacePage pageFrom(const Result& result) {
 }
 
 // The list statements in PostgreSQL's form, made once.
-const char* listSql(RaceList list, ListOrder order) {
+const char* listSql(RaceList list, ListOrder order, PageDepth depth) {
     static const auto statements = [] {
-        std::array<std::array<std::string, 2>, 3> all;
+        std::array<std::array<std::array<std::string, 2>, 2>, 3> all;
         for (auto l : {RaceList::OfTrack, RaceList::OfTrackClass, RaceList::OfPlayer})
             for (auto o : {ListOrder::Newest, ListOrder::Fastest})
-                all[static_cast<size_t>(l)][static_cast<size_t>(o)] = postgresParameters(raceListSql(l, o));
+                for (auto d : {PageDepth::Near, PageDepth::Deep})
+                    all[static_cast<size_t>(l)][static_cast<size_t>(o)][static_cast<size_t>(d)] =
+                        postgresParameters(raceListSql(l, o, d));
         return all;
     }();
-    return statements[static_cast<size_t>(list)][static_cast<size_t>(order)].c_str();
+    return statements[static_cast<size_t>(list)][static_cast<size_t>(order)][static_cast<size_t>(depth)].c_str();
 }
 
 class PostgresRaceStore : public RaceStore {
@@ -220,13 +222,13 @@ public:
         return withConnection([&](Connection& connection) {
             std::vector<Param> params = {track, numLaps, kRacesPerPage, (page - 1) * kRacesPerPage};
             if (carType != kAllClasses) params.emplace_back(carType);
-            return pageFrom(connection.run(listSql(list, order), params));
+            return pageFrom(connection.run(listSql(list, order, depthOf(page)), params));
         });
     }
 
     RacePage racesOfPlayer(const std::string& nameKey, int numLaps, int64_t page, ListOrder order) override {
         return withConnection([&](Connection& connection) {
-            return pageFrom(connection.run(listSql(RaceList::OfPlayer, order),
+            return pageFrom(connection.run(listSql(RaceList::OfPlayer, order, depthOf(page)),
                                            {nameKey, numLaps, kRacesPerPage, (page - 1) * kRacesPerPage}));
         });
     }

@@ -177,7 +177,7 @@ public:
 
     RacePage racesOfTrack(int track, int numLaps, int carType, int64_t page, ListOrder order) override {
         auto connection = pool_.acquire();
-        Query query(*connection, raceListSql(carType == kAllClasses ? RaceList::OfTrack : RaceList::OfTrackClass, order).c_str());
+        Query query(*connection, raceListSql(carType == kAllClasses ? RaceList::OfTrack : RaceList::OfTrackClass, order, depthOf(page)).c_str());
         query.bind(1, track).bind(2, numLaps).bind(3, kRacesPerPage).bind(4, (page - 1) * kRacesPerPage);
         if (carType != kAllClasses) query.bind(5, carType);
         return pageFrom(query);
@@ -185,7 +185,7 @@ public:
 
     RacePage racesOfPlayer(const std::string& nameKey, int numLaps, int64_t page, ListOrder order) override {
         auto connection = pool_.acquire();
-        Query query(*connection, raceListSql(RaceList::OfPlayer, order).c_str());
+        Query query(*connection, raceListSql(RaceList::OfPlayer, order, depthOf(page)).c_str());
         query.bind(1, nameKey).bind(2, numLaps).bind(3, kRacesPerPage).bind(4, (page - 1) * kRacesPerPage);
         return pageFrom(query);
     }

@@ -5,11 +5,13 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "service/player_name.h"
 #include "service/race_list_queries.h"
 #include "service/race_store.h"
 #include "tests/app/temp_dir.h"
@@ -74,34 +76,81 @@ TEST(RaceListIndexes, SqlitePlansReadEveryListInOrderFromAnIndex) {
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     for (RaceList list : kLists) {
         for (ListOrder order : kOrders) {
-            const std::string& sql = raceListSql(list, order);
-            sqlite3_stmt* statement = nullptr;
-            ASSERT_EQ(sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &statement, nullptr), SQLITE_OK)
-                << sqlite3_errmsg(db);
-            // The page's ids come in order from an index (lines below the top level); at the top
-            // only the five races of the page are looked up and put in order.
-            std::vector<std::pair<int, std::string>> lines;  // parent, detail
-            std::string plan;
-            while (sqlite3_step(statement) == SQLITE_ROW) {
-                lines.emplace_back(sqlite3_column_int(statement, 1), reinterpret_cast<const char*>(sqlite3_column_text(statement, 3)));
-                plan += lines.back().second + "\n";
-            }
-            sqlite3_finalize(statement);
-            bool pageFromIndex = false;
-            for (const auto& [parent, detail] : lines) {
-                if (detail.find("TEMP B-TREE") != std::string::npos) {
-                    EXPECT_EQ(parent, 0) << sql << "\n" << plan;
+            for (PageDepth depth : {PageDepth::Near, PageDepth::Deep}) {
+                const std::string& sql = raceListSql(list, order, depth);
+                sqlite3_stmt* statement = nullptr;
+                ASSERT_EQ(sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &statement, nullptr), SQLITE_OK)
+                    << sqlite3_errmsg(db);
+                std::vector<std::pair<int, std::string>> lines;  // parent, detail
+                std::string plan;
+                while (sqlite3_step(statement) == SQLITE_ROW) {
+                    lines.emplace_back(sqlite3_column_int(statement, 1), reinterpret_cast<const char*>(sqlite3_column_text(statement, 3)));
+                    plan += lines.back().second + "\n";
                 }
-                if (detail.starts_with("SCAN")) {
-                    EXPECT_EQ(detail, "SCAN p") << sql << "\n" << plan;
+                sqlite3_finalize(statement);
+                if (depth == PageDepth::Near) {
+                    EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << sql << "\n" << plan;
+                    EXPECT_EQ(plan.find("SCAN"), std::string::npos) << sql << "\n" << plan;
+                    EXPECT_NE(plan.find("SEARCH r USING"), std::string::npos) << sql << "\n" << plan;
+                    continue;
                 }
-                pageFromIndex |= parent != 0 && detail.starts_with("SEARCH races USING");
+                // A deep page's ids come in order from an index (lines below the top level); at
+                // the top only its five races are looked up and put in order.
+                bool pageFromIndex = false;
+                for (const auto& [parent, detail] : lines) {
+                    if (detail.find("TEMP B-TREE") != std::string::npos) {
+                        EXPECT_EQ(parent, 0) << sql << "\n" << plan;
+                    }
+                    if (detail.starts_with("SCAN")) {
+                        EXPECT_EQ(detail, "SCAN p") << sql << "\n" << plan;
+                    }
+                    pageFromIndex |= parent != 0 && detail.starts_with("SEARCH races USING");
+                }
+                EXPECT_TRUE(pageFromIndex) << sql << "\n" << plan;
+                EXPECT_NE(plan.find("SEARCH r USING INTEGER PRIMARY KEY"), std::string::npos) << sql << "\n" << plan;
             }
-            EXPECT_TRUE(pageFromIndex) << sql << "\n" << plan;
-            EXPECT_NE(plan.find("SEARCH r USING INTEGER PRIMARY KEY"), std::string::npos) << sql << "\n" << plan;
         }
     }
     sqlite3_close(db);
+}
+
+// Near pages and deep ones are read in two forms; both give the races in the same order.
+TEST(RaceListIndexes, DeepPagesHoldTheSameRacesAsTheOrderSays) {
+    TempDir temp;
+    const auto path = (temp.path() / "races.db").string();
+    auto store = openRaceStore("sqlite:" + path, 2);
+    const int64_t ann = store->createAccount("x").id;
+    ASSERT_TRUE(store->rename(ann, "Ann", playerNameKey("Ann")));
+    constexpr int kRaces = 1103;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    // Race times with many ties, so that the newer-first order among equal times counts too.
+    execSqlite(db, "INSERT INTO races (account_id, track, num_laps, kart, timer, start_side, car_type, car_number, created, seconds)"
+                   " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kRaces) + ")"
+                   " SELECT " + std::to_string(ann) + ", 4, 10, 1, 60 + i * 37 % 200, 1, 1 + i % 4, 7, 0, 60 + i * 37 % 200 FROM n");
+    sqlite3_close(db);
+    struct Race {
+        int64_t id;
+        int64_t seconds;
+    };
+    std::vector<Race> newest;
+    for (int64_t i = kRaces; i >= 1; --i) newest.push_back({i, 60 + i * 37 % 200});
+    std::vector<Race> fastest = newest;
+    std::stable_sort(fastest.begin(), fastest.end(), [](const Race& a, const Race& b) { return a.seconds < b.seconds; });
+    auto slice = [](const std::vector<Race>& all, int64_t page) {
+        std::vector<int64_t> ids;
+        for (size_t at = static_cast<size_t>((page - 1) * kRacesPerPage); at < all.size() && ids.size() < kRacesPerPage; ++at)
+            ids.push_back(all[at].id);
+        return ids;
+    };
+    for (int64_t page : {int64_t{1}, kFirstDeepPage - 1, kFirstDeepPage, kFirstDeepPage + 1, int64_t{221}}) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(idsOf(store->racesOfTrack(4, 10, kAllClasses, page, ListOrder::Newest)), slice(newest, page));
+        EXPECT_EQ(idsOf(store->racesOfTrack(4, 10, kAllClasses, page, ListOrder::Fastest)), slice(fastest, page));
+        EXPECT_EQ(idsOf(store->racesOfPlayer(playerNameKey("Ann"), 10, page, ListOrder::Fastest)), slice(fastest, page));
+        EXPECT_EQ(store->racesOfTrack(4, 10, kAllClasses, page, ListOrder::Newest).total, kRaces);
+    }
+    EXPECT_TRUE(store->racesOfTrack(4, 10, kAllClasses, 222, ListOrder::Newest).rows.empty());
 }
 
 TEST(RaceListIndexes, SqliteDatabaseOfAnEarlierVersionGetsCountsAndRaceTimes) {
@@ -163,17 +212,23 @@ TEST_F(PostgresIndexes, PlansReadEveryListInOrderFromAnIndex) {
     int number = 0;
     for (RaceList list : kLists) {
         for (ListOrder order : kOrders) {
-            const std::string name = "list" + std::to_string(++number);
-            run("PREPARE " + name + " AS " + postgresParameters(raceListSql(list, order)));
-            const std::string arguments = list == RaceList::OfPlayer ? "('p7', 10, 5, 0)"
-                                          : list == RaceList::OfTrack ? "(3, 10, 5, 0)"
-                                                                      : "(3, 10, 5, 0, 2)";
-            const std::string plan = run("EXPLAIN EXECUTE " + name + arguments);
-            // No sort beneath the page's Limit: the page comes in order from an index, and only
-            // its five races may be put in order above it.
-            EXPECT_EQ(plan.find("Sort", plan.find("Limit")), std::string::npos) << plan;
-            EXPECT_EQ(plan.find("Seq Scan on races"), std::string::npos) << plan;
-            EXPECT_NE(plan.find("Index"), std::string::npos) << plan;
+            for (PageDepth depth : {PageDepth::Near, PageDepth::Deep}) {
+                const std::string name = "list" + std::to_string(++number);
+                run("PREPARE " + name + " AS " + postgresParameters(raceListSql(list, order, depth)));
+                const std::string offset = depth == PageDepth::Near ? "0" : "1000";
+                const std::string arguments = list == RaceList::OfPlayer ? "('p7', 10, 5, " + offset + ")"
+                                              : list == RaceList::OfTrack ? "(3, 10, 5, " + offset + ")"
+                                                                          : "(3, 10, 5, " + offset + ", 2)";
+                const std::string plan = run("EXPLAIN EXECUTE " + name + arguments);
+                if (depth == PageDepth::Near) {
+                    EXPECT_EQ(plan.find("Sort"), std::string::npos) << plan;
+                } else {
+                    // Only the page's five races are fetched by id and joined, not the ones skipped.
+                    EXPECT_NE(plan.find("races_pkey on races r"), std::string::npos) << plan;
+                }
+                EXPECT_EQ(plan.find("Seq Scan on races"), std::string::npos) << plan;
+                EXPECT_NE(plan.find("Index"), std::string::npos) << plan;
+            }
         }
     }
 }

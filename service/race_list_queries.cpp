@@ -16,24 +16,24 @@ std::string orderOf(ListOrder order, const std::string& table) {
                                        : "ORDER BY " + table + "id DESC";
 }
 
+// The conditions of a list name the columns of races as "?r.", written as `table` here.
+std::string onTable(std::string where, const std::string& table) {
+    for (size_t at = 0; (at = where.find("?r.", at)) != std::string::npos; at += table.size()) where.replace(at, 3, table);
+    return where;
+}
+
 // A near page reads its races straight from the index in order. A deep page takes its ids from
 // the index alone, so that skipping to it reads no races and joins no accounts, and then fetches
 // just its five races; near the start that detour costs more than it saves.
 std::string pageOf(const std::string& where, ListOrder order, PageDepth depth) {
-    if (depth == PageDepth::Near) {
-        std::string qualified = where;
-        for (size_t at = 0; (at = qualified.find("?r.", at)) != std::string::npos;) qualified.replace(at, 1, "");
-        return "FROM races AS r JOIN accounts AS a ON a.id = r.account_id\nWHERE " + qualified + "\n" +
+    if (depth == PageDepth::Near)
+        return "FROM races AS r JOIN accounts AS a ON a.id = r.account_id\nWHERE " + onTable(where, "r.") + "\n" +
                orderOf(order, "r.") + " LIMIT ?3 OFFSET ?4";
-    }
-    std::string bare = where;
-    for (size_t at = 0; (at = bare.find("?r.", at)) != std::string::npos;) bare.replace(at, 3, "");
-    return "FROM (SELECT id FROM races WHERE " + bare + " " + orderOf(order, "") + " LIMIT ?3 OFFSET ?4) AS p\n"
+    return "FROM (SELECT id FROM races WHERE " + onTable(where, "") + " " + orderOf(order, "") + " LIMIT ?3 OFFSET ?4) AS p\n"
            "JOIN races AS r ON r.id = p.id JOIN accounts AS a ON a.id = r.account_id\n" +
            orderOf(order, "r.");
 }
 
-// Conditions on the races; "?r." marks a column of races, qualified in one form and bare in the other.
 std::string build(RaceList list, ListOrder order, PageDepth depth) {
     switch (list) {
         case RaceList::OfTrack:

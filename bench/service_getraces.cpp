@@ -194,21 +194,40 @@ double percentile(const std::vector<double>& sorted, double p) {
     return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p / 100.0 * static_cast<double>(sorted.size())))];
 }
 
+// A folder of its own under /tmp, removed with everything in it however the run ends.
+class TempFolder {
+public:
+    TempFolder() {
+        char name[] = "/tmp/ct2-bench-XXXXXX";
+        if (!mkdtemp(name)) throw std::runtime_error("no temporary folder");
+        path_ = name;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     try {
         const Options options = parse(argc, argv);
         curl_global_init(CURL_GLOBAL_DEFAULT);
-        char folder[] = "/tmp/ct2-bench-XXXXXX";
-        if (!mkdtemp(folder)) throw std::runtime_error("no temporary folder");
+        const TempFolder folder;
         std::unique_ptr<Service> service;
         std::string base = options.service;
         if (base.empty()) {
-            service = std::make_unique<Service>(folder);
+            service = std::make_unique<Service>(folder.path());
             base = service->url();
         }
-        if (service) seed(base, std::filesystem::path(folder) / "bench.db", options.races);
+        if (service) seed(base, folder.path() / "bench.db", options.races);
 
         const int pages = (options.races + 4) / 5;
         std::atomic<bool> measuring{false}, stop{false};
@@ -238,8 +257,7 @@ int main(int argc, char** argv) {
         std::printf("requests %zu  errors %ld  requests/s %.0f\n", all.size(), errors, static_cast<double>(all.size()) / elapsed);
         std::printf("latency ms  p50 %.2f  p90 %.2f  p99 %.2f  max %.2f\n", percentile(all, 50), percentile(all, 90),
                     percentile(all, 99), all.empty() ? 0.0 : all.back());
-        service.reset();
-        std::filesystem::remove_all(folder);
+        service.reset();  // before its folder goes
         return errors == 0 ? 0 : 1;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "service_getraces: %s\n", error.what());

@@ -67,12 +67,23 @@ Options:
                            <tick> point <x> <y>       (the mouse pointer moves there)
                            <tick> down|move|up <id> <x> <y>
                            <tick> key <name>          (back is the back key)
+                           <tick> keydown <key> [repeat]  a keyboard key goes down (or repeats)
+                           <tick> keyup <key>         a keyboard key is let go
+                           <tick> pad <button> down|up
+                           <tick> focus lost|gained   the window loses or gets the focus
                            <tick> text <utf-8 text>
                            <tick> shot <file.png>
-                         coordinates are in the 480 x 320 content area
+                         coordinates are in the 480 x 320 content area; keys by their keyboard
+                         names (Right, Left, Up, Down, Space, Backspace, Escape, W, Left Shift,
+                         ...); pad buttons a, b, x, y, back, start, leftshoulder, rightshoulder,
+                         dpup, dpdown, dpleft, dpright, lefttrigger, righttrigger, stickleft,
+                         stickright, stickup, stickdown
   --screenshot FILE      write the last frame as PNG when the run ends
-  --trace                print one line for each event worth checking (scene changes, alerts, ...);
-                         a run in a window ends with "drawn <frames> frames in <seconds> s"
+  --trace                print one line for each event worth checking (scene changes, alerts, ...),
+                         among them "controls steer=<-1|0|1> throttle=<-1|0|1>" whenever the
+                         player's steer or throttle changes and "sound <name>" whenever a sound
+                         starts ("sound skid"); a run in a window ends with
+                         "drawn <frames> frames in <seconds> s"
   --print-box            print the storage box as one JSON object after start-up, then exit
   --set KEY=VALUE        store KEY in the box after start-up (VALUE: true, false, a number or "text");
                          may be repeated

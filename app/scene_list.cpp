@@ -17,13 +17,16 @@
 #include "menus/car_number_scene.h"
 #include "menus/control_layout_scene.h"
 #include "menus/garage_scene.h"
+#include "menus/keys_scene.h"
 #include "menus/main_menu_scene.h"
 #include "menus/more_options_scene.h"
 #include "menus/race_settings_scene.h"
 #include "menus/track_select_scene.h"
 #include "promo/splash_scene.h"
 #include "ghost/download_scene.h"
+#include "ghost/my_ghosts_scene.h"
 #include "ghost/upload_scenes.h"
+#include "ghost/watch_race_scene.h"
 #include "online/lobby_scene.h"
 #include "online/multi_race_settings_scene.h"
 #include "online/race_browser_scene.h"
@@ -51,6 +54,7 @@ void registerScenes(game::Game& game) {
     scenes.add("racesettings", [&game] { return std::make_unique<menus::RaceSettingsScene>(game); });
     scenes.add("carnumber", [&game] { return std::make_unique<menus::CarNumberScene>(game); });
     scenes.add("butconfig", [&game] { return std::make_unique<menus::ControlLayoutScene>(game); });
+    scenes.add("keys", [&game] { return std::make_unique<menus::KeysScene>(game); });
     scenes.add("moreoptions", [&game] { return std::make_unique<menus::MoreOptionsScene>(game); });
     scenes.add("startchamp", [&game] { return std::make_unique<champ::StartChampScene>(game); });
     scenes.add("champsettings", [&game] { return std::make_unique<champ::ChampSettingsScene>(game); });
@@ -67,6 +71,8 @@ void registerScenes(game::Game& game) {
     scenes.add("searchrace", [&game] { return std::make_unique<online::RaceSearchScene>(game); });
     scenes.add("multiracesettings", [&game] { return std::make_unique<online::MultiRaceSettingsScene>(game); });
     scenes.add("download", [&game] { return std::make_unique<ghost::DownloadScene>(game); });
+    scenes.add("watchrace", [&game] { return ghost::openWatchRace(game); });
+    scenes.add("myghosts", [&game] { return std::make_unique<ghost::MyGhostsScene>(game); });
     scenes.add("upload", [&game] { return std::make_unique<ghost::UploadScene>(game); });
     scenes.add("uploadcomplete", [&game] { return std::make_unique<ghost::UploadCompleteScene>(game); });
     scenes.add("uploaderror", [&game] { return std::make_unique<ghost::UploadErrorScene>(game); });

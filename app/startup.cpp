@@ -36,6 +36,7 @@ void checkCountry(game::Game& game) {
         game.scores.store("isEU", true);
         saveOrWarn(game.scores);
     }
+    game.bindings = game::ControlBindings::read(game.scores);
 }
 
 }  // namespace
@@ -58,12 +59,13 @@ void startUp(game::Game& game, const std::vector<std::pair<std::string, engine::
     promo::startAdvertising(game);
 
     if (game.g.IsAndroid)
-        game.rt.onKey([&game](const engine::KeyEvent& event) { return routeBackKey(game.g, event); });
+        game.rt.onKey([&game](const engine::KeyEvent& event) { return routeBackKey(game.g, game.bindings, event); });
 
     if (!presets.empty()) {
         for (const auto& [key, value] : presets) game.scores.store(key, value);
         saveOrWarn(game.scores);
     }
+    game.bindings = game::ControlBindings::read(game.scores);
     game::applyVolumes(game);
 }
 

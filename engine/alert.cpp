@@ -134,7 +134,7 @@ private:
     // Every key but the volume keys is the alert's while it is shown; only presses act.
     bool handleKey(const KeyEvent& e) {
         if (e.name == "volumeUp" || e.name == "volumeDown") return false;
-        if (!e.down) return true;
+        if (!e.down || (e.repeat && e.name != "left" && e.name != "right")) return true;
         int count = static_cast<int>(buttons_.size());
         if (e.name == "back") finish(0);
         else if (e.name == "left") setFocus(focus_ - 1);

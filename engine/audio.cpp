@@ -145,6 +145,7 @@ void Audio::play(SoundId sound, int channel, bool loop, std::function<void()> on
         alSourcePlay(ch.source);
     }
     plays_.push_back({sound, channel, loop, clock_.tick()});
+    if (onStart) onStart(std::filesystem::path(s.path).stem().string());
 }
 
 void Audio::stop(int channel) {

@@ -51,6 +51,9 @@ public:
 
     void update();  // notices sounds that ended and runs their completions
 
+    // Told the name of every sound that starts playing: its file name without the extension.
+    std::function<void(const std::string& sound)> onStart;
+
 private:
     struct Impl;
     const Clock& clock_;

@@ -12,6 +12,9 @@ namespace engine {
 namespace {
 
 constexpr float kContentW = 480, kContentH = 320;
+// Objects about 1% opaque are there to take touches; blending them over the whole screen would
+// cost a full layer of pixels for a change nobody sees.
+constexpr Uint8 kInvisibleAlpha = 3;
 
 SDL_Color toSdl(Color c, float alpha) {
     auto byte = [](float v) { return static_cast<Uint8>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); };
@@ -175,7 +178,7 @@ void Canvas::texturedQuad(const Affine& m, float w, float h, float ax, float ay,
 
 void Canvas::quad(const Affine& m, float w, float h, float ax, float ay, SDL_Texture* texture, SDL_FRect uv,
                   SDL_Color tint, SDL_BlendMode blend) {
-    if (tint.a == 0) return;
+    if (tint.a <= kInvisibleAlpha) return;
     float left = -ax * w, top = -ay * h;
     Point corners[4] = {m.apply({left, top}), m.apply({left + w, top}), m.apply({left + w, top + h}),
                         m.apply({left, top + h})};

@@ -1,11 +1,13 @@
 #include "engine/input_script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace engine {
 
@@ -53,13 +55,34 @@ InputScript InputScript::parse(const std::string& text, const std::string& sourc
             e.id = static_cast<int>(id);
         } else if (e.kind == "key" || e.kind == "shot") {
             if (!(in >> e.argument)) fail(e.kind + " needs a " + (e.kind == "key" ? "key name" : "file name"));
+        } else if (e.kind == "keydown" || e.kind == "keyup") {
+            std::getline(in >> std::ws, e.argument);
+            while (!e.argument.empty() && std::isspace(static_cast<unsigned char>(e.argument.back()))) e.argument.pop_back();
+            constexpr std::string_view kRepeat = " repeat";
+            if (e.kind == "keydown" && e.argument.size() > kRepeat.size() && e.argument.ends_with(kRepeat)) {
+                e.repeat = true;
+                e.argument.resize(e.argument.size() - kRepeat.size());
+            }
+            e.press = e.kind == "keydown";
+            KeyEvent probe;
+            if (!keyboardEvent(e.argument, true, false, probe)) fail(e.kind + " needs a key name such as Right, Space or Escape");
+        } else if (e.kind == "pad") {
+            std::string phase;
+            KeyEvent probe;
+            if (!(in >> e.argument >> phase) || !padEvent(e.argument, true, probe) || (phase != "down" && phase != "up"))
+                fail("pad needs a button (a, b, x, y, start, dpleft, righttrigger, stickleft, ...) and down or up");
+            e.press = phase == "down";
+        } else if (e.kind == "focus") {
+            std::string phase;
+            if (!(in >> phase) || (phase != "lost" && phase != "gained")) fail("focus needs lost or gained");
+            e.press = phase == "gained";
         } else if (e.kind == "text") {
             std::getline(in >> std::ws, e.argument);
         } else {
-            fail("unknown event '" + e.kind + "' (tap, point, down, move, up, key, text or shot)");
+            fail("unknown event '" + e.kind + "' (tap, point, down, move, up, key, keydown, keyup, pad, focus, text or shot)");
         }
         std::string extra;
-        if (e.kind != "text" && (in >> extra)) fail("unexpected '" + extra + "' at the end of the line");
+        if (e.kind != "text" && e.kind != "keydown" && e.kind != "keyup" && (in >> extra)) fail("unexpected '" + extra + "' at the end of the line");
         script.events_.push_back(std::move(e));
     }
     std::stable_sort(script.events_.begin(), script.events_.end(),
@@ -85,8 +108,19 @@ void InputScript::feed(Runtime& runtime) {
         else if (e.kind == "move") runtime.touch({kScriptTouchBase + e.id, TouchPhase::Moved, e.x, e.y});
         else if (e.kind == "up") runtime.touch({kScriptTouchBase + e.id, TouchPhase::Ended, e.x, e.y});
         else if (e.kind == "key") {
-            runtime.key({e.argument, true});
-            runtime.key({e.argument, false});
+            KeyEvent press;
+            press.name = e.argument;
+            runtime.key(press);
+            press.down = false;
+            runtime.key(press);
+        } else if (e.kind == "keydown" || e.kind == "keyup") {
+            KeyEvent key;
+            if (keyboardEvent(e.argument, e.press, e.repeat, key)) runtime.key(key);
+        } else if (e.kind == "pad") {
+            KeyEvent button;
+            if (padEvent(e.argument, e.press, button)) runtime.key(button);
+        } else if (e.kind == "focus") {
+            runtime.focusChanged(e.press);
         } else if (e.kind == "text") runtime.text(e.argument);
     }
 }

@@ -11,6 +11,7 @@
 #include "engine/canvas.h"
 #include "engine/fonts.h"
 #include "engine/frame_pacer.h"
+#include "engine/heap.h"
 #include "engine/window.h"
 
 namespace engine {
@@ -39,6 +40,7 @@ Runtime::Runtime(RuntimeOptions options)
     if (TTF_WasInit() == 0) TTF_Init();
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     audio_ = std::make_unique<Audio>(clock, !options_.headless, options_.quietLibraries);
+    audio_->onStart = [this](const std::string& sound) { trace("sound " + sound); };
     SDL_Renderer* renderer = nullptr;
     if (options_.headless) {
         offscreenSurface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, options_.pictureWidth),
@@ -245,6 +247,12 @@ void Runtime::tap(float x, float y) {
 }
 
 void Runtime::key(const KeyEvent& event) {
+    bool arrow = event.name == "left" || event.name == "right" || event.name == "up" || event.name == "down";
+    if (event.repeat && !arrow && !event.backspace) return;
+    if (!event.key.empty()) {
+        if (event.down) keysHeld_[{event.fromGamepad, event.key}] = event;
+        else keysHeld_.erase({event.fromGamepad, event.key});
+    }
     askNewestFirst(keyListeners_, [&](auto& fn) { return fn(event); });
 }
 
@@ -257,12 +265,25 @@ void Runtime::wheel(float steps) {
 }
 
 void Runtime::focusChanged(bool focused) {
+    // The pointer and the fingers now belong to another window, which hears their release: the
+    // touches still down end here, so that no control stays held.
+    if (!focused) {
+        std::vector<std::pair<int, TouchTrack>> down(touches_.begin(), touches_.end());
+        for (const auto& [id, track] : down) touch({id, TouchPhase::Cancelled, track.xStart, track.yStart});
+        std::erase_if(keysHeld_, [](const auto& held) { return !held.first.first; });
+    }
     auto listeners = focusListeners_;
     for (auto& l : listeners)
         if (!l.removed) l.fn(focused);
 }
 
-GamepadState Runtime::gamepad() const { return window_ ? window_->gamepad() : GamepadState{}; }
+std::vector<KeyEvent> Runtime::keysHeld() const {
+    std::vector<KeyEvent> held;
+    for (const auto& [id, event] : keysHeld_) held.push_back(event);
+    return held;
+}
+
+PadKind Runtime::padKind() const { return window_ ? window_->padKind() : PadKind::None; }
 
 void Runtime::vibrate() {
     ++vibrations_;
@@ -386,6 +407,7 @@ bool Runtime::render(float blend, bool evenUnchanged) {
     if (releasePictures_) {
         releasePictures_ = false;
         canvas_->releasePicturesUnusedSince(canvas_->pictureNumber());
+        returnFreedMemory();
     }
     return drawn;
 }

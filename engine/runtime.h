@@ -98,6 +98,8 @@ public:
     // Input, from the window, a script or a test.
     void touch(TouchEvent event);
     void tap(float x, float y);  // a whole tap: touch began and ended there, then the tap event
+    // Auto-repeats of a held key reach listeners only for the arrows (moving through lists) and
+    // Backspace (deleting in a text field); every other key counts once per press.
     void key(const KeyEvent& event);
     void wheel(float steps);  // mouse wheel, positive = away from the player
     // The mouse pointer moved (content coordinates) or left the window: the control that takes
@@ -105,8 +107,11 @@ public:
     void pointerMoved(float x, float y);
     void pointerLeft();
     void text(const std::string& utf8);
+    // Losing the focus cancels every touch still down and forgets the keyboard's keys held.
     void focusChanged(bool focused);
-    GamepadState gamepad() const;
+    // The keys and gamepad buttons down now (by `key`), for a screen that opens while they are held.
+    std::vector<KeyEvent> keysHeld() const;
+    PadKind padKind() const;  // of the gamepad connected last; None without one
 
     void vibrate();
     int vibrations() const { return vibrations_; }
@@ -195,6 +200,7 @@ private:
         float xStart, yStart;
     };
     std::map<int, TouchTrack> touches_;
+    std::map<std::pair<bool, std::string>, KeyEvent> keysHeld_;  // by (from a gamepad, key)
     bool touchesBlocked_ = false;
     std::optional<Point> pointer_;
     std::weak_ptr<DisplayObject> hovered_;

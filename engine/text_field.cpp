@@ -187,7 +187,7 @@ bool TextField::handleKey(const KeyEvent& e) {
     if (leftTheStage() || !takesInput(rt_, *this)) return false;
     if (e.name == "back") {
         if (e.down && e.backspace) deleteLast();
-        else if (e.down) unfocus();
+        else if (e.down && !e.repeat) unfocus();
         return true;
     }
     if (e.name == "enter") {

@@ -10,31 +10,6 @@ namespace engine {
 
 namespace {
 
-// Keyboard keys by the names the game uses; keys not listed here reach no listener.
-std::string keyName(SDL_Keycode code) {
-    switch (code) {
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-        case SDLK_BACKSPACE: return "back";
-        case SDLK_MENU:
-        case SDLK_APPLICATION: return "menu";
-        case SDLK_LEFT: return "left";
-        case SDLK_RIGHT: return "right";
-        case SDLK_UP: return "up";
-        case SDLK_DOWN: return "down";
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return "enter";
-        case SDLK_SPACE: return "space";
-        case SDLK_TAB: return "tab";
-        case SDLK_VOLUMEUP: return "volumeUp";
-        case SDLK_VOLUMEDOWN: return "volumeDown";
-        default: break;
-    }
-    if ((code >= SDLK_a && code <= SDLK_z) || (code >= SDLK_0 && code <= SDLK_9))
-        return std::string(1, static_cast<char>(code));
-    return "";
-}
-
 // A window whose title bar lies on no display could never be dragged back into view.
 bool onSomeDisplay(int x, int y, int width) {
     for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
@@ -80,18 +55,14 @@ Window::Window(const WindowSetup& setup) {
     SDL_RenderSetLogicalSize(renderer_, static_cast<int>(kContentWidth), static_cast<int>(kContentHeight));
     SDL_RendererInfo info;
     vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
-    for (int i = 0; i < SDL_NumJoysticks() && !gamepad_; ++i) openGamepad(i);
+    gamepads_ = std::make_unique<Gamepads>();
 }
 
 Window::~Window() {
-    if (gamepad_) SDL_GameControllerClose(gamepad_);
+    gamepads_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
-}
-
-void Window::openGamepad(int index) {
-    if (SDL_IsGameController(index)) gamepad_ = SDL_GameControllerOpen(index);
 }
 
 void Window::toggleFullscreen() { setFullscreen(!fullscreen()); }
@@ -129,32 +100,8 @@ void Window::handleKey(Runtime& runtime, const SDL_KeyboardEvent& key) {
         if (key.type == SDL_KEYDOWN && !key.repeat) runtime.toggleFullscreen();
         return;
     }
-    std::string name = keyName(key.keysym.sym);
-    if (name.empty()) return;
-    // Held arrows repeat (for moving through lists); every other key counts once.
-    bool arrow = name == "left" || name == "right" || name == "up" || name == "down";
-    if (key.repeat && !(arrow || key.keysym.sym == SDLK_BACKSPACE)) return;
-    KeyEvent event{name, key.type == SDL_KEYDOWN};
-    event.backspace = key.keysym.sym == SDLK_BACKSPACE;
-    runtime.key(event);
-}
-
-void Window::handleGamepadButton(Runtime& runtime, const SDL_ControllerButtonEvent& button) {
-    std::string name;
-    switch (button.button) {
-        case SDL_CONTROLLER_BUTTON_A: name = "enter"; break;
-        case SDL_CONTROLLER_BUTTON_B:
-        case SDL_CONTROLLER_BUTTON_BACK: name = "back"; break;
-        case SDL_CONTROLLER_BUTTON_START: name = "start"; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: name = "left"; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: name = "right"; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: name = "up"; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: name = "down"; break;
-        default: return;
-    }
-    KeyEvent event{name, button.type == SDL_CONTROLLERBUTTONDOWN};
-    event.fromGamepad = true;
-    runtime.key(event);
+    KeyEvent event;
+    if (keyboardEvent(SDL_GetKeyName(key.keysym.sym), key.type == SDL_KEYDOWN, key.repeat != 0, event)) runtime.key(event);
 }
 
 void Window::pollEvents(Runtime& runtime) {
@@ -164,7 +111,10 @@ void Window::pollEvents(Runtime& runtime) {
             case SDL_QUIT: runtime.requestQuit(0); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) runtime.focusChanged(false);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime.focusChanged(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    runtime.focusChanged(true);
+                    gamepads_->resync(runtime);
+                }
                 if (e.window.event == SDL_WINDOWEVENT_LEAVE) runtime.pointerLeft();
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     needsRedraw_ = true;
@@ -199,41 +149,14 @@ void Window::pollEvents(Runtime& runtime) {
                 runtime.touch({static_cast<int>(e.tfinger.fingerId % 100000) + 1, phase, lx, ly});
                 break;
             }
-            case SDL_CONTROLLERDEVICEADDED:
-                if (!gamepad_) openGamepad(e.cdevice.which);
-                break;
-            case SDL_CONTROLLERDEVICEREMOVED:
-                if (gamepad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gamepad_)) == e.cdevice.which) {
-                    SDL_GameControllerClose(gamepad_);
-                    gamepad_ = nullptr;
-                }
-                break;
-            case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP: handleGamepadButton(runtime, e.cbutton); break;
-            default: break;
+            default: gamepads_->handle(runtime, e); break;
         }
     }
 }
 
-GamepadState Window::gamepad() const {
-    GamepadState s;
-    if (!gamepad_) return s;
-    auto axis = [&](SDL_GameControllerAxis a) { return SDL_GameControllerGetAxis(gamepad_, a) / 32767.0f; };
-    auto button = [&](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(gamepad_, b) != 0; };
-    s.connected = true;
-    s.stickX = axis(SDL_CONTROLLER_AXIS_LEFTX);
-    s.leftTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
-    s.rightTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
-    s.buttonA = button(SDL_CONTROLLER_BUTTON_A);
-    s.buttonX = button(SDL_CONTROLLER_BUTTON_X);
-    s.dpadLeft = button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-    s.dpadRight = button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-    return s;
-}
+PadKind Window::padKind() const { return gamepads_->kind(); }
 
-void Window::rumble() {
-    if (gamepad_) SDL_GameControllerRumble(gamepad_, 0x6000, 0x6000, 150);
-}
+void Window::rumble() { gamepads_->rumble(); }
 
 bool Window::present() {
     Uint64 frequency = SDL_GetPerformanceFrequency();

@@ -1,8 +1,10 @@
 #pragma once
 #include <SDL.h>
 
+#include <memory>
 #include <optional>
 
+#include "engine/gamepads.h"
 #include "engine/input.h"
 
 namespace engine {
@@ -23,8 +25,9 @@ struct WindowSetup {
 };
 
 // The desktop window: a resizable window whose renderer letter-boxes the 480 x 320 content area,
-// mouse and finger input turned into touches, keyboard and gamepad keys, F11 for full screen.
-// Pictures are shown in step with the display (vsync) where the driver allows it and vsync is on.
+// mouse and finger input turned into touches, keyboard keys and every gamepad plugged in, F11 for
+// full screen. Pictures are shown in step with the display (vsync) where the driver allows it and
+// vsync is on.
 class Window {
 public:
     explicit Window(const WindowSetup& setup);
@@ -46,17 +49,15 @@ public:
     // The windowed position and size; while full screen, the desktop's.
     WindowPlacement placement() const;
     void raise();  // brings the window to the front, restored if it was minimised
-    GamepadState gamepad() const;
+    PadKind padKind() const;
     void rumble();
 
 private:
-    void openGamepad(int index);
     void handleKey(Runtime& runtime, const SDL_KeyboardEvent& key);
-    void handleGamepadButton(Runtime& runtime, const SDL_ControllerButtonEvent& button);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_GameController* gamepad_ = nullptr;
+    std::unique_ptr<Gamepads> gamepads_;
     bool vsync_ = false;
     bool needsRedraw_ = true;
     WindowPlacement windowed_;  // where the window goes back to when it leaves full screen

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/config.h"
+#include "game/control_bindings.h"
 #include "game/session_globals.h"
 #include "game/sounds.h"
 #include "engine/runtime.h"
@@ -24,6 +25,8 @@ struct Game {
     Config config;
     SessionGlobals g;
     Sounds sounds;
+    // The player's keys and gamepad buttons, as stored; the controls screen changes them.
+    ControlBindings bindings;
     bool isEU = false;  // for the life of the process: stored `isEU`, or the country check said so
     bool saveAlertShown = false;  // an alert about a refused save is on screen
     bool toldRefusal = false;     // the player has been told since the last save that succeeded

@@ -29,6 +29,8 @@ struct SessionGlobals {
     std::optional<int> CarNumber;
     std::optional<std::vector<std::string>> OpGame;  // the downloaded recording, as its text values
     std::optional<double> FinalTime;
+    std::optional<std::string> GhostName;  // shown over the recorded car: its player's, or "You"
+    bool NewPersonalGhost = false;         // the last online race became its track's personal ghost
     // The player's race time and best lap in the last race, in seconds as the race showed them,
     // for the result screens; the best lap is nothing when the player completed no whole lap.
     std::optional<double> RaceTime;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cmath>
 
+#include "game/control_bindings.h"
+
 namespace game {
 
 namespace settings {
@@ -71,6 +73,9 @@ const Setting UserName{.name = "UserName", .type = Text, .firstRun = string(), .
 const Setting MultiCarType{.name = "MultiCarType", .type = Whole, .firstRun = 4.0, .low = 1, .high = kClasses, .firstRunRule = 6};
 const Setting MultiCar{.name = "MultiCar", .type = Whole, .firstRun = 1.0, .low = 1, .high = kCarsPerClass, .firstRunRule = 6};
 const Setting AccountToken{.name = "AccountToken", .type = Text};  // proves the account to the race service
+// The order the race browser and the race search list races in, as the player last chose it.
+const Setting RaceListOrder{.name = "RaceListOrder", .type = Text, .firstRun = string("newest"),
+                            .choices = {string("newest"), string("fastest")}};
 
 // Result records
 const Setting singleresult{.name = "singleresult", .type = Text};
@@ -86,6 +91,34 @@ const Setting WindowWidth{.name = "WindowWidth", .type = Whole, .firstRun = 960.
 const Setting WindowHeight{.name = "WindowHeight", .type = Whole, .firstRun = 640.0, .low = 160, .high = 16384, .firstRunRule = 25};
 const Setting WindowX{.name = "WindowX", .type = Whole, .low = -32768, .high = 32767};
 const Setting WindowY{.name = "WindowY", .type = Whole, .low = -32768, .high = 32767};
+
+// Controls on the keyboard and the gamepad: the keys or buttons of each, separated by commas (the
+// comma key is written "Comma"). A control is never left without one.
+namespace {
+constexpr std::string_view kKeyList = "a quoted \"text\" of key names separated by commas, such as \"Up,W\"";
+constexpr std::string_view kPadList =
+    "a quoted \"text\" of gamepad buttons separated by commas, such as \"righttrigger,a\"";
+Setting keys(std::string_view name, const char* firstRun) {
+    return {.name = name, .type = Text, .firstRun = string(firstRun), .firstRunRule = 26,
+            .textRule = game::isKeyList, .textRuleName = kKeyList};
+}
+Setting pad(std::string_view name, const char* firstRun) {
+    return {.name = name, .type = Text, .firstRun = string(firstRun), .firstRunRule = 27,
+            .textRule = game::isPadList, .textRuleName = kPadList};
+}
+}  // namespace
+const Setting KeysAccelerate = keys("KeysAccelerate", "Up,W");
+const Setting KeysBrake = keys("KeysBrake", "Down,S,Space");
+const Setting KeysSteerLeft = keys("KeysSteerLeft", "Left,A");
+const Setting KeysSteerRight = keys("KeysSteerRight", "Right,D");
+const Setting KeysPause = keys("KeysPause", "Escape,P");
+const Setting KeysBack = keys("KeysBack", "Escape,Backspace");
+const Setting PadAccelerate = pad("PadAccelerate", "righttrigger,a");
+const Setting PadBrake = pad("PadBrake", "lefttrigger,x");
+const Setting PadSteerLeft = pad("PadSteerLeft", "stickleft,dpleft");
+const Setting PadSteerRight = pad("PadSteerRight", "stickright,dpright");
+const Setting PadPause = pad("PadPause", "start");
+const Setting PadBack = pad("PadBack", "b,back");
 
 }  // namespace settings
 
@@ -162,9 +195,11 @@ const std::vector<const Setting*>& allSettings() {
         &TrackID, &NoLapsSingle, &NoOppSingle, &EngineUpgrade, &TyreUpgrade,
         &ChampMode, &ChampPayout, &ChampNumbers, &NoLapsChamp1, &NoLapsChamp2, &ChampCar, &ChampCarType,
         &ChampTrack, &ChampSession, &ChampHeats, &ChampPoints,
-        &UserID, &UserName, &MultiCarType, &MultiCar, &AccountToken,
+        &UserID, &UserName, &MultiCarType, &MultiCar, &AccountToken, &RaceListOrder,
         &singleresult, &multiresult,
         &MusicVolume, &EffectsVolume, &FullScreen, &VSync, &WindowWidth, &WindowHeight, &WindowX, &WindowY,
+        &KeysAccelerate, &KeysBrake, &KeysSteerLeft, &KeysSteerRight, &KeysPause, &KeysBack,
+        &PadAccelerate, &PadBrake, &PadSteerLeft, &PadSteerRight, &PadPause, &PadBack,
     };
     return table;
 }

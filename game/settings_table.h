@@ -74,11 +74,14 @@ extern const Setting TrackID, NoLapsSingle, NoOppSingle, EngineUpgrade, TyreUpgr
 extern const Setting ChampMode, ChampPayout, ChampNumbers, NoLapsChamp1, NoLapsChamp2, ChampCar, ChampCarType,
     ChampTrack, ChampSession, ChampHeats, ChampPoints;
 // Online
-extern const Setting UserID, UserName, MultiCarType, MultiCar, AccountToken;
+extern const Setting UserID, UserName, MultiCarType, MultiCar, AccountToken, RaceListOrder;
 // Result records
 extern const Setting singleresult, multiresult;
 // Sound and window (the second options page); the window's place is remembered as it was left
 extern const Setting MusicVolume, EffectsVolume, FullScreen, VSync, WindowWidth, WindowHeight, WindowX, WindowY;
+// Controls on the keyboard and the gamepad
+extern const Setting KeysAccelerate, KeysBrake, KeysSteerLeft, KeysSteerRight, KeysPause, KeysBack;
+extern const Setting PadAccelerate, PadBrake, PadSteerLeft, PadSteerRight, PadPause, PadBack;
 }  // namespace settings
 
 }  // namespace game

@@ -6,6 +6,9 @@
 #include "engine/alert.h"
 #include "game/network/idle_timer.h"
 #include "game/racing/race_settings.h"
+#include "game/stored_settings.h"
+#include "game/text_functions.h"
+#include "ghost/personal_ghosts.h"
 
 namespace ghost {
 
@@ -58,6 +61,8 @@ public:
 
 }  // namespace
 
+std::unique_ptr<engine::Scene> refusedRaceScene(game::Game& game) { return std::make_unique<RaceErrorScene>(game); }
+
 std::optional<race::Recording> challengeRecording(const game::Game& game, std::string& error) {
     const game::SessionGlobals& g = game.g;
     if (!g.OpGame) {
@@ -81,7 +86,7 @@ std::unique_ptr<engine::Scene> openOnlineRace(game::Game& game) {
     auto against = challengeRecording(game, error);
     if (!against) {
         game.rt.trace("recording refused: " + error);
-        return std::make_unique<RaceErrorScene>(game);
+        return refusedRaceScene(game);
     }
     return std::make_unique<OnlineRaceScene>(game, std::move(against));
 }
@@ -89,15 +94,42 @@ std::unique_ptr<engine::Scene> openOnlineRace(game::Game& game) {
 OnlineRaceScene::OnlineRaceScene(game::Game& game, std::optional<race::Recording> against)
     : RaceScene(game, onlineSettings(game, !against)), createMode_(!against), file_(recordingPath(game)) {
     if (!file_.ok()) game_.rt.trace("recording failed: " + file_.error());
+    if (against) {
+        const race::ComputerCar& recorded = *race_->computers().front();
+        gap_.emplace(ghostCrossings(*against, {race_->track(), recorded.slot(), recorded.carClass()}, kOnlineLaps),
+                     kOnlineLaps);
+    }
     run_ = std::make_unique<OnlineRun>(*race_, [this](const race::Sample& sample) { file_.append(sample); }, std::move(against));
     if (createMode_) {
         track_->setComputerCarVisible(0, false);
         map_->setComputerDotsVisible(false);
         hud_->hideStandings();
-    } else if (race_->computers().front()->carClass() == race::CarClass::Modified) {
-        track_->computerNumber(0)->setScale(kModifiedPlateScale);
+    } else {
+        if (race_->computers().front()->carClass() == race::CarClass::Modified)
+            track_->computerNumber(0)->setScale(kModifiedPlateScale);
+        showGhost();
     }
     after(kStandingStartMs, [this] { race_->start(); });
+}
+
+// The gap and the name tag follow the race on every frame, after its tick.
+void OnlineRaceScene::showGhost() {
+    gapReadout_.emplace(*view_);
+    if (game_.g.GhostName && !game_.g.GhostName->empty()) nameTag_.emplace(track_->world(), *game_.g.GhostName);
+    game_.rt.onFrame([this] {
+        gapReadout_->setPaused(race_->paused());
+        if (nameTag_) {
+            const race::ComputerCar& recorded = *race_->computers().front();
+            nameTag_->follow(recorded.position(), race::cameraZoom(settings_.display.camera).zoom,
+                             track_->computerNumber(0)->alpha);
+        }
+        if (!gap_ || race_->paused()) return;
+        if (auto reading = gap_->update(race_->player().lap.CheckCounter, run_->recorder().ticks())) {
+            gapReadout_->show(*reading);
+            game_.rt.trace("gap " + std::to_string(reading->crossing) + " " + gapText(reading->ticks));
+        }
+    }, this);
+    if (nameTag_) game_.rt.onDraw([this](float blend) { nameTag_->drawBetweenTicks(blend); }, this);
 }
 
 void OnlineRaceScene::playerFinished() {
@@ -116,6 +148,7 @@ void OnlineRaceScene::endRace() {
     game_.rt.audio().stop(0);
     removeStuff();
     finishRecording();
+    keepPersonalGhost();
     // The download kept the screen awake for the race; whatever follows may let it sleep again.
     online::setIdleTimer(game_.rt, true);
     game_.g.SceneToGo = settings_.sceneAfter;
@@ -139,6 +172,35 @@ void OnlineRaceScene::finishRecording() {
     game_.rt.trace("recording failed: " + file_.error());
     std::error_code ignored;
     std::filesystem::remove(file_.path(), ignored);
+}
+
+// The player's ten laps count from the first crossing of the line, whoever started the clock.
+void OnlineRaceScene::keepPersonalGhost() {
+    game_.g.NewPersonalGhost = false;
+    const std::vector<int>& line = race_->lineTicks(0);
+    if (!file_.ok() || line.size() <= static_cast<std::size_t>(kOnlineLaps)) return;
+    std::string error;
+    auto recording = race::loadRecording(file_.path(), error);
+    if (!recording) {
+        game_.rt.trace("personal ghost not kept: " + error);
+        return;
+    }
+    PersonalGhost run;
+    run.track = race_->track();
+    run.ticks = line[kOnlineLaps] - line.front();
+    run.carClass = static_cast<int>(game::wholeSetting(game_.scores, game::settings::MultiCarType));
+    run.carId = race_->player().carId();
+    run.carNumber = static_cast<int>(game::wholeSetting(game_.scores, game::settings::CarNumber));
+    run.startSpot = race_->playerSlot();
+    run.recording = std::move(*recording);
+    switch (keepIfFastest(game_.config.dataDir, run, error)) {
+        case KeepResult::Kept:
+            game_.g.NewPersonalGhost = true;
+            game_.rt.trace("personal ghost kept " + game::lapTimeText(run.seconds()));
+            break;
+        case KeepResult::Slower: break;
+        case KeepResult::Failed: game_.rt.trace("personal ghost not kept: " + error); break;
+    }
 }
 
 }  // namespace ghost

@@ -3,6 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "ghost/gap_readout.h"
+#include "ghost/live_gap.h"
+#include "ghost/name_tag.h"
 #include "ghost/online_run.h"
 #include "game/racing/race_scene.h"
 #include "race/sim/recording.h"
@@ -19,6 +22,8 @@ std::unique_ptr<engine::Scene> openOnlineRace(game::Game& game);
 // The alert over the lobby when a downloaded race cannot be raced.
 constexpr const char* kRaceErrorTitle = "Race Error";
 constexpr const char* kRaceErrorMessage = "This race cannot be raced: its recording is damaged. Please choose another race.";
+// That alert over the online lobby, for a downloaded race that cannot be raced or watched.
+std::unique_ptr<engine::Scene> refusedRaceScene(game::Game& game);
 
 // The recording of the downloaded race in `OpGame`, checked together with the car it drives
 // (`OtherCar` 1 to 12, race number `CarNumber` 1 to 99); nothing, with `error` saying why.
@@ -29,8 +34,11 @@ std::optional<race::Recording> challengeRecording(const game::Game& game, std::s
 // (the recorded car stands hidden on its spot) and the race ends in publishing (`upload`); in
 // challenge mode the recorded car replays `against`, and the race ends in `multiresults`.
 // Either way the ad break comes between, and `multiresult`, `FinalTime` and the best lap are
-// handed over. Traces "recording saved <n> samples" (or "recording failed: <why>") and
-// "multiresult <record>".
+// handed over. A challenge shows the live gap to the recorded car at every line the player
+// crosses, and the name of the recorded car's player (`GhostName`) over it. A finished race that
+// is the player's fastest on its track becomes the track's personal ghost (`NewPersonalGhost`).
+// Traces "recording saved <n> samples" (or "recording failed: <why>"), "gap <crossing> <text>",
+// "personal ghost kept <seconds>" and "multiresult <record>".
 class OnlineRaceScene : public race::RaceScene {
 public:
     OnlineRaceScene(game::Game& game, std::optional<race::Recording> against);
@@ -38,16 +46,22 @@ public:
     bool createMode() const { return createMode_; }
     const OnlineRun& run() const { return *run_; }
     const race::RecordingFile& recordingFile() const { return file_; }
+    const LiveGap* liveGap() const { return gap_ ? &*gap_ : nullptr; }
 
 private:
     void playerFinished() override;
     void endRace() override;
     void quitRace() override;
     void finishRecording();
+    void showGhost();
+    void keepPersonalGhost();
 
     bool createMode_;
     race::RecordingFile file_;
     std::unique_ptr<OnlineRun> run_;
+    std::optional<LiveGap> gap_;
+    std::optional<GapReadout> gapReadout_;
+    std::optional<NameTag> nameTag_;
 };
 
 }  // namespace ghost

@@ -3,6 +3,7 @@
 #include "game/racing/car_pictures.h"
 #include "game/stored_settings.h"
 #include "game/text_functions.h"
+#include "ghost/my_ghosts_scene.h"
 #include "ghost/online_payout.h"
 
 namespace ghost {
@@ -59,6 +60,16 @@ OnlineResultsScene::OnlineResultsScene(game::Game& game)
     focus_.add(heading_->video().icon(), [this] { heading_->video().request(); });
     if (offerUpload)
         race::focusButton(*view_, focus_, "images/butupload.png", 120, 34, 371, 272, [this] { leave("upload"); });
+    // A run that just became the track's personal ghost can be raced at once, from the foot of the
+    // payout panel (the race times stand beside Back).
+    if (game.g.NewPersonalGhost) {
+        if (auto ghost = loadPersonalGhost(game.config.dataDir, static_cast<int>(wholeSetting(game.scores, TrackID)))) {
+            race::focusButton(*view_, focus_, "images/butraceghost.png", 140, 28, 130, 250, [this, ghost = *ghost] {
+                chooseMyGhost(game_, ghost, "multi");
+                leave("multiracesettings");
+            });
+        }
+    }
     race::focusButton(*view_, focus_, "images/butback.png", 90, 34, 58, 292, [this] { leave("multi"); });
     setBack([this] { leave("multi"); });
 }

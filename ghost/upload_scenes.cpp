@@ -10,6 +10,7 @@
 #include "game/network/idle_timer.h"
 #include "game/network/race_service_wire.h"
 #include "game/stored_settings.h"
+#include "ghost/my_ghosts_scene.h"
 #include "race/sim/recording_check.h"
 
 namespace ghost {
@@ -131,6 +132,14 @@ UploadCompleteScene::UploadCompleteScene(game::Game& game)
     auto back = [this] { goBack(); };
     backButton(back);
     setBack(back);
+    // The run just published may be the track's new personal ghost: it can be raced at once.
+    const int track = static_cast<int>(game::wholeSetting(game_.scores, game::settings::TrackID));
+    if (auto ghost = game_.g.NewPersonalGhost ? loadPersonalGhost(game_.config.dataDir, track) : std::nullopt) {
+        button("images/butraceghost.png", 150, 34, 360, 262, [this, ghost = *ghost] {
+            stopCounting();
+            leaveTo("multiracesettings", [this, ghost] { chooseMyGhost(game_, ghost, "multi"); });
+        });
+    }
 
     if (game_.soundOn()) game_.rt.audio().play(game_.sounds.BeepSound, kBeepChannel, true);
     frameListener_ = game_.rt.onFrame([this] { everyFrame(); }, this);
@@ -171,9 +180,13 @@ void UploadCompleteScene::copyChallenge() {
                       "Your challenge is on the clipboard: paste it into a message to your friends.", {"OK"});
 }
 
-void UploadCompleteScene::goBack() {
+void UploadCompleteScene::stopCounting() {
     game_.rt.audio().stop(kBeepChannel);
     game_.rt.removeListener(frameListener_);
+}
+
+void UploadCompleteScene::goBack() {
+    stopCounting();
     leaveTo("multi");
 }
 

@@ -22,7 +22,7 @@ private:
 
 // `uploadcomplete`: pays the publication (2,000 coins, and the new fastest lap bonus for a newly
 // created race), counts it into the shown balance, and offers the challenge message by mail or
-// on the clipboard.
+// on the clipboard; a run that became its track's personal ghost can be raced at once.
 class UploadCompleteScene : public menus::MenuScreen {
 public:
     explicit UploadCompleteScene(game::Game& game);
@@ -31,6 +31,7 @@ private:
     void buildPayout();
     void everyFrame();
     void copyChallenge();
+    void stopCounting();
     void goBack();
 
     race::SinglePayout payout_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/coin_header.h"
+#include "game/controls_help.h"
 #include "game/stored_settings.h"
 
 namespace menus {
@@ -12,12 +13,15 @@ ControlLayoutScene::ControlLayoutScene(game::Game& game) : MenuScreen(game), lay
     title("images/titleconfig.png");
     game::CoinHeader(*view_, game_.coins());
     for (int layout = 1; layout <= 3; ++layout) {
-        auto image = picture("images/config" + std::to_string(layout) + ".png", 300, 170, 240, kPanelY);
+        // A little smaller than the panel, to leave a line for the keys under it.
+        auto image = picture("images/config" + std::to_string(layout) + ".png", 270, 153, 240, kPanelY - 10);
         image->isVisible = layout == layout_;
         pictures_[static_cast<size_t>(layout - 1)] = image;
     }
     button("images/butleft.png", 40, 56, 48, kPanelY, [this] { turn(-1); });
     button("images/butright.png", 40, 56, 432, kPanelY, [this] { turn(+1); });
+    game::addControlsHelp(game_.rt, this, *view_, game_.bindings, 240, kPanelY + 80, 460);
+    button("images/butkeys.png", 90, 34, 422, kBottomY, [this] { leaveTo("keys"); });
     auto back = [this] { leaveTo("menu"); };
     backButton(back);
     setBack(back);

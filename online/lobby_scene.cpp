@@ -22,18 +22,20 @@ LobbyScene::LobbyScene(game::Game& game) : MenuScreen(game) {
     game::CoinHeader(*view_, game_.coins());
     picture("images/win.png", 220, 48, kSideX, 124);
 
-    button("images/butdownload.png", 170, 40, kModesX, 128, [this] {
+    button("images/butdownload.png", 170, 40, kModesX, 114, [this] {
         leaveTo("downloadrace", [this] { game_.g.CreateRace = false; });
     });
-    button("images/butsearch.png", 170, 40, kModesX, 176, [this] {
+    button("images/butsearch.png", 170, 40, kModesX, 158, [this] {
         leaveTo("searchrace", [this] { game_.g.CreateRace = false; });
     });
-    button("images/butcreate.png", 170, 40, kModesX, 224, [this] {
+    button("images/butcreate.png", 170, 40, kModesX, 202, [this] {
         leaveTo("selecttrack", [this] {
             game_.g.CreateRace = true;
             game_.g.GameType = "multi";
         });
     });
+    // The player's own best runs, raced without the race service.
+    button("images/butmyghosts.png", 170, 40, kModesX, 246, [this] { leaveTo("myghosts"); });
 
     // The player's own side: the online car and the name others see.
     auto panel = view_->make<engine::Rect>(220, 118, engine::Color{0.05f, 0.07f, 0.11f, 0.6f});

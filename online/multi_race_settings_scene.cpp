@@ -25,6 +25,8 @@ MultiRaceSettingsScene::MultiRaceSettingsScene(game::Game& game) : UpgradeRowsSc
     const bool create = game_.g.CreateRace.value_or(false);
     button(create ? "images/butcreaterace.png" : "images/butstartrace.png", 140, 38, 400, menus::kBottomY,
            [this] { leaveTo("loading2"); });
+    // A race to be challenged can be watched first.
+    if (!create) button("images/butwatch.png", 120, 34, 250, menus::kBottomY, [this] { leaveTo("watchrace"); });
     setBack(back);
 }
 

@@ -6,7 +6,8 @@
 namespace online {
 
 // `multiracesettings`, the last screen before an online race: the engine and tyre upgrades for
-// that one race, and the start. An online race always has ten laps and one opponent.
+// that one race, and the start. An online race always has ten laps and one opponent. Before a
+// challenge, Watch first shows the recorded race (`watchrace`).
 class MultiRaceSettingsScene : public menus::UpgradeRowsScreen<menus::MenuScreen> {
 public:
     explicit MultiRaceSettingsScene(game::Game& game);

@@ -52,7 +52,7 @@ void RaceBrowserScene::showTrack() {
 }
 
 void RaceBrowserScene::askForPage() {
-    requestList([this](Reply<RaceList> reply) { return service().getRaces(classFilter_, track_, page_, std::move(reply)); });
+    requestList([this](Reply<RaceList> reply) { return service().getRaces(classFilter_, track_, page_, std::move(reply), order_); });
 }
 
 void RaceBrowserScene::pageTo(int64_t) { askForPage(); }
@@ -71,6 +71,13 @@ void RaceBrowserScene::stepClassFilter() {
     saveState();
     classFilter_ = classFilter_ % kAllClasses + 1;
     classButton_->path = classButtonOf(classFilter_);
+    page_ = 1;
+    askForPage();
+}
+
+// The same track and classes in the other order, from the first page.
+void RaceBrowserScene::reorder() {
+    saveState();
     page_ = 1;
     askForPage();
 }

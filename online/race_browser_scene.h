@@ -16,6 +16,7 @@ private:
     void restoreState() override;
     void pageTo(int64_t page) override;
     void choose(const RaceEntry& race) override;
+    void reorder() override;
     std::string emptyListMessage() const override;
 
     void stepTrack(int step);

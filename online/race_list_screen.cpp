@@ -2,6 +2,8 @@
 
 #include "online/fit_text.h"
 #include "game/racing/car_pictures.h"
+#include "game/progress_saving.h"
+#include "game/stored_settings.h"
 
 namespace online {
 
@@ -10,6 +12,7 @@ namespace {
 constexpr float kRowsX = 210, kRowsTop = 100, kRowGap = 38;
 constexpr float kRowWidth = 380, kRowHeight = 34;
 constexpr float kArrowsX = 442;
+constexpr float kOrderSwitchX = 420, kOrderSwitchY = 298;
 constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr engine::Color kRowFill{0.05f, 0.07f, 0.11f, 0.6f};
 constexpr engine::Color kRowEdge{1, 1, 1, 0.18f};
@@ -17,9 +20,18 @@ constexpr engine::Color kTimeColor{1, 0.83f, 0.35f, 1};
 
 std::string trackPicture(int track) { return "images/track" + std::to_string(track) + "/track.png"; }
 
+// The switch shows the order the list is in.
+std::string orderPicture(ListOrder order) {
+    return order == ListOrder::Fastest ? "images/butfastest.png" : "images/butnewest.png";
+}
+const char* orderName(ListOrder order) { return order == ListOrder::Fastest ? "fastest" : "newest"; }
+
 }  // namespace
 
-RaceListScreen::RaceListScreen(game::Game& game, FirstCell firstCell) : OnlineScreen(game) {
+RaceListScreen::RaceListScreen(game::Game& game, FirstCell firstCell)
+    : OnlineScreen(game),
+      order_(game::textSetting(game.scores, game::settings::RaceListOrder) == "fastest" ? ListOrder::Fastest
+                                                                                        : ListOrder::Newest) {
     background();
     for (size_t i = 0; i < rows_.size(); ++i) buildRow(i, firstCell);
     emptyList_ = view_->make<engine::Text>("", 14, kWhite, true);
@@ -27,6 +39,21 @@ RaceListScreen::RaceListScreen(game::Game& game, FirstCell firstCell) : OnlineSc
     emptyList_->y = kRowsTop + kRowGap * 1.5f;
     emptyList_->isVisible = false;
     buildArrows();
+    buildOrderSwitch();
+}
+
+void RaceListScreen::buildOrderSwitch() {
+    orderSwitch_ = button(orderPicture(order_), 96, 28, kOrderSwitchX, kOrderSwitchY, [this] { switchOrder(); });
+}
+
+// The choice is kept at once, whatever becomes of the list it asks for.
+void RaceListScreen::switchOrder() {
+    order_ = order_ == ListOrder::Fastest ? ListOrder::Newest : ListOrder::Fastest;
+    orderSwitch_->path = orderPicture(order_);
+    game_.scores.store(game::settings::RaceListOrder().name, std::string(orderName(order_)));
+    game::saveProgress(game_, game::SaveKind::Setting);
+    game_.rt.trace(std::string("list order ") + orderName(order_));
+    reorder();
 }
 
 void RaceListScreen::buildRow(size_t index, FirstCell firstCell) {
@@ -175,6 +202,7 @@ void RaceListScreen::chooseRace(const RaceEntry& race) {
     g.SideID = race.startSide;
     g.CarType = race.carClass;
     g.CarNumber = race.carNumber;
+    g.GhostName = race.playerName;
 }
 
 }  // namespace online

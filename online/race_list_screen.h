@@ -10,8 +10,9 @@
 namespace online {
 
 // What the race browser and the race search share: five rows of published races, the four
-// paging arrows, and a request whose network error puts the page and the arrows back as they
-// were before it. A tap on a shown row chooses its race.
+// paging arrows, the Newest/Fastest switch (its choice kept in `RaceListOrder`), and a request
+// whose network error puts the page and the arrows back as they were before it. A tap on a shown
+// row chooses its race.
 class RaceListScreen : public OnlineScreen {
 protected:
     enum class FirstCell { RowNumber, TrackPicture };
@@ -34,8 +35,11 @@ protected:
     // The player tapped the row of `race`: the session globals it sets are common to both screens.
     virtual void choose(const RaceEntry& race) = 0;
     void chooseRace(const RaceEntry& race);
+    // The switch was tapped: `order_` holds the new order, already stored.
+    virtual void reorder() = 0;
 
     int64_t page_ = 1;
+    ListOrder order_;
 
 private:
     struct Row {
@@ -48,6 +52,8 @@ private:
 
     void buildRow(size_t index, FirstCell firstCell);
     void buildArrows();
+    void buildOrderSwitch();
+    void switchOrder();
     void tapArrow(Arrow arrow);
     void setArrow(Arrow arrow, bool enabled);
     bool arrowEnabled(Arrow arrow) const;
@@ -56,6 +62,7 @@ private:
 
     std::array<Row, kRacesPerPage> rows_;
     std::array<std::shared_ptr<engine::Image>, 4> arrows_;
+    std::shared_ptr<engine::Image> orderSwitch_;
     std::shared_ptr<engine::Text> emptyList_;
     int64_t total_ = 0;
     struct Saved {

@@ -47,15 +47,25 @@ void RaceSearchScene::search() {
     saveState();
     page_ = 1;
     requestList([this](Reply<RaceList> reply) {
-        return service().searchRaces(*searchName_, page_, SearchForm::NewSearch, std::move(reply));
+        return service().searchRaces(*searchName_, page_, SearchForm::NewSearch, std::move(reply), order_);
     });
 }
 
 void RaceSearchScene::pageTo(int64_t page) {
     if (!searchName_) return;
     requestList([this, page](Reply<RaceList> reply) {
-        return service().searchRaces(*searchName_, page, SearchForm::Paging, std::move(reply));
+        return service().searchRaces(*searchName_, page, SearchForm::Paging, std::move(reply), order_);
     });
+}
+
+// The last search's races in the other order, from the first page; before any search there is
+// nothing to list yet.
+void RaceSearchScene::reorder() {
+    if (!searchName_) return;
+    saveState();
+    page_ = 1;
+    disableArrows();
+    pageTo(page_);
 }
 
 void RaceSearchScene::noRacesFound() {

@@ -19,6 +19,7 @@ private:
     void noRacesFound() override;
     std::string emptyListMessage() const override;
     void choose(const RaceEntry& race) override;
+    void reorder() override;
 
     void search();
     void removeField();

@@ -1,6 +1,7 @@
 #include "promo/info_scene.h"
 
 #include "game/coin_header.h"
+#include "game/controls_help.h"
 #include "game/stored_settings.h"
 
 namespace promo {
@@ -17,6 +18,8 @@ InfoScene::InfoScene(game::Game& game) : MenuScreen(game) {
     title("images/titleinfo.png");
     game::CoinHeader(*view_, game_.coins());
     picture("images/info1.png", 320, 170, 180, 186);
+    // In the gap the picture leaves under its text.
+    game::addControlsHelp(game_.rt, this, *view_, game_.bindings, 40, 225, 280, engine::TextAlign::Left);
 
     if (!game::flagSetting(game_.scores, game::settings::ShowAds))
         button("images/butrate.png", 48, 48, kSideX, 130, [this] { whenReady(&InfoScene::rate); });

@@ -83,7 +83,7 @@ void LocalAds::showFullScreen(AdKind kind) {
     keys_ = rt_.onKey(
         [this](const engine::KeyEvent& event) {
             if (event.name == "volumeUp" || event.name == "volumeDown") return false;
-            if (event.down && (event.name == "enter" || event.name == "space" || event.name == "back")) closeFullScreen();
+            if (event.down && !event.repeat && (event.name == "enter" || event.name == "space" || event.name == "back")) closeFullScreen();
             return true;
         },
         this);

@@ -1,5 +1,6 @@
 #include "race/loading_scene.h"
 
+#include "game/controls_help.h"
 #include "game/stored_settings.h"
 
 namespace race {
@@ -12,6 +13,8 @@ LoadingScene::LoadingScene(game::Game& game, std::string raceScene) : game::Game
     auto card = view_->make<engine::Image>(layout == 1 ? "images/loading.png" : "images/loading2.png", 300, 150);
     card->x = 240;
     card->y = 160;
+    // Below the touch help of the card: the keys and pad buttons as they are bound.
+    game::addControlsHelp(game.rt, this, *view_, game.bindings, 240, 268, 460);
     setBack([] {});
     after(2000, [this, raceScene] {
         game_.rt.audio().stop(0);

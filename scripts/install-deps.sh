@@ -13,6 +13,7 @@ packages=(
   wrk curl sqlite3 bc python3
   xvfb xauth
   desktop-file-utils appstream dpkg-dev
+  x11-apps xdotool  # bench/window_frames.sh grabs the window from outside the game
 )
 
 # One question to dpkg for all of them, so that the check costs nothing when all are there.

@@ -112,15 +112,17 @@ engine::HttpRequestId RaceServiceClient::updateName(int64_t userId, const std::s
         std::move(done), true);
 }
 
-engine::HttpRequestId RaceServiceClient::getRaces(int carType, int track, int64_t page, Reply<RaceList> done) {
-    return post<RaceList>("getraces.php", getRacesBody(carType, track, page), {}, kLongestRaceList,
+engine::HttpRequestId RaceServiceClient::getRaces(int carType, int track, int64_t page, Reply<RaceList> done,
+                                                  ListOrder order) {
+    return post<RaceList>("getraces.php", getRacesBody(carType, track, page, order), {}, kLongestRaceList,
                           [](const engine::HttpResponse& response) { return parseRaceList(response.body); },
                           std::move(done));
 }
 
 engine::HttpRequestId RaceServiceClient::searchRaces(const std::string& typedName, int64_t page, SearchForm form,
-                                                     Reply<RaceList> done) {
-    return post<RaceList>("searchraces.php", searchRacesBody(cleanName(typedName), page, form), {}, kLongestRaceList,
+                                                     Reply<RaceList> done, ListOrder order) {
+    return post<RaceList>("searchraces.php", searchRacesBody(cleanName(typedName), page, form, order), {},
+                          kLongestRaceList,
                           [](const engine::HttpResponse& response) { return parseRaceList(response.body); },
                           std::move(done));
 }

@@ -52,9 +52,11 @@ public:
     // `typedName` is cleaned first.
     engine::HttpRequestId updateName(int64_t userId, const std::string& token, const std::string& typedName,
                                      Reply<RenameResult> done);
-    // carType 1 to 4, or kAllClasses; pages from 1.
-    engine::HttpRequestId getRaces(int carType, int track, int64_t page, Reply<RaceList> done);
-    engine::HttpRequestId searchRaces(const std::string& typedName, int64_t page, SearchForm form, Reply<RaceList> done);
+    // carType 1 to 4, or kAllClasses; pages from 1. Newest first unless asked for the fastest.
+    engine::HttpRequestId getRaces(int carType, int track, int64_t page, Reply<RaceList> done,
+                                   ListOrder order = ListOrder::Newest);
+    engine::HttpRequestId searchRaces(const std::string& typedName, int64_t page, SearchForm form, Reply<RaceList> done,
+                                      ListOrder order = ListOrder::Newest);
     // The recording split at every "," (as `splitit` does): the values of `OpGame`.
     engine::HttpRequestId download(int64_t raceId, Reply<std::vector<std::string>> done);
     // The id the service gave the published race.

@@ -26,6 +26,8 @@ bool plausibleToken(const std::string& token) {
     return true;
 }
 
+std::string orderField(ListOrder order) { return order == ListOrder::Fastest ? "&order=fastest" : ""; }
+
 }  // namespace
 
 std::string signupBody(int64_t userId) { return "userid=" + std::to_string(userId) + "&game=User"; }
@@ -34,15 +36,16 @@ std::string updateNameBody(int64_t userId, const std::string& cleanName) {
     return "userid=" + std::to_string(userId) + "&game=User&username=" + formEncode(cleanName);
 }
 
-std::string getRacesBody(int carType, int track, int64_t page) {
+std::string getRacesBody(int carType, int track, int64_t page, ListOrder order) {
     return "CarType=" + std::to_string(carType) + "&CurrentTrack=" + std::to_string(track) +
-           "&NumLaps=" + std::to_string(kPublishedLaps) + "&Page=" + std::to_string(page);
+           "&NumLaps=" + std::to_string(kPublishedLaps) + "&Page=" + std::to_string(page) + orderField(order);
 }
 
-std::string searchRacesBody(const std::string& cleanName, int64_t page, SearchForm form) {
+std::string searchRacesBody(const std::string& cleanName, int64_t page, SearchForm form, ListOrder order) {
     const std::string name = "UserName=" + formEncode(cleanName);
-    if (form == SearchForm::NewSearch) return name + "&Page=" + std::to_string(page) + "&refresh=true";
-    return name + "&NumLaps=" + std::to_string(kPublishedLaps) + "&Page=" + std::to_string(page) + "&refresh=true";
+    if (form == SearchForm::NewSearch) return name + "&Page=" + std::to_string(page) + "&refresh=true" + orderField(order);
+    return name + "&NumLaps=" + std::to_string(kPublishedLaps) + "&Page=" + std::to_string(page) + "&refresh=true" +
+           orderField(order);
 }
 
 std::string createBody(const PublishRequest& race) {

@@ -39,12 +39,17 @@ struct PublishRequest {
 };
 
 enum class SearchForm { NewSearch, Paging };
+// The order of a race list: newest first (the service's own order, and all it knows when the
+// field is left out), or by race time with equal times newest first (`order=fastest`).
+enum class ListOrder { Newest, Fastest };
 
 // Request bodies, field by field in the order the service expects.
 std::string signupBody(int64_t userId);
 std::string updateNameBody(int64_t userId, const std::string& cleanName);
-std::string getRacesBody(int carType, int track, int64_t page);
-std::string searchRacesBody(const std::string& cleanName, int64_t page, SearchForm form);
+// Newest first sends no order field, so that the body is the one every service understands.
+std::string getRacesBody(int carType, int track, int64_t page, ListOrder order = ListOrder::Newest);
+std::string searchRacesBody(const std::string& cleanName, int64_t page, SearchForm form,
+                            ListOrder order = ListOrder::Newest);
 std::string createBody(const PublishRequest& race);
 
 // The race time in its shortest decimal form: 95.07, or 95 for a whole number.

@@ -1,94 +1,133 @@
 #include "game/racing/race_controls.h"
 
-#include <cmath>
-
 namespace race {
 
-namespace {
+using game::Control;
 
-constexpr float kStickDeadZone = 0.35f;
-constexpr float kTriggerPressed = 0.3f;
-
-}  // namespace
-
-RaceControls::RaceControls(engine::Group& parent, engine::Runtime& rt, engine::Owner owner, Race& race, int butConfig)
-    : rt_(rt), race_(race), throttleHeld_(butConfig == 1) {
-    auto steerLeft = [this](bool down) { down ? race_.steerLeftStart() : race_.steerLeftEnd(); };
-    auto steerRight = [this](bool down) { down ? race_.steerRightStart() : race_.steerRightEnd(); };
-    auto accelerate = [this](bool down) { down ? race_.accelerateStart() : race_.accelerateEnd(); };
-    auto brake = [this](bool down) { down ? race_.brakeStart() : race_.brakeEnd(); };
+RaceControls::RaceControls(engine::Group& parent, engine::Runtime& rt, engine::Owner owner, Race& race, int butConfig,
+                           const game::ControlBindings& bindings, std::function<void()> pauseKey)
+    : race_(race), bindings_(bindings), pauseKey_(std::move(pauseKey)), acceleratesByItself_(butConfig == 1) {
     if (butConfig == 1) {
         // Two nearly transparent halves of the screen, their top 10 points below the top bar.
-        addTouchArea(parent, 240 - 200, 50 + 200, 400, 400, 0.01f, "", steerLeft);
-        addTouchArea(parent, 240 + 200, 50 + 200, 400, 400, 0.01f, "", steerRight);
+        addTouchArea(parent, 240 - 200, 50 + 200, 400, 400, 0.01f, "", Control::SteerLeft);
+        addTouchArea(parent, 240 + 200, 50 + 200, 400, 400, 0.01f, "", Control::SteerRight);
     } else {
         bool layout2 = butConfig == 2;
-        addTouchArea(parent, layout2 ? 310 : 80, 260, 80, 150, 0.6f, "images/butturnl.png", steerLeft);
-        addTouchArea(parent, layout2 ? 400 : 170, 260, 80, 150, 0.6f, "images/butturnr.png", steerRight);
-        addTouchArea(parent, layout2 ? 170 : 400, 260, 80, 150, 0.6f, "images/butgo.png", accelerate);
-        addTouchArea(parent, layout2 ? 80 : 310, 260, 80, 150, 0.6f, "images/butbrake.png", brake);
+        addTouchArea(parent, layout2 ? 310 : 80, 260, 80, 150, 0.6f, "images/butturnl.png", Control::SteerLeft);
+        addTouchArea(parent, layout2 ? 400 : 170, 260, 80, 150, 0.6f, "images/butturnr.png", Control::SteerRight);
+        addTouchArea(parent, layout2 ? 170 : 400, 260, 80, 150, 0.6f, "images/butgo.png", Control::Accelerate);
+        addTouchArea(parent, layout2 ? 80 : 310, 260, 80, 150, 0.6f, "images/butbrake.png", Control::Brake);
     }
     rt.onKey([this](const engine::KeyEvent& e) { return onKey(e); }, owner);
+    // Keys and buttons pressed before the race opened (on the loading screen) and still held count.
+    bool anyHeld = false;
+    for (const engine::KeyEvent& e : rt.keysHeld()) anyHeld = holds(e) || anyHeld;
+    if (anyHeld) applyHeld();
 }
 
 void RaceControls::addTouchArea(engine::Group& parent, float x, float y, float w, float h, float alpha,
-                                const std::string& picture, std::function<void(bool)> handler) {
+                                const std::string& picture, Control control) {
     std::shared_ptr<engine::DisplayObject> area;
     if (picture.empty()) area = parent.make<engine::Rect>(w, h, engine::Color{1, 1, 1, 1});
     else area = parent.make<engine::Image>(picture, w, h);
     area->x = x;
     area->y = y;
     area->alpha = alpha;
-    area->onTouch = [this, handler](const engine::TouchEvent& e) {
-        if (!enabled_) return false;
-        if (e.phase == engine::TouchPhase::Began) handler(true);
-        else if (e.phase == engine::TouchPhase::Ended || e.phase == engine::TouchPhase::Cancelled) handler(false);
+    area->onTouch = [this, control](const engine::TouchEvent& e) {
+        if (stopped_) return false;
+        if (e.phase == engine::TouchPhase::Began) touched(e.id, control, true);
+        else if (e.phase == engine::TouchPhase::Ended || e.phase == engine::TouchPhase::Cancelled) touched(e.id, control, false);
         return true;
     };
 }
 
-void RaceControls::setEnabled(bool enabled) {
-    enabled_ = enabled;
-    keysHeld_.clear();
-    padSteer_ = padPedal_ = 0;
-}
-
-void RaceControls::steer(int direction) {
-    if (direction < 0) race_.steerLeftStart();
-    else if (direction > 0) race_.steerRightStart();
-    else if (race_.player().steer() < 0) race_.steerLeftEnd();
-    else if (race_.player().steer() > 0) race_.steerRightEnd();
-}
-
-void RaceControls::pedal(int direction) {
-    if (direction > 0) race_.accelerateStart();
-    else if (direction < 0) race_.brakeStart();
-    else if (throttleHeld_) race_.accelerateStart();
-    else race_.accelerateEnd();
+// A touch acts on its own control at once: its start or end decides.
+void RaceControls::touched(int touchId, Control control, bool down) {
+    std::string source = "touch " + std::to_string(touchId);
+    if (down) held_.press(source, control);
+    else held_.release(source);
+    if (!live_) return;
+    switch (control) {
+        case Control::SteerLeft: down ? race_.steerLeftStart() : race_.steerLeftEnd(); break;
+        case Control::SteerRight: down ? race_.steerRightStart() : race_.steerRightEnd(); break;
+        case Control::Accelerate: down ? race_.accelerateStart() : race_.accelerateEnd(); break;
+        case Control::Brake: down ? race_.brakeStart() : race_.brakeEnd(); break;
+        default: break;
+    }
 }
 
 bool RaceControls::onKey(const engine::KeyEvent& e) {
-    if (!enabled_ || e.fromGamepad) return false;
-    const std::string& k = e.name;
-    int steerKey = (k == "left" || k == "a") ? -1 : (k == "right" || k == "d") ? 1 : 0;
-    int pedalKey = (k == "up" || k == "w") ? 1 : (k == "down" || k == "s" || k == "space") ? -1 : 0;
-    if (steerKey == 0 && pedalKey == 0) return false;
-    bool wasHeld = keysHeld_.count(k) > 0;
-    if (e.down == wasHeld) return true;  // a key repeat, or a release we never saw pressed
-    if (e.down) keysHeld_.insert(k);
-    else keysHeld_.erase(k);
-    if (steerKey != 0) steer(e.down ? steerKey : 0);
-    else pedal(e.down ? pedalKey : 0);
+    if (stopped_) return false;
+    if (bindings_.binds(Control::Pause, e)) {
+        if (e.down && !e.repeat && pauseKey_) pauseKey_();
+        return true;
+    }
+    if (!holds(e)) return false;
+    if (!live_) return false;  // paused: the arrows and Space move through the pause panel
+    if (!e.repeat) applyHeld();
     return true;
 }
 
-void RaceControls::pollGamepad() {
-    engine::GamepadState pad = rt_.gamepad();
-    if (!enabled_ || !pad.connected) return;
-    int wantSteer = (pad.stickX < -kStickDeadZone || pad.dpadLeft) ? -1 : (pad.stickX > kStickDeadZone || pad.dpadRight) ? 1 : 0;
-    int wantPedal = (pad.rightTrigger > kTriggerPressed || pad.buttonA) ? 1 : (pad.leftTrigger > kTriggerPressed || pad.buttonX) ? -1 : 0;
-    if (wantSteer != padSteer_) steer(padSteer_ = wantSteer);
-    if (wantPedal != padPedal_) pedal(padPedal_ = wantPedal);
+bool RaceControls::holds(const engine::KeyEvent& e) {
+    for (Control control : {Control::Accelerate, Control::Brake, Control::SteerLeft, Control::SteerRight}) {
+        if (!bindings_.binds(control, e)) continue;
+        if (e.repeat) return true;
+        std::string source = (e.fromGamepad ? "pad " : "key ") + e.key;
+        if (e.down) held_.press(source, control);
+        else held_.release(source);
+        acceleratesByItself_ = false;
+        return true;
+    }
+    return false;
 }
+
+int RaceControls::throttleWithNothingHeld() const { return acceleratesByItself_ ? 1 : 0; }
+
+void RaceControls::applyHeld() {
+    setSteer(held_.steer());
+    int throttle = held_.throttle();
+    setThrottle(throttle != 0 ? throttle : throttleWithNothingHeld());
+}
+
+void RaceControls::setSteer(int direction) {
+    int now = race_.player().steer();
+    if (direction == now) return;
+    if (now > 0) race_.steerRightEnd();
+    if (now < 0) race_.steerLeftEnd();
+    if (direction > 0) race_.steerRightStart();
+    if (direction < 0) race_.steerLeftStart();
+}
+
+void RaceControls::setThrottle(int direction) {
+    if (direction == race_.player().throttle()) return;
+    if (direction > 0) race_.accelerateStart();
+    else if (direction < 0) race_.brakeStart();
+    else race_.accelerateEnd();
+}
+
+void RaceControls::pause() {
+    if (stopped_ || !live_) return;
+    setSteer(0);
+    setThrottle(throttleWithNothingHeld());
+    live_ = false;
+}
+
+void RaceControls::resume() {
+    if (stopped_ || live_) return;
+    live_ = true;
+    applyHeld();
+}
+
+void RaceControls::focusLost() {
+    held_.releaseWhere([](const std::string& source) { return source.starts_with("key "); });
+    if (live_ && !stopped_) applyHeld();
+}
+
+// A touch that began before the start does not steer after it; a held key or button does.
+void RaceControls::raceStarted() {
+    if (live_ && !stopped_) setSteer(held_.steer(false));
+}
+
+void RaceControls::stop() { stopped_ = true; }
 
 }  // namespace race

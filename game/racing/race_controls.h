@@ -1,38 +1,57 @@
 #pragma once
+#include <functional>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "engine/display.h"
 #include "engine/runtime.h"
+#include "game/control_bindings.h"
+#include "game/racing/held_controls.h"
 #include "race/sim/race.h"
 
 namespace race {
 
-// The player's controls: the touch controls of the chosen layout, and on the desktop the
-// arrows or WASD (space brakes) and a gamepad (stick or d-pad steers, right trigger or A
-// accelerates, left trigger or X brakes). All of them work through the race's own handlers.
+// The player's controls: the touch controls of the chosen layout, and on the desktop the keys and
+// gamepad buttons the player has bound. Touches keep the touch rule: the latest start or end on
+// either control of a pair decides. Keys and buttons are held: steer and throttle follow what is
+// held (see HeldControls), and once one of them has been used the throttle follows accelerate and
+// brake whatever the layout (nothing held: throttle 0).
 class RaceControls {
 public:
-    RaceControls(engine::Group& parent, engine::Runtime& rt, engine::Owner owner, Race& race, int butConfig);
+    RaceControls(engine::Group& parent, engine::Runtime& rt, engine::Owner owner, Race& race, int butConfig,
+                 const game::ControlBindings& bindings, std::function<void()> pauseKey);
 
-    // Pausing switches the controls off; switching them back on starts from nothing held.
-    void setEnabled(bool enabled);
-    void pollGamepad();  // once a frame
+    // Pausing lets go of every control in the race (steer 0, throttle as with nothing held) while
+    // still following what is pressed and released (the keys still reach the pause panel);
+    // resuming gives the race what is held then.
+    void pause();
+    void resume();
+    // The window lost the focus: the keyboard's keys can no longer be known to be held.
+    void focusLost();
+    // Steering is ignored before the start: a key or button held across it steers from then on, a
+    // touch from before it does not.
+    void raceStarted();
+    // The race is over for the player (or the scene is leaving): nothing acts any more.
+    void stop();
 
 private:
     void addTouchArea(engine::Group& parent, float x, float y, float w, float h, float alpha, const std::string& picture,
-                      std::function<void(bool pressed)> handler);
+                      game::Control control);
+    void touched(int touchId, game::Control control, bool down);
     bool onKey(const engine::KeyEvent& event);
-    void steer(int direction);  // -1 left, 0 none, +1 right
-    void pedal(int direction);  // 1 accelerate, -1 brake, 0 off
+    bool holds(const engine::KeyEvent& event);  // follows a driving control's key; false for others
+    void applyHeld();
+    void setSteer(int direction);    // -1 left, 0 none, +1 right
+    void setThrottle(int direction); // 1 accelerate, -1 brake, 0 off
+    int throttleWithNothingHeld() const;
 
-    engine::Runtime& rt_;
     Race& race_;
-    bool throttleHeld_;  // layout 1: letting go of the brake accelerates again
-    bool enabled_ = true;
-    std::set<std::string> keysHeld_;
-    int padSteer_ = 0, padPedal_ = 0;
+    const game::ControlBindings& bindings_;
+    std::function<void()> pauseKey_;
+    bool acceleratesByItself_;  // layout 1, until a key or button is used
+    bool live_ = true;          // not paused
+    bool stopped_ = false;
+    HeldControls held_;
 };
 
 }  // namespace race

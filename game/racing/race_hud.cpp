@@ -25,6 +25,13 @@ void RaceHud::keepCentre(engine::Text& text, const std::string& value, float cen
 }
 
 RaceHud::RaceHud(engine::Group& parent, const Race& race) {
+    // A dark backing keeps the standings readable over kerbs and scenery.
+    standingsBacking_ = parent.make<engine::Rect>(88, 20.0f * static_cast<float>(race.carCount()) + 6,
+                                                  engine::Color{0.04f, 0.05f, 0.08f, 1});
+    standingsBacking_->anchorX = standingsBacking_->anchorY = 0;
+    standingsBacking_->x = 2;
+    standingsBacking_->y = rowY(1) - 13;
+    standingsBacking_->alpha = 0.55f;
     // Standings: one row per place, a helmet per car on the row of its place.
     for (int place = 1; place <= race.carCount(); ++place) {
         auto label = parent.make<engine::Text>(game::placeLabel(place) + ": ", 13);
@@ -121,6 +128,7 @@ void RaceHud::playerFinished(const Race& race) {
 
 void RaceHud::hideStandings() {
     standingsHidden_ = true;
+    standingsBacking_->isVisible = false;
     for (auto& helmet : helmets_) helmet->isVisible = false;
     for (auto& label : rowLabels_) label->isVisible = false;
     for (auto& flag : rowFlags_) flag->isVisible = false;

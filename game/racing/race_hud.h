@@ -33,6 +33,7 @@ private:
     static std::shared_ptr<engine::Text> barText(engine::Group& parent, const std::string& text, float y);
     void keepCentre(engine::Text& text, const std::string& value, float centre);
 
+    std::shared_ptr<engine::Rect> standingsBacking_;
     std::shared_ptr<engine::Image> pauseIcon_, getReady_, go_, bigFlag_, target_;
     std::shared_ptr<engine::Text> bestLap_, lastLap_, clock_, lap_, position_;
     float lapCentre_ = 0, positionCentre_ = 0;

@@ -29,7 +29,7 @@ RaceScene::RaceScene(game::Game& game, RaceSettings settings) : GameScene(game),
     auto hud = view_->make<engine::Group>();
     map_ = std::make_unique<TrackMap>(*hud, *race_);
     hud_ = std::make_unique<RaceHud>(*hud, *race_);
-    controls_ = std::make_unique<RaceControls>(*hud, game_.rt, this, *race_, settings_.display.butConfig);
+    speed_ = std::make_unique<SpeedReadout>(*hud, *race_);
     hud_->pauseIcon()->onTap = [this](const engine::TapEvent&) {
         togglePause();
         return true;
@@ -58,6 +58,9 @@ RaceScene::RaceScene(game::Game& game, RaceSettings settings) : GameScene(game),
         },
         [this] { quitRace(); },
     });
+    // After the panel, so that the controls hear every key before the panel's buttons do.
+    controls_ = std::make_unique<RaceControls>(*hud, game_.rt, this, *race_, settings_.display.butConfig, game_.bindings,
+                                               [this] { togglePause(); });
 
     engine::TweenTo ring;
     ring.alpha = 0;
@@ -73,7 +76,9 @@ RaceScene::RaceScene(game::Game& game, RaceSettings settings) : GameScene(game),
     }, this);
     // A desktop habit: the race pauses when the window loses the focus.
     game_.rt.onFocusChange([this](bool focused) {
-        if (!focused && !race_->paused()) togglePause();
+        if (focused || ended_) return;
+        controls_->focusLost();
+        if (!race_->paused()) togglePause();
     }, this);
     if (settings_.display.soundOn) game_.rt.audio().play(game_.sounds.EngineSound, kEngineChannel, true);
     setBack([this] { togglePause(); });
@@ -81,14 +86,23 @@ RaceScene::RaceScene(game::Game& game, RaceSettings settings) : GameScene(game),
 
 void RaceScene::frame() {
     if (ended_) return;
-    controls_->pollGamepad();
     race_->tick();
     track_->update(*race_);
     map_->update(*race_);
     hud_->update(*race_);
+    speed_->update(*race_);
     if (settings_.display.soundOn && !race_->paused())
         game_.rt.audio().setPitch(kEngineChannel, static_cast<float>(race_->player().enginePitch()));
     for (const RaceEvent& event : race_->events()) react(event);
+    traceControls();
+}
+
+void RaceScene::traceControls() {
+    int steer = race_->player().steer(), throttle = race_->player().throttle();
+    if (steer == tracedSteer_ && throttle == tracedThrottle_) return;
+    tracedSteer_ = steer;
+    tracedThrottle_ = throttle;
+    game_.rt.trace("controls steer=" + std::to_string(steer) + " throttle=" + std::to_string(throttle));
 }
 
 void RaceScene::playOnce(engine::SoundId sound, int channel) {
@@ -112,7 +126,10 @@ void RaceScene::react(const RaceEvent& e) {
             if (d.vibeOn && !e.playerFinished) game_.rt.vibrate();
             break;
         case RaceEventType::DirtThrown: track_->throwDirt(game_.rt, this, e.position, e.rotation); break;
-        case RaceEventType::RaceStarted: game_.rt.trace("race started"); break;
+        case RaceEventType::RaceStarted:
+            controls_->raceStarted();
+            game_.rt.trace("race started");
+            break;
         case RaceEventType::ClockStarted: hud_->clockStarted(); break;
         case RaceEventType::LapCompleted:
             hud_->lapCompleted(*race_);
@@ -158,13 +175,13 @@ void RaceScene::togglePause() {
     auto& audio = game_.rt.audio();
     if (race_->paused()) {
         panel_->show(settings_.display.soundOn, settings_.display.vibeOn, settings_.display.camera);
-        controls_->setEnabled(false);
+        controls_->pause();
         audio.stop(0);
         if (settings_.display.showAds && game_.showAd) game_.showAd("banner");
         game_.rt.trace("paused");
     } else {
         panel_->hide();
-        controls_->setEnabled(true);
+        controls_->resume();
         if (settings_.display.soundOn) {
             audio.play(game_.sounds.EngineSound, kEngineChannel, true);
             audio.setPitch(kEngineChannel, static_cast<float>(race_->player().enginePitch()));
@@ -178,7 +195,7 @@ void RaceScene::playerFinished() {
     game_.g.RaceTime = race_->raceClock().value();
     if (race_->bestLap() < Race::kNoLapYet) game_.g.RaceBestLap = race_->bestLap();
     hud_->playerFinished(*race_);
-    controls_->setEnabled(false);
+    controls_->stop();
     game_.rt.trace("finished " + std::to_string(race_->playerPlace()));
     after(3000, [this] { endRace(); });
 }
@@ -207,7 +224,7 @@ void RaceScene::quitRace() {
 // fades in.
 void RaceScene::removeStuff() {
     ended_ = true;
-    controls_->setEnabled(false);
+    controls_->stop();
     game_.rt.removeListener(frameListener_);
 }
 

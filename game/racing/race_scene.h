@@ -6,6 +6,7 @@
 #include "game/racing/race_controls.h"
 #include "game/racing/race_hud.h"
 #include "game/racing/race_settings.h"
+#include "game/racing/speed_readout.h"
 #include "race/sim/race.h"
 #include "game/racing/track_view.h"
 
@@ -19,6 +20,8 @@ public:
     explicit RaceScene(game::Game& game);
 
     const Race& race() const { return *race_; }
+    const TrackView& trackView() const { return *track_; }
+    const SpeedReadout& speedReadout() const { return *speed_; }
 
 protected:
     // The same race scene for a race built from other settings (the online race), which then
@@ -38,6 +41,7 @@ protected:
     std::unique_ptr<TrackView> track_;
     std::unique_ptr<TrackMap> map_;
     std::unique_ptr<RaceHud> hud_;
+    std::unique_ptr<SpeedReadout> speed_;
     std::unique_ptr<RaceControls> controls_;
     std::unique_ptr<PausePanel> panel_;
 
@@ -47,9 +51,11 @@ private:
     void playOnce(engine::SoundId sound, int channel);
     void blink();
     void togglePause();
+    void traceControls();  // one trace line whenever the player's steer or throttle changed
 
     engine::ListenerId frameListener_ = 0;
     bool ended_ = false;
+    int tracedSteer_ = 0, tracedThrottle_ = 0;
 };
 
 }  // namespace race

@@ -1,5 +1,6 @@
 #include "game/racing/track_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -9,6 +10,11 @@ namespace {
 
 constexpr float kMapTop = 55;
 constexpr float kMapScale = 1.0f / 20;
+// The light comes from the top left of the world, so shadows fall a little down and right.
+constexpr float kShadowDx = 2.5f, kShadowDy = 3.5f;
+constexpr float kShadowAlpha = 0.4f;
+constexpr float kMarkLength = 4.5f;     // a skid mark on its own, points
+constexpr float kLongestStreak = 24;    // a longer run between two ticks is a jump, not a slide
 
 std::string trackFolder(int track) { return "images/track" + std::to_string(track); }
 
@@ -57,6 +63,15 @@ TrackView::TrackView(engine::Group& parent, const Race& race, int camera, engine
     line->y = race.track() == 6 ? 200 : 225;
     line->alpha = 0.2f;
 
+    // Skid marks lie on the asphalt under everything that moves.
+    for (size_t i = 0; i < kSkidMarks; ++i) {
+        auto mark = world_->make<engine::Rect>(2.2f, kMarkLength, engine::Color{0.05f, 0.05f, 0.06f, 1});
+        mark->alpha = 0;
+        skids_.push_back(mark);
+    }
+    const auto& body = classData(race.player().carClass()).body;
+    rearWheel_ = {body[0].x + 2, body[2].y - 3};
+
     // The dirt pool: small black clods, reused in turn.
     for (int i = 0; i < 50; ++i) {
         auto clod = world_->make<engine::Rect>(static_cast<float>(random.between(1, 5)),
@@ -65,6 +80,14 @@ TrackView::TrackView(engine::Group& parent, const Race& race, int camera, engine
         dirt_.push_back(clod);
     }
 
+    for (int i = 0; i < 16; ++i) {
+        auto puff = world_->make<engine::Image>(folder + "/puff.png", 16, 16);
+        puff->alpha = 0;
+        smoke_.push_back(puff);
+    }
+
+    // Every shadow lies under every car, so a car alongside never has its neighbour's shadow on it.
+    shadows_ = world_->make<engine::Group>();
     CarClass carClass = race.player().carClass();
     player_ = addCar(carClass, race.player().carId(), race.setup().carNumber);
     for (const auto& car : race.computers())
@@ -80,6 +103,10 @@ TrackView::CarPicture TrackView::addCar(CarClass carClass, int carId, int raceNu
     car.body = world_->make<engine::Sprite>(engine::SpriteSheet{sheet, 150, 210, 3},
                                             std::vector<engine::SpriteSequence>{{"driving", 1, 1}, {"turnleft", 2, 1}, {"turnright", 3, 1}});
     car.body->setScale(static_cast<float>(data.pictureScale));
+    // The shadow's picture is the car's frame with 10 points of room round it for the blur.
+    car.shadow = shadows_->make<engine::Image>("images/carshadow" + std::string(data.code) + ".png", 170, 230);
+    car.shadow->setScale(static_cast<float>(data.pictureScale));
+    car.shadow->alpha = kShadowAlpha;
     car.number = world_->make<engine::Image>(
         "images/numbers/" + std::string(data.numberFolder) + std::to_string(raceNumber) + ".png",
         static_cast<float>(data.numberSize.x), static_cast<float>(data.numberSize.y));
@@ -94,6 +121,9 @@ void TrackView::place(CarPicture& car, const CarPose& pose) {
         part->y = static_cast<float>(pose.at.y);
         part->rotation = static_cast<float>(pose.rotation);
     }
+    car.shadow->x = static_cast<float>(pose.at.x) + kShadowDx;
+    car.shadow->y = static_cast<float>(pose.at.y) + kShadowDy;
+    car.shadow->rotation = static_cast<float>(pose.rotation);
 }
 
 void TrackView::setCamera(int camera) {
@@ -107,10 +137,15 @@ void TrackView::update(const Race& race) {
     const PlayerCar& player = race.player();
     std::vector<CarPose> now{{player.position(), player.rotation()}};
     for (const auto& car : race.computers()) now.push_back({car->position(), car->rotation()});
-    before_ = after_.size() == now.size() ? after_ : now;
-    after_ = std::move(now);
-    show(after_);
+    update(std::move(now));
     player_.body->setSequence(std::string(frameName(player.frame())));
+}
+
+void TrackView::update(std::vector<CarPose> cars) {
+    before_ = after_.size() == cars.size() ? after_ : cars;
+    after_ = std::move(cars);
+    show(after_);
+    ++ticks_;
 }
 
 void TrackView::drawBetweenTicks(float blend) {
@@ -128,6 +163,8 @@ void TrackView::show(const std::vector<CarPose>& poses) {
 }
 
 void TrackView::throwDirt(engine::Runtime& rt, engine::Owner owner, Vec2 at, double rotation) {
+    layRubber(at, rotation);
+    if (dirtThrown_++ % 3 == 0) puffSmoke(rt, owner, at, rotation);
     auto& clod = dirt_[nextDirt_];
     nextDirt_ = (nextDirt_ + 1) % dirt_.size();
     rt.tweens.cancelFor(clod.get());
@@ -147,6 +184,68 @@ void TrackView::throwDirt(engine::Runtime& rt, engine::Owner owner, Vec2 at, dou
     rt.tweens.to(clod, to, owner);
 }
 
+// One mark under each rear tyre; they stay until the pool comes round to them again. A car that
+// slid in the tick before too gets marks that run on from its last ones, so a slide leaves an
+// unbroken streak.
+void TrackView::layRubber(Vec2 at, double rotation) {
+    engine::Affine car = engine::Affine::place(static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(rotation), 1, 1);
+    const bool runsOn = rubberTick_ + 1 == ticks_;
+    rubberTick_ = ticks_;
+    for (size_t side = 0; side < 2; ++side) {
+        engine::Point wheel = car.apply({static_cast<float>(rearWheel_.x) * (side == 0 ? 1.0f : -1.0f), static_cast<float>(rearWheel_.y)});
+        engine::Point from = lastWheels_[side];
+        lastWheels_[side] = wheel;
+        auto& mark = skids_[nextSkid_];
+        nextSkid_ = (nextSkid_ + 1) % skids_.size();
+        ++skidsLaid_;
+        float dx = wheel.x - from.x, dy = wheel.y - from.y, length = std::hypot(dx, dy);
+        if (runsOn && length > 0.5f && length < kLongestStreak) {
+            mark->x = (wheel.x + from.x) / 2;
+            mark->y = (wheel.y + from.y) / 2;
+            mark->rotation = static_cast<float>(std::atan2(dx, -dy) * 180 / M_PI);
+            mark->h = length + 1;
+        } else {
+            mark->x = wheel.x;
+            mark->y = wheel.y;
+            mark->rotation = static_cast<float>(rotation);
+            mark->h = kMarkLength;
+        }
+        mark->alpha = 0.22f;
+    }
+}
+
+void TrackView::puffSmoke(engine::Runtime& rt, engine::Owner owner, Vec2 at, double rotation) {
+    auto& puff = smoke_[nextSmoke_];
+    nextSmoke_ = (nextSmoke_ + 1) % smoke_.size();
+    rt.tweens.cancelFor(puff.get());
+    engine::Affine car = engine::Affine::place(static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(rotation), 1, 1);
+    engine::Point behind = car.apply({0, static_cast<float>(rearWheel_.y) + 4});
+    engine::Point drift = car.apply({0, static_cast<float>(rearWheel_.y) + 22});
+    puff->x = behind.x;
+    puff->y = behind.y;
+    puff->setScale(0.6f);
+    puff->alpha = 0.45f;
+    engine::TweenTo to;
+    to.alpha = 0;
+    to.xScale = to.yScale = 2.2f;
+    to.x = drift.x;
+    to.y = drift.y;
+    to.time = 900;
+    to.easing = engine::easing::outQuad;
+    rt.tweens.to(puff, to, owner);
+}
+
+std::vector<Vec2> TrackView::skidMarks() const {
+    std::vector<Vec2> laid;
+    size_t count = std::min(skidsLaid_, skids_.size());
+    size_t first = skidsLaid_ > skids_.size() ? nextSkid_ : 0;
+    for (size_t k = 0; k < count; ++k) {
+        const auto& mark = skids_[(first + k) % skids_.size()];
+        laid.push_back({mark->x, mark->y});
+    }
+    return laid;
+}
+
 void TrackView::fadeOutComputerCar(engine::Runtime& rt, engine::Owner owner, int index) {
     if (index < 0 || index >= static_cast<int>(computers_.size())) return;
     engine::TweenTo fade;
@@ -154,12 +253,14 @@ void TrackView::fadeOutComputerCar(engine::Runtime& rt, engine::Owner owner, int
     fade.time = 1000;
     rt.tweens.to(computers_[static_cast<size_t>(index)].body, fade, owner);
     rt.tweens.to(computers_[static_cast<size_t>(index)].number, fade, owner);
+    rt.tweens.to(computers_[static_cast<size_t>(index)].shadow, fade, owner);
 }
 
 void TrackView::setComputerCarVisible(int index, bool visible) {
     if (index < 0 || index >= static_cast<int>(computers_.size())) return;
     computers_[static_cast<size_t>(index)].body->isVisible = visible;
     computers_[static_cast<size_t>(index)].number->isVisible = visible;
+    computers_[static_cast<size_t>(index)].shadow->isVisible = visible;
 }
 
 std::shared_ptr<engine::Image> TrackView::computerNumber(int index) const {
@@ -182,8 +283,12 @@ TrackMap::TrackMap(engine::Group& parent, const Race& race) {
 void TrackMap::update(const Race& race) {
     std::vector<Vec2> now{race.player().position()};
     for (const auto& car : race.computers()) now.push_back(car->position());
-    before_ = after_.size() == now.size() ? after_ : now;
-    after_ = std::move(now);
+    update(std::move(now));
+}
+
+void TrackMap::update(std::vector<Vec2> cars) {
+    before_ = after_.size() == cars.size() ? after_ : cars;
+    after_ = std::move(cars);
     show(after_);
 }
 

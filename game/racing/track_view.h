@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -25,7 +26,8 @@ struct CarPose {
 CarPose poseBetween(const CarPose& before, const CarPose& after, float blend);
 
 // What the race draws in the world: the camera group carrying the zoom, and inside it the world
-// group (grass, track tiles, start/finish line, dirt, cars with their race numbers), which
+// group (grass, track tiles, start/finish line, skid marks, dirt and smoke, the cars' shadows, cars
+// with their race numbers), which
 // moves so that the player's car stays in the middle of the screen.
 //
 // The race moves 30 times a second; pictures come as often as the display shows them. After each
@@ -38,11 +40,19 @@ public:
     void setCamera(int camera);
     // Moves the world under the player's car and puts every car where the race has it.
     void update(const Race& race);
+    // The same for cars placed by the caller (the player's car first), as when a recorded run
+    // is watched without a race behind it.
+    void update(std::vector<CarPose> cars);
     // Places cars and camera a blend (0..1) of the way from the tick before the last to the last.
     void drawBetweenTicks(float blend);
+    // Dirt flies from the car, its rear tyres leave skid marks on the asphalt and a puff of
+    // tyre smoke, or dust on a dirt-brown track, rises behind it.
     void throwDirt(engine::Runtime& rt, engine::Owner owner, Vec2 at, double rotation);
+    // Where the skid marks lie, oldest first; at most kSkidMarks of them, the oldest reused.
+    std::vector<Vec2> skidMarks() const;
+    static constexpr size_t kSkidMarks = 400;
     void fadeOutComputerCar(engine::Runtime& rt, engine::Owner owner, int index);  // index 0..N-1
-    void setComputerCarVisible(int index, bool visible);  // the car and its race number
+    void setComputerCarVisible(int index, bool visible);  // the car, its race number and shadow
     std::shared_ptr<engine::Image> computerNumber(int index) const;
 
     engine::Group& world() { return *world_; }
@@ -51,14 +61,24 @@ private:
     struct CarPicture {
         std::shared_ptr<engine::Sprite> body;
         std::shared_ptr<engine::Image> number;
+        std::shared_ptr<engine::Image> shadow;  // under every car, offset away from the light
     };
     CarPicture addCar(CarClass carClass, int carId, int raceNumber);
     static void place(CarPicture& car, const CarPose& pose);
+    void layRubber(Vec2 at, double rotation);
+    void puffSmoke(engine::Runtime& rt, engine::Owner owner, Vec2 at, double rotation);
     void show(const std::vector<CarPose>& poses);
 
-    std::shared_ptr<engine::Group> camera_, world_;
+    std::shared_ptr<engine::Group> camera_, world_, shadows_;
     std::vector<std::shared_ptr<engine::Rect>> dirt_;
     size_t nextDirt_ = 0;
+    std::vector<std::shared_ptr<engine::Rect>> skids_;  // laid in turn, the oldest reused first
+    size_t nextSkid_ = 0, skidsLaid_ = 0;
+    int64_t ticks_ = 0, rubberTick_ = -2;
+    engine::Point lastWheels_[2] = {};  // where the rear tyres left their last marks
+    std::vector<std::shared_ptr<engine::Image>> smoke_;
+    size_t nextSmoke_ = 0, dirtThrown_ = 0;
+    Vec2 rearWheel_;  // the player's left rear wheel, from the car's centre, front towards -y
     CarPicture player_;
     std::vector<CarPicture> computers_;
     std::vector<CarPose> before_, after_;  // the player's car first, then the computer cars
@@ -69,6 +89,7 @@ class TrackMap {
 public:
     TrackMap(engine::Group& parent, const Race& race);
     void update(const Race& race);
+    void update(std::vector<Vec2> cars);  // the player's car first
     void drawBetweenTicks(float blend);
     void setComputerDotsVisible(bool visible);
 

@@ -84,7 +84,13 @@ void Race::addOnlineCars(PlayerCarSetup car, const OnlineSetup& online) {
 LapState& Race::lapOf(int car) { return car == 0 ? player_->lap : computers_[car - 1]->lap; }
 
 void Race::tick() {
-    events_.clear();
+    // The last tick's events go; what the controls reported since then belongs to this tick.
+    events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(lastTickEvents_));
+    tickBody();
+    lastTickEvents_ = events_.size();
+}
+
+void Race::tickBody() {
     if (paused_) {
         world_->step();
         for (const ContactStart& contact : world_->takeContactStarts()) dispatch(contact);

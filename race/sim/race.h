@@ -93,11 +93,13 @@ public:
     const std::string& multiresult() const { return multiresult_; }
     bool online() const { return setup_.online.has_value(); }
 
-    const RaceEvents& events() const { return events_; }  // of the last tick
+    // Of the last tick, with what the controls' handlers reported before it (a skid starts there).
+    const RaceEvents& events() const { return events_; }
     const TrackWorld& world() const { return *world_; }
     RaceRandom& random() { return random_; }
 
 private:
+    void tickBody();
     LapState& lapOf(int car);
     void dispatch(const ContactStart& contact);
     void playerCrossesPoint(const PointSensor& sensor);
@@ -114,6 +116,7 @@ private:
     RaceRandom random_;
     std::unique_ptr<TrackWorld> world_;
     RaceEvents events_;
+    size_t lastTickEvents_ = 0;  // how many of events_ the last tick left for the scene
     std::unique_ptr<PlayerCar> player_;
     std::vector<std::unique_ptr<ComputerCar>> computers_;
     std::unique_ptr<Autopilot> autopilot_;

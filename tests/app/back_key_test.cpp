@@ -13,25 +13,28 @@ TEST(BackKey, RoutesOnlyBackGoingDownAndSwallowsBackAndMenu) {
                           {"menu", false, true, 0}, {"volumeUp", true, false, 0}, {"volumeDown", true, false, 0},
                           {"left", true, false, 0}}) {
         game::SessionGlobals g;
+        game::ControlBindings bindings;
         int calls = 0;
         g.backFunc = [&] { ++calls; };
-        EXPECT_EQ(app::routeBackKey(g, {c.key, c.down}), c.handled) << c.key;
+        EXPECT_EQ(app::routeBackKey(g, bindings, {c.key, c.down}), c.handled) << c.key;
         EXPECT_EQ(calls, c.calls) << c.key;
     }
 }
 
 TEST(BackKey, WithoutAnActionTheKeyIsStillSwallowed) {
     game::SessionGlobals g;
-    EXPECT_TRUE(app::routeBackKey(g, {"back", true}));
+    game::ControlBindings bindings;
+    EXPECT_TRUE(app::routeBackKey(g, bindings, {"back", true}));
 }
 
 TEST(BackKey, AnActionThatReplacesItselfRunsOnce) {
     game::SessionGlobals g;
+    game::ControlBindings bindings;
     int calls = 0;
     g.backFunc = [&] {
         ++calls;
         g.backFunc = nullptr;  // as a scene change does
     };
-    app::routeBackKey(g, {"back", true});
+    app::routeBackKey(g, bindings, {"back", true});
     EXPECT_EQ(calls, 1);
 }

@@ -76,6 +76,9 @@ TEST(CommandLine, HelpListsTheOptions) {
     for (const char* flag : {"--data-dir", "--headless", "--frames", "--seed", "--service", "--scene", "--input",
                              "--screenshot", "--trace", "--print-box", "--set"})
         EXPECT_NE(result.out.find(flag), std::string::npos) << flag;
+    for (const char* line : {"keydown <key> [repeat]", "keyup <key>", "pad <button> down|up", "focus lost|gained",
+                             "controls steer=", "sound <name>"})
+        EXPECT_NE(result.out.find(line), std::string::npos) << line;
 }
 
 TEST(CommandLine, AMissingSceneIsAClearError) {

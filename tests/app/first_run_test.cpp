@@ -26,6 +26,12 @@ TEST(FirstRun, FreshBoxGetsExactlyTheDefaults) {
         {"ChampMode", false}, {"CarNumber", 1.0}, {"TrackID", 1.0}, {"Difficulty", 2.0},
         {"NoLapsSingle", 10.0}, {"NoOppSingle", 7.0}, {"SoundOn", true}, {"VibeOn", true},
         {"Coins", 0.0}, {"ShowAds", true},
+        {"KeysAccelerate", std::string("Up,W")}, {"KeysBrake", std::string("Down,S,Space")},
+        {"KeysSteerLeft", std::string("Left,A")}, {"KeysSteerRight", std::string("Right,D")},
+        {"KeysPause", std::string("Escape,P")}, {"KeysBack", std::string("Escape,Backspace")},
+        {"PadAccelerate", std::string("righttrigger,a")}, {"PadBrake", std::string("lefttrigger,x")},
+        {"PadSteerLeft", std::string("stickleft,dpleft")}, {"PadSteerRight", std::string("stickright,dpright")},
+        {"PadPause", std::string("start")}, {"PadBack", std::string("b,back")},
         {"MusicVolume", 100.0}, {"EffectsVolume", 100.0}, {"FullScreen", false}, {"VSync", true},
         {"WindowWidth", 960.0}, {"WindowHeight", 640.0},
     };
@@ -61,6 +67,7 @@ TEST(FirstRun, APresentTriggerKeyStoresNothingOfItsGroup) {
                           {"Cars11", true, "Cars112"}, {"CurrentCar1", 3.0, "CurrentCar4"},
                           {"SoundOn", false, "Coins"}, {"MultiCarType", 2.0, "MultiCar"},
                           {"UserID", 42.0, "UserName"}, {"NoLapsChamp1", 5.0, "NoLapsChamp2"},
+                          {"KeysAccelerate", std::string("I"), "KeysBack"}, {"PadAccelerate", std::string("y"), "PadBack"},
                           {"MusicVolume", 40.0, "EffectsVolume"}, {"WindowWidth", 800.0, "WindowHeight"}}) {
         TempDir dir;
         auto box = freshBox(dir);

@@ -72,7 +72,7 @@ constexpr const char* kSignUp =
 
 TEST_F(OnlineLoop, APublishedRaceIsFoundDownloadedAndRacedByAnotherPlayer) {
     std::string scriptA = std::string(kSignUpAndNameItself) +
-                          "320 tap 110 224\n"   // Create: the track selection
+                          "320 tap 110 202\n"   // Create: the track selection
                           "380 tap 410 293\n"   // Continue on the stored track
                           "440 tap 400 293\n";  // Create race
     // The mail button of the upload-complete screen, pressed again and again until it is there.
@@ -92,11 +92,11 @@ TEST_F(OnlineLoop, APublishedRaceIsFoundDownloadedAndRacedByAnotherPlayer) {
     EXPECT_NE(mails.front().find("Username%20%28" + nameA + "%29"), std::string::npos) << mails.front();
 
     const std::string scriptB = std::string(kSignUp) +
-                                "300 tap 110 128\n"  // Browse races
+                                "300 tap 110 114\n"  // Browse races
                                 "360 tap 210 100\n"  // the first row: download
                                 "460 key back\n"     // the online race settings lead back to the browser
                                 "520 tap 40 298\n"   // back to the lobby
-                                "580 tap 110 176\n"  // Search player
+                                "580 tap 110 158\n"  // Search player
                                 "640 tap 140 62\n"
                                 "645 text " + nameA + "\n"
                                 "650 tap 320 62\n"   // Search
@@ -122,7 +122,7 @@ TEST_F(OnlineLoop, APublishedRaceIsFoundDownloadedAndRacedByAnotherPlayer) {
 // round the outside wall. The game's check and the service's take it as the real run it is.
 TEST_F(OnlineLoop, AHandSteeredRunFullOfWallContactsIsPublished) {
     std::string script = std::string(kSignUp) +
-                         "320 tap 110 224\n"   // Create: the track selection
+                         "320 tap 110 202\n"   // Create: the track selection
                          "380 tap 410 293\n"   // Continue on the stored track
                          "440 tap 400 293\n";  // Create race
     for (int tick = 660; tick < 4200; tick += 6)
@@ -150,10 +150,10 @@ TEST_F(OnlineLoop, WithTheServiceStoppedEachScreenSaysSoAndNothingStoredChanges)
 
     ProgramResult offline = play("c",
                                  "150 tap 110 224\n"   // online: the lobby
-                                 "220 tap 110 128\n"   // Browse races: the list fails
+                                 "220 tap 110 114\n"   // Browse races: the list fails
                                  "260 key back\n"      // the alert goes
                                  "280 tap 40 298\n"    // back to the lobby
-                                 "340 tap 110 176\n"   // Search player
+                                 "340 tap 110 158\n"   // Search player
                                  "400 tap 320 62\n"    // Search: the list fails
                                  "440 key back\n"
                                  "460 tap 40 298\n"

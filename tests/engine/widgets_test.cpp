@@ -446,3 +446,16 @@ TEST_F(FocusRings, IgnoresKeysUnderAModalAndEndsWithItsOwner) {
 }
 
 }  // namespace
+
+TEST_F(TextFields, HeldBackspaceDeletesOnEveryRepeatAndStaysInTheField) {
+    auto f = field();
+    f->focus();
+    rt->text("Sammy");
+    for (bool repeat : {false, true, true, true}) {
+        KeyEvent held;
+        ASSERT_TRUE(keyboardEvent("Backspace", true, repeat, held));
+        rt->key(held);
+    }
+    EXPECT_EQ(f->text(), "S");
+    EXPECT_TRUE(f->focused());
+}

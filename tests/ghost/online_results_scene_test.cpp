@@ -4,6 +4,8 @@
 
 #include "game/text_functions.h"
 #include "ghost/online_payout.h"
+#include "ghost/personal_ghosts.h"
+#include "tests/race/recorded_runs.h"
 
 #include "../app/game_fixture.h"
 
@@ -120,6 +122,35 @@ TEST_F(OnlineResultsTest, OffersPublishingOnlyForARunFasterThanTheLastPublished)
     EXPECT_FALSE(rt->audio().isPlaying(kBeepChannel));
     run(5);
     EXPECT_EQ(scenes->currentName(), "upload");
+}
+
+// A run that just became its track's personal ghost is offered as the next race at once.
+TEST_F(OnlineResultsTest, OffersToRaceARunThatJustBecameThePersonalGhost) {
+    ghost::PersonalGhost kept;
+    kept.track = 4;
+    kept.ticks = 2400;
+    kept.carClass = 2;
+    kept.carId = 5;
+    kept.carNumber = 33;
+    kept.startSpot = 2;
+    std::string error;
+    kept.recording = *race::parseRecordingText(race::publishableRun(4, 2, 1).recording, error);
+    ASSERT_EQ(ghost::keepIfFastest(dir.path(), kept, error), ghost::KeepResult::Kept) << error;
+    scores->store("TrackID", 4.0);
+    for (bool isNew : {false, true}) {
+        game->g.NewPersonalGhost = isNew;
+        open("me,op", false, 80);
+        EXPECT_EQ(countOf("images/butraceghost.png"), isNew ? 1u : 0u) << isNew;
+    }
+    run(30);
+    rt->tap(130, 250);  // Race Your Ghost, at the foot of the payout panel
+    run(30);
+    EXPECT_EQ(scenes->currentName(), "multiracesettings");
+    EXPECT_EQ(game->g.GhostName, ghost::kOwnGhostName);
+    EXPECT_EQ(game->g.CreateRace, false);
+    EXPECT_EQ(game->g.OtherCar, 5);
+    EXPECT_EQ(game->g.SideID, 1);
+    EXPECT_EQ(game->g.OpGame, game::splitit(race::publishableRun(4, 2, 1).recording, ','));
 }
 
 TEST_F(OnlineResultsTest, AVideoRewardIsPaidOnceAndBackKeepsEverything) {

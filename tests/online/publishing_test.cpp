@@ -8,6 +8,7 @@
 #include "game/text_functions.h"
 #include "game/network/challenge_message.h"
 #include "game/network/race_service_client.h"
+#include "ghost/personal_ghosts.h"
 #include "tests/online/online_fixture.h"
 #include "tests/race/recorded_runs.h"
 #include "tests/service/service_process.h"
@@ -164,6 +165,27 @@ TEST_F(Publishing, ARefusedAccountIsSaidSoAndNotNowLeadsToTheUploadError) {
     answerAlert(2);
     EXPECT_TRUE(reach("uploaderror"));
     EXPECT_TRUE(racesOnTrack3().empty());
+}
+
+TEST_F(Publishing, ARunThatBecameThePersonalGhostCanBeRacedOnceItIsPublished) {
+    ghost::PersonalGhost kept;
+    kept.track = 6;
+    kept.ticks = 2400;
+    std::string error;
+    kept.recording = *race::parseRecordingText(race::publishableRun(6, 4, 2).recording, error);
+    ASSERT_EQ(ghost::keepIfFastest(dir.path(), kept, error), ghost::KeepResult::Kept) << error;
+    scores->store("TrackID", 6);
+    game->g.CreateRace = true;
+    game->g.NewPersonalGhost = false;
+    open("uploadcomplete");
+    EXPECT_TRUE(pictures("images/butraceghost.png").empty());
+    game->g.NewPersonalGhost = true;
+    open("uploadcomplete");
+    tapOn("images/butraceghost.png");
+    ASSERT_TRUE(reach("multiracesettings"));
+    EXPECT_FALSE(rt->audio().isPlaying(4));
+    EXPECT_EQ(game->g.GhostName, ghost::kOwnGhostName);
+    EXPECT_EQ(game->g.CreateRace, false);
 }
 
 TEST_F(Publishing, AnUnreadableRecordingIsNeverWaitedFor) {

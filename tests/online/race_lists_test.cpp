@@ -144,6 +144,7 @@ TEST_F(RaceLists, ChoosingARaceStoresTheBrowsedTrackAndHandsTheRaceOn) {
     EXPECT_EQ(game->g.SideID, 1);
     EXPECT_EQ(game->g.CarType, 4);
     EXPECT_EQ(game->g.CarNumber, 58);
+    EXPECT_EQ(game->g.GhostName, "Ann") << "the name over the recorded car";
     EXPECT_EQ(game->g.GoBackMulti, "downloadrace");
 }
 
@@ -163,6 +164,49 @@ TEST_F(RaceLists, TheSearchSendsTheCleanNameAndPagesThroughTheLastSearch) {
     service.answer("searchraces.php", list(1, 1));
     tapAndWait("images/butsearchuser.png");
     EXPECT_EQ(lastRequest("searchraces.php"), "UserName=Bob&Page=1&refresh=true") << "a new name starts on its first page";
+}
+
+// The switch asks for the same list in the other order from its first page, keeps the choice in
+// the box at once (a failed request included), and both screens open in the order last chosen.
+TEST_F(RaceLists, TheNewestFastestSwitchReordersFromPageOneAndIsRemembered) {
+    scores->store("TrackID", 4);
+    service.answer("getraces.php", list(5, 20, 4));
+    openAnswered("downloadrace");
+    EXPECT_TRUE(picture("images/butnewest.png"));
+    service.answer("getraces.php", list(5, 20, 4));
+    tapAndWait("images/butdown1.png");
+    service.answer("getraces.php", list(5, 20, 4));
+    tapAndWait("images/butnewest.png");
+    EXPECT_EQ(lastRequest("getraces.php"), "CarType=5&CurrentTrack=4&NumLaps=10&Page=1&order=fastest");
+    EXPECT_TRUE(picture("images/butfastest.png"));
+    EXPECT_EQ(box("RaceListOrder"), "fastest");
+    service.answer("getraces.php", list(5, 20, 4));
+    tapAndWait("images/butdown2.png");
+    EXPECT_EQ(lastRequest("getraces.php"), "CarType=5&CurrentTrack=4&NumLaps=10&Page=4&order=fastest");
+
+    service.answer("getraces.php", "down", 503);
+    tapAndWait("images/butfastest.png");
+    answerAlert(1);
+    EXPECT_EQ(box("RaceListOrder"), "newest");
+    EXPECT_TRUE(picture("images/butnewest.png"));
+    service.answer("getraces.php", list(5, 20, 4));
+    tapAndWait("images/butnewest.png");
+
+    service.answer("getraces.php", "NAN");
+    openAnswered("downloadrace");
+    EXPECT_EQ(lastRequest("getraces.php"), "CarType=5&CurrentTrack=4&NumLaps=10&Page=1&order=fastest");
+    open("searchrace");
+    EXPECT_TRUE(picture("images/butfastest.png"));
+    tapOn("images/butfastest.png");
+    settle();
+    EXPECT_TRUE(service.requests("searchraces.php").empty()) << "nothing to reorder before a search";
+    field()->setText("Ann");
+    service.answer("searchraces.php", list(5, 12));
+    tapAndWait("images/butsearchuser.png");
+    EXPECT_EQ(lastRequest("searchraces.php"), "UserName=Ann&Page=1&refresh=true");
+    service.answer("searchraces.php", list(5, 12));
+    tapAndWait("images/butnewest.png");
+    EXPECT_EQ(lastRequest("searchraces.php"), "UserName=Ann&NumLaps=10&Page=1&refresh=true&order=fastest");
 }
 
 TEST_F(RaceLists, ASearchWithoutRacesSaysSo) {
@@ -294,6 +338,32 @@ TEST_F(RaceLists, ARefusedDownloadCostsNothingAndKeepsTheLastRecording) {
         EXPECT_EQ(game->g.CreateRace, true);
         EXPECT_EQ(reopened()->number("Coins"), 10000);
     }
+}
+
+// The race settings that follow a download offer to watch the race first; Race it leads back to
+// them, and Back to the list the race was chosen from.
+TEST_F(RaceLists, ADownloadedRaceCanBeWatchedBeforeItIsRaced) {
+    const race::PublishableRun& real = race::publishableRun(5, 1, 1);
+    scores->store("TrackID", 5);
+    game->g.DownloadRace = 12;
+    game->g.OtherCar = 3;
+    game->g.CarType = 1;
+    game->g.CarNumber = 42;
+    game->g.SideID = 1;
+    game->g.GoBackMulti = "downloadrace";
+    service.answer("download.php", real.recording);
+    open("download");
+    ASSERT_TRUE(reach("multiracesettings"));
+    tapOn("images/butwatch.png");
+    ASSERT_TRUE(reach("watchrace"));
+    EXPECT_EQ(game->g.OpGame, valuesOf(real.recording));
+    tapOn("images/butraceit.png");
+    ASSERT_TRUE(reach("multiracesettings"));
+    tapOn("images/butwatch.png");
+    ASSERT_TRUE(reach("watchrace"));
+    service.answer("getraces.php", "NAN");
+    key("back");
+    EXPECT_TRUE(reach("downloadrace"));
 }
 
 TEST_F(RaceLists, TheOnlineRaceSettingsLeadBackToWhereTheRaceCameFrom) {

@@ -104,6 +104,12 @@ TEST(RequestBodyTest, FieldsInOrder) {
     EXPECT_EQ(getRacesBody(5, 10, 3), "CarType=5&CurrentTrack=10&NumLaps=10&Page=3");
     EXPECT_EQ(searchRacesBody("Jo Jo", 3, SearchForm::NewSearch), "UserName=Jo%20Jo&Page=3&refresh=true");
     EXPECT_EQ(searchRacesBody("Jo Jo", 2, SearchForm::Paging), "UserName=Jo%20Jo&NumLaps=10&Page=2&refresh=true");
+    // Fastest first is one more field at the end; newest first sends none.
+    EXPECT_EQ(getRacesBody(5, 10, 3, ListOrder::Fastest), "CarType=5&CurrentTrack=10&NumLaps=10&Page=3&order=fastest");
+    EXPECT_EQ(getRacesBody(5, 10, 3, ListOrder::Newest), getRacesBody(5, 10, 3));
+    EXPECT_EQ(searchRacesBody("Jo", 3, SearchForm::NewSearch, ListOrder::Fastest), "UserName=Jo&Page=3&refresh=true&order=fastest");
+    EXPECT_EQ(searchRacesBody("Jo", 2, SearchForm::Paging, ListOrder::Fastest),
+              "UserName=Jo&NumLaps=10&Page=2&refresh=true&order=fastest");
 
     PublishRequest race{"3.46,0,-90,/", 57, "tok", 3, 5, 95.07, 1, 2, 44};
     EXPECT_EQ(createBody(race),

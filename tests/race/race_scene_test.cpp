@@ -42,6 +42,12 @@ protected:
     }
 };
 
+engine::KeyEvent keyboardKey(const std::string& name, bool down, bool repeat = false) {
+    engine::KeyEvent event;
+    EXPECT_TRUE(engine::keyboardEvent(name, down, repeat, event)) << name;
+    return event;
+}
+
 }  // namespace
 
 TEST_F(RaceSceneTest, BadStoredValuesFallBackToTheFirstRunDefaults) {
@@ -141,18 +147,18 @@ TEST_F(RaceSceneTest, LayoutOneSteersByTouchingEitherHalfOfTheScreen) {
 TEST_F(RaceSceneTest, KeyboardSteersAndBrakesIgnoringKeyRepeats) {
     auto& scene = openRace();
     runUntilStarted(scene);
-    rt->key({"right", true});
+    rt->key(keyboardKey("Right", true));
     rt->step();
-    rt->key({"right", true});  // a held key repeats: the turn rate must keep building
+    rt->key(keyboardKey("Right", true, true));  // a held key repeats: the turn rate must keep building
     rt->step();
     EXPECT_EQ(scene.race().player().steer(), 1);
     EXPECT_GT(scene.race().player().rightTurnRate(), 3);
-    rt->key({"right", false});
+    rt->key(keyboardKey("Right", false));
     EXPECT_EQ(scene.race().player().steer(), 0);
-    rt->key({"space", true});
+    rt->key(keyboardKey("Space", true));
     EXPECT_EQ(scene.race().player().throttle(), -1);
-    rt->key({"space", false});
-    EXPECT_EQ(scene.race().player().throttle(), 1);
+    rt->key(keyboardKey("Space", false));
+    EXPECT_EQ(scene.race().player().throttle(), 0);  // keys drive the throttle, even with layout 1
 }
 
 TEST_F(RaceSceneTest, TheBackKeyPausesOnlyWhileTheClockRuns) {

@@ -26,6 +26,8 @@ void addCarRecipes(std::vector<AssetRecipe>& recipes);
 void addResultsRecipes(std::vector<AssetRecipe>& recipes);
 // Online race results: the new-best banner and the Upload button.
 void addGhostRecipes(std::vector<AssetRecipe>& recipes);
+// The player's own ghosts, watching a race, and the order of the race lists.
+void addMyGhostsRecipes(std::vector<AssetRecipe>& recipes);
 // Online mode, information screen and more-games list, with the local service's list of games.
 void addOnlineRecipes(std::vector<AssetRecipe>& recipes);
 // Championship screens: titles, buttons, lap labels, event headings, track numbers, backings.

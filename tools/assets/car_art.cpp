@@ -34,7 +34,6 @@ void drawTopDownCar(Canvas& c, Rect f, int classIndex, int carId, Steer steer) {
     auto box = [&](float x, float y, float w, float h) { return Rect{cx + x * u, f.y + y * u, w * u, h * u}; };
     const Color glass = rgb(0x1f2937, 0.95f);
 
-    c.shadowRoundedRect(box(-52, 14, 104, 186), 26 * u, 10 * u, rgb(0x000000, 0.35f));
     switch (classIndex) {
         case 1: {  // midget: small open-wheeler with a roll cage
             wheel(c, at(-50, 52), 24 * u, 40 * u, turn);
@@ -82,6 +81,30 @@ void drawTopDownCar(Canvas& c, Rect f, int classIndex, int carId, Steer steer) {
             c.fillRoundedRect(box(-40, 110, 80, 20), 4 * u, trim);
             break;
         }
+    }
+}
+
+void drawCarShadow(Canvas& c, Rect f, int classIndex) {
+    const float cx = f.x + f.w / 2, u = f.w / 150.0f;
+    auto blob = [&](float x, float y, float w, float h, float radius) {
+        c.shadowRoundedRect({cx + x * u, f.y + y * u, w * u, h * u}, radius * u, 9 * u, rgb(0x000000));
+    };
+    switch (classIndex) {
+        case 1:
+            blob(-30, 20, 60, 170, 22);
+            blob(-68, 32, 136, 152, 20);
+            break;
+        case 2:
+            blob(-30, 8, 60, 80, 14);
+            blob(-64, 20, 128, 182, 18);
+            break;
+        case 3: blob(-68, 6, 136, 198, 26); break;
+        default:
+            blob(-22, 4, 44, 190, 16);
+            blob(-62, 17, 124, 38, 10);
+            blob(-66, 70, 132, 100, 10);
+            blob(-75, 143, 150, 50, 12);
+            break;
     }
 }
 

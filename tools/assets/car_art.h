@@ -15,4 +15,8 @@ enum class Steer { Straight, Left, Right };
 // `frame` (points), with its front wheels turned as `steer` says.
 void drawTopDownCar(Canvas& canvas, Rect frame, int classIndex, int carId, Steer steer);
 
+// The soft shadow of a car of class index 1..4 in the same frame, solid black at its core: the
+// race draws it under the car, offset away from the light and partly transparent.
+void drawCarShadow(Canvas& canvas, Rect frame, int classIndex);
+
 }  // namespace ct2assets

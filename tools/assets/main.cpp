@@ -91,6 +91,7 @@ std::vector<ct2assets::AssetRecipe> allRecipes() {
     ct2assets::addCarRecipes(recipes);
     ct2assets::addResultsRecipes(recipes);
     ct2assets::addGhostRecipes(recipes);
+    ct2assets::addMyGhostsRecipes(recipes);
     ct2assets::addRaceRecipes(recipes);
     ct2assets::addMenusRecipes(recipes);
     ct2assets::addOnlineRecipes(recipes);

@@ -504,6 +504,8 @@ void addMenusRecipes(std::vector<AssetRecipe>& r) {
                         [=] { return optionButton(difficulties[static_cast<size_t>(level - 1)]); }));
     r.push_back(png("images/butcarnumber2.png", [] { return optionButton("RACE NUMBER"); }));
     r.push_back(png("images/butconfig.png", [] { return optionButton("CONTROLS"); }));
+    r.push_back(png("images/butkeys.png", [] { return labelButton(90, 34, "KEYS", kSlate, {}, {12.5f}); }));
+    r.push_back(png("images/butdefaults.png", [] { return labelButton(90, 34, "DEFAULTS", kSlate, {}, {11}); }));
     r.push_back(png("images/butmoreoptions.png", [] { return optionButton("SOUND & SCREEN"); }));
 
     // The second options page: volumes and the window's switches.
@@ -515,13 +517,14 @@ void addMenusRecipes(std::vector<AssetRecipe>& r) {
     r.push_back(png("images/butvsyncoff.png", [] { return optionButton("VSYNC: OFF"); }));
 
     // Titles.
-    const std::array<std::pair<const char*, const char*>, 7> titles = {{
+    const std::array<std::pair<const char*, const char*>, 8> titles = {{
         {"images/titleselectcar.png", "SELECT CAR"},
         {"images/titleshop.png", "CAR SHOP"},
         {"images/titlespeedway.png", "SELECT TRACK"},
         {"images/titleracesettings.png", "RACE SETTINGS"},
         {"images/titlenumber.png", "RACE NUMBER"},
         {"images/titleconfig.png", "CONTROL LAYOUT"},
+        {"images/titlekeys.png", "KEYS AND PAD"},
         {"images/titlemoreoptions.png", "SOUND & SCREEN"},
     }};
     for (const auto& [path, text] : titles) r.push_back(png(path, [text = text] { return menuTitle(text); }));

@@ -210,13 +210,13 @@ Canvas infoPicture() {
     c.text("VERSION 2.0", {300, 24}, {8, rgb(0xffd35a), true, Align::Right, std::nullopt});
     c.fillRect({20, 36, 280, 1.5f}, Paint::linear({20, 0}, {300, 0}, {{0, kAccent}, {1, withAlpha(kAccent, 0)}}));
     const std::string text =
-        "Short-track oval racing on ten cinder and clay ovals. Race up to nine computer cars, run a ten-event "
-        "championship, or race the recorded runs of players from all over the world in the online mode. Win races "
-        "to earn coins, then buy faster cars and upgrades in the garage. Steer by touching the left or right half "
-        "of the screen, or pick a button layout in the options.";
+        "Short-track oval racing on ten cinder and clay ovals: single races, a championship and online races "
+        "against other players' runs. Win coins for faster cars and upgrades. Touch either half of the screen "
+        "to steer, or pick a button layout in the options.";
     const TextStyle body{9, kSoftText, false, Align::Left, std::nullopt};
     paragraph(c, text, body, {20, 52}, 280, 13);
-    c.text("Thank you for playing!", {20, 150}, {9, kWhite, true, Align::Left, std::nullopt});
+    // The screen writes the bound keys and pad buttons between the text and the thanks.
+    c.text("Thank you for playing!", {20, 156}, {9, kWhite, true, Align::Left, std::nullopt});
     return c;
 }
 

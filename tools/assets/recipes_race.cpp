@@ -7,6 +7,7 @@
 
 #include "asset_recipe.h"
 #include "car_art.h"
+#include "race/sim/car_classes.h"
 #include "track_art.h"
 #include "ui_art.h"
 
@@ -21,8 +22,13 @@ struct RaceClass {
 };
 constexpr std::array<RaceClass, 4> kClasses = {{{1, "s", "s/", 80}, {2, "m", "m/", 50}, {3, "b", "", 50}, {4, "", "", 50}}};
 
-void spriteSheet(int classIndex, int carId, const std::filesystem::path& file) {
-    Canvas c(450, 210, 1.0f);
+// A car's sheet is drawn at the size the race shows it (its class's picture scale, at a density of
+// 1, 2 or 3 pixels per point), so it is never shrunk on screen and stays smooth when it turns.
+// Frames are a whole number of pixels wide, so none bleeds into its neighbour.
+void spriteSheet(int classIndex, int carId, int density, const std::filesystem::path& file) {
+    const double scale = race::classData(*race::classFromIndex(classIndex)).pictureScale;
+    const float framePixels = std::round(static_cast<float>(150 * scale * density));
+    Canvas c(450, 210, framePixels / 150);
     const std::array<Steer, 3> frames = {Steer::Straight, Steer::Left, Steer::Right};
     for (size_t i = 0; i < frames.size(); ++i)
         drawTopDownCar(c, {150.0f * static_cast<float>(i), 0, 150, 210}, classIndex, carId, frames[i]);
@@ -84,6 +90,9 @@ void banner(const std::string& text, Color tint, const std::filesystem::path& fi
     c.savePng(file);
 }
 
+// The name ending of a denser variant of a picture: "" at 1x, "@2x", "@3x".
+std::string denser(int density) { return density == 1 ? "" : "@" + std::to_string(density) + "x"; }
+
 void add(std::vector<AssetRecipe>& r, std::string path, std::function<void(const std::filesystem::path&)> make) {
     r.push_back({std::move(path), std::move(make)});
 }
@@ -93,8 +102,16 @@ void add(std::vector<AssetRecipe>& r, std::string path, std::function<void(const
 void addRaceRecipes(std::vector<AssetRecipe>& r) {
     for (const RaceClass& cls : kClasses) {
         for (int id = 1; id <= 12; ++id)
-            add(r, "images/car" + std::to_string(id) + cls.code + ".png",
-                [cls, id](const auto& f) { spriteSheet(cls.index, id, f); });
+            for (int density = 1; density <= 3; ++density)
+                add(r, "images/car" + std::to_string(id) + cls.code + denser(density) + ".png",
+                    [cls, id, density](const auto& f) { spriteSheet(cls.index, id, density, f); });
+        add(r, "images/carshadow" + std::string(cls.code) + ".png", [cls](const auto& f) {
+            // Soft all over, so a low density serves every screen. The car's 150 x 210 frame
+            // sits in the middle with room round it for the blur.
+            Canvas c(170, 230, 0.6f);
+            drawCarShadow(c, {10, 10, 150, 210}, cls.index);
+            c.savePng(f);
+        });
         if (cls.index == 4) continue;  // late models and sprint cars share the plain numbers
         for (int n = 1; n <= 99; ++n)
             add(r, std::string("images/numbers/") + cls.numberDir + std::to_string(n) + ".png",
@@ -156,10 +173,16 @@ void addRaceRecipes(std::vector<AssetRecipe>& r) {
 
     for (int t = 1; t <= 10; ++t) {
         const std::string dir = "images/track" + std::to_string(t) + "/";
-        for (int k = 1; k <= 8; ++k)
-            add(r, dir + "track_0" + std::to_string(k) + ".jpg", [t, k](const auto& f) { writeTrackTile(t, k, f); });
-        add(r, dir + "grass.jpg", [t](const auto& f) { writeGrassTile(t, f); });
+        // Tiles come at 1x and 2x: 3x tiles would take 9 bytes a point of memory for a sharpness
+        // that 2x already nearly gives on the largest screens.
+        for (int density = 1; density <= 2; ++density) {
+            for (int k = 1; k <= 8; ++k)
+                add(r, dir + "track_0" + std::to_string(k) + denser(density) + ".jpg",
+                    [t, k, density](const auto& f) { writeTrackTile(t, k, density, f); });
+            add(r, dir + "grass" + denser(density) + ".jpg", [t, density](const auto& f) { writeGrassTile(t, density, f); });
+        }
         add(r, dir + "map.png", [t](const auto& f) { writeTrackMap(t, f); });
+        add(r, dir + "puff.png", [t](const auto& f) { writeTyrePuff(t, f); });
     }
 }
 

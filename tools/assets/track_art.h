@@ -6,8 +6,11 @@
 
 namespace ct2assets {
 
-void writeTrackTile(int track, int tile, const std::filesystem::path& file);  // tile 1..8
-void writeGrassTile(int track, const std::filesystem::path& file);
+// Tile 1..8 at a density of 1, 2 or 3 pixels per point, with the scenery round the track.
+void writeTrackTile(int track, int tile, int density, const std::filesystem::path& file);
+void writeGrassTile(int track, int density, const std::filesystem::path& file);
 void writeTrackMap(int track, const std::filesystem::path& file);
+// A soft puff thrown up where a car slides, in the colour of the track's surface.
+void writeTyrePuff(int track, const std::filesystem::path& file);
 
 }  // namespace ct2assets

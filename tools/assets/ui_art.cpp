@@ -162,6 +162,10 @@ Canvas labelButton(float w, float h, std::string_view label, Color base, const I
     Canvas c(static_cast<int>(w), static_cast<int>(h));
     const Rect face = drawButtonBody(c, base, std::min(h * 0.3f, 10.0f));
     const float iconSize = icon ? face.h * 0.55f : 0, gap = icon ? text.gap : 0;
+    if (label.empty()) {
+        if (icon) icon(c, face.centre(), iconSize);
+        return c;
+    }
     TextStyle style{text.size > 0 ? text.size : std::min(face.h * 0.42f, 15.0f), kWhite, true, Align::Left, kShadow};
     style = fitted(c, label, style, face.w - text.margin - iconSize - gap);
     const float total = iconSize + gap + c.textWidth(label, style);

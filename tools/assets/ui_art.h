@@ -79,7 +79,8 @@ struct ButtonText {
     float margin = 14;  // of the face's width kept free of icon and label together
 };
 
-// A button with a label and an optional icon left of it; the pair is centred together.
+// A button with a label and an optional icon left of it; the pair is centred together. With an
+// empty label the icon stands alone in the middle.
 Canvas labelButton(float w, float h, std::string_view label, Color base, const Icon& icon = {},
                    ButtonText text = {});
 // A square button with an icon, `iconShare` of the face's height, over a small caption.

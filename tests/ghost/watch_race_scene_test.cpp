@@ -1,0 +1,125 @@
+// Watching a recorded race: the recorded car alone, moved along its recording at the chosen
+// speed, with the race's own lap count and time.
+#include "ghost/watch_race_scene.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/alert.h"
+#include "game/network/idle_timer.h"
+#include "game/text_functions.h"
+#include "ghost/online_run.h"
+#include "race/sim/race_clock.h"
+#include "race/sim/track_world.h"
+
+#include "../app/display_search.h"
+#include "../app/game_fixture.h"
+
+namespace {
+
+struct RecordedRun {
+    race::Recording recording;
+    int raceTicks = 0;  // first crossing of the line to the finish, as the race counted it
+};
+
+RecordedRun recordedRun(int track, const char* classCode, int carId) {
+    race::RaceSetup setup;
+    setup.track = track;
+    setup.classCode = classCode;
+    setup.carId = carId;
+    setup.laps = ghost::kOnlineLaps;
+    setup.autopilot = true;
+    setup.online = race::OnlineSetup{};
+    race::Race r(setup);
+    RecordedRun run;
+    ghost::OnlineRun online(r, [&](const race::Sample& s) { run.recording.samples.push_back(s); }, std::nullopt);
+    for (int i = 0; i < ghost::kStandingStartTicks; ++i) r.tick();
+    r.start();
+    while (!r.playerFinished()) r.tick();
+    for (int i = 0; i < ghost::kFinishedRollTicks; ++i) r.tick();
+    run.raceTicks = r.lineTicks(0).back() - r.lineTicks(0).front();
+    return run;
+}
+
+class WatchRaceTest : public GameFixture {
+protected:
+    ghost::WatchRaceScene* watch(const race::Recording& recording) {
+        scores->store("TrackID", 2.0);
+        game->g.OpGame = game::splitit(race::recordingText(recording), ',');
+        game->g.OtherCar = 9;
+        game->g.CarType = 3;
+        game->g.CarNumber = 42;
+        game->g.SideID = 2;  // the challenger's spot: the recorded car raced from spot 1
+        game->g.GhostName = "Ann";
+        game->g.GoBackMulti = "searchrace";
+        scenes->gotoScene("watchrace");
+        return dynamic_cast<ghost::WatchRaceScene*>(scenes->current());
+    }
+    std::string textStartingWith(const std::string& start) {
+        std::vector<std::shared_ptr<engine::Text>> found;
+        collectAll<engine::Text>(*scenes->current()->view(),
+                                 [&](const engine::Text& text) { return text.text().rfind(start, 0) == 0; }, found);
+        return found.empty() ? "" : found.front()->text();
+    }
+};
+
+}  // namespace
+
+TEST_F(WatchRaceTest, TheRecordedCarFollowsItsRecordingAtTheChosenSpeed) {
+    const RecordedRun recorded = recordedRun(2, "b", 9);
+    auto* scene = watch(recorded.recording);
+    ASSERT_TRUE(scene);
+    const auto path = ghost::recordedPath(recorded.recording, {2, 1, race::CarClass::LateModel});
+    EXPECT_EQ(scene->carPose().at, race::TrackWorld::onlineSpot(2, 1));
+    EXPECT_FALSE(textStartingWith("Watching Ann").empty());
+
+    // 1x, 2x, 0.5x (between two ticks of the recording), paused, then 1x again.
+    struct Step {
+        float x;  // where the button stands
+        int frames;
+        double watched;
+    };
+    for (const Step& step : {Step{166, 30, 30}, Step{220, 30, 90}, Step{112, 31, 105.5}, Step{50, 30, 105.5},
+                             Step{50, 0, 105.5}, Step{166, 30, 135.5}}) {
+        rt->tap(step.x, 296);
+        run(step.frames);
+        SCOPED_TRACE(step.watched);
+        ASSERT_DOUBLE_EQ(scene->watchedTicks(), step.watched);
+    }
+    EXPECT_FALSE(scene->paused());
+    const race::CarPose between = race::poseBetween({path[134].at, path[134].heading}, {path[135].at, path[135].heading}, 0.5f);
+    EXPECT_EQ(scene->carPose().at, between.at);
+    EXPECT_DOUBLE_EQ(scene->carPose().rotation, between.rotation);
+
+    rt->key({"p", true});
+    run(10);
+    EXPECT_TRUE(scene->paused()) << "P pauses";
+    rt->key({"p", true});
+    rt->key({"3", true});
+    run(1);
+    EXPECT_EQ(scene->speed(), 2) << "3 is the fastest speed";
+    for (int i = 0; i < 30 * 200 && scene->watchedTicks() < static_cast<double>(path.size()); ++i) rt->step();
+    run(10);
+    EXPECT_EQ(scene->carPose().at, path.back().at) << "the car stops where its recording ends";
+    EXPECT_EQ(textStartingWith("Lap: "), "Lap: 10/10");
+    EXPECT_EQ(textStartingWith("Finished: "),
+              "Finished: " + game::lapTimeText(race::RaceClock::valueAfter(recorded.raceTicks)));
+
+    rt->tap(414, 296);  // Race it
+    run(40);
+    EXPECT_EQ(scenes->currentName(), "multiracesettings");
+}
+
+TEST_F(WatchRaceTest, BackLeadsToWhereTheRaceWasChosenAndADamagedRaceIsRefused) {
+    const RecordedRun recorded = recordedRun(2, "b", 9);
+    ASSERT_TRUE(watch(recorded.recording));
+    EXPECT_FALSE(online::idleTimerOn()) << "the screen stays awake while the race is watched";
+    rt->key({"back", true});
+    run(40);
+    EXPECT_EQ(scenes->currentName(), "searchrace");
+    EXPECT_TRUE(online::idleTimerOn());
+
+    game->g.OpGame = std::vector<std::string>{"1", "<html>", "2", "/"};
+    scenes->gotoScene("watchrace");
+    EXPECT_EQ(scenes->currentName(), "multi");
+    EXPECT_EQ(engine::shownAlertTitle(*rt), "Race Error");
+}

@@ -2,13 +2,16 @@
 // with many concurrent clients, each on its own kept-alive connection, against a ct2-service on
 // SQLite started for the run (or an already running one given with --service URL).
 //
-//   service_getraces [--clients 64] [--seconds 5] [--races 40] [--service http://127.0.0.1:8642]
+//   service_getraces [--clients 64] [--seconds 5] [--races 200000] [--service http://127.0.0.1:8642]
 //
-// Traffic goes to 127.0.0.1 only; the run stops by itself after the given time.
+// The races go straight into the service's SQLite file, with race times between 60 and 300 seconds;
+// a service given with --service is measured on the races it holds. bench/load/run.sh measures
+// every endpoint on far larger tables, before and after a change. Traffic goes to 127.0.0.1 only; the run stops by itself after the given time.
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,8 +27,6 @@
 #include <thread>
 #include <vector>
 
-#include "game/network/base64.h"
-#include "tests/race/recorded_runs.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ using Clock = std::chrono::steady_clock;
 struct Options {
     int clients = 64;
     int seconds = 5;
-    int races = 40;
+    int races = 200000;
     std::string service;  // empty: start one
 };
 
@@ -44,7 +45,7 @@ Options parse(int argc, char** argv) {
         const std::string name = argv[i], value = argv[i + 1];
         if (name == "--clients") options.clients = std::clamp(std::atoi(value.c_str()), 1, 1024);
         else if (name == "--seconds") options.seconds = std::clamp(std::atoi(value.c_str()), 1, 60);
-        else if (name == "--races") options.races = std::clamp(std::atoi(value.c_str()), 1, 1000);
+        else if (name == "--races") options.races = std::clamp(std::atoi(value.c_str()), 1, 2'000'000);
         else if (name == "--service") options.service = value;
         else throw std::invalid_argument("unknown option " + name);
     }
@@ -140,23 +141,32 @@ private:
     std::string url_;
 };
 
-void seed(const std::string& base, int races) {
+// One player's races on track 3, written straight into the service's SQLite file (the service's
+// own triggers keep the counts): publishing them through create.php would need a real run for each,
+// and the lists never read the recordings.
+void seed(const std::string& base, const std::filesystem::path& database, int races) {
     Connection connection;
     std::string token;
     if (connection.post(base + "/cindertrack2/signup.php", "userid=0&game=User", "", &token) != 200)
         throw std::runtime_error("sign-up failed: " + connection.body());
-    const std::string userId = connection.body().substr(0, connection.body().find(','));
-    for (int i = 0; i < races; ++i) {
-        // The service takes only runs a car could drive: the autopilot's, one per class.
-        const int carType = i % 4 + 1;
-        const race::PublishableRun& run = race::publishableRun(3, carType);
-        const std::string form = "image_file=" + online::encodeBase64(run.recording) +
-                                 "&image_filename=data.txt&game=Race&userid=" + userId +
-                                 "&track=3&numlaps=10&kart=12&timer=" + run.timer +
-                                 "&startside=2&cartype=" + std::to_string(carType) + "&carnumber=7";
-        if (connection.post(base + "/cindertrack2/create.php", form, token) != 200)
-            throw std::runtime_error("create failed: " + connection.body());
-    }
+    const std::string userId = std::to_string(std::stoll(connection.body()));
+    sqlite3* db = nullptr;
+    if (sqlite3_open(database.c_str(), &db) != SQLITE_OK) throw std::runtime_error("cannot open " + database.string());
+    sqlite3_busy_timeout(db, 10000);
+    // Race times from 60 to 300 seconds, as the game publishes them.
+    const std::string sql = "BEGIN;"
+                            "INSERT INTO races (account_id, track, num_laps, kart, timer, start_side, car_type, car_number, created, seconds)"
+                            " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(races) + ")"
+                            " SELECT " + userId + ", 3, 10, 1 + i % 12, printf('%.2f', 60 + (i * 37 % 24000) / 100.0), 2,"
+                            " 1 + i % 4, 7, 0, 60 + (i * 37 % 24000) / 100.0 FROM n;"
+                            "INSERT INTO recordings (race_id, data) SELECT id, X'312c322c2f' FROM races;"
+                            "COMMIT;";
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    const std::string why = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) throw std::runtime_error("seeding failed: " + why);
 }
 
 struct ClientResult {
@@ -184,21 +194,40 @@ double percentile(const std::vector<double>& sorted, double p) {
     return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p / 100.0 * static_cast<double>(sorted.size())))];
 }
 
+// A folder of its own under /tmp, removed with everything in it however the run ends.
+class TempFolder {
+public:
+    TempFolder() {
+        char name[] = "/tmp/ct2-bench-XXXXXX";
+        if (!mkdtemp(name)) throw std::runtime_error("no temporary folder");
+        path_ = name;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     try {
         const Options options = parse(argc, argv);
         curl_global_init(CURL_GLOBAL_DEFAULT);
-        char folder[] = "/tmp/ct2-bench-XXXXXX";
-        if (!mkdtemp(folder)) throw std::runtime_error("no temporary folder");
+        const TempFolder folder;
         std::unique_ptr<Service> service;
         std::string base = options.service;
         if (base.empty()) {
-            service = std::make_unique<Service>(folder);
+            service = std::make_unique<Service>(folder.path());
             base = service->url();
         }
-        seed(base, options.races);
+        if (service) seed(base, folder.path() / "bench.db", options.races);
 
         const int pages = (options.races + 4) / 5;
         std::atomic<bool> measuring{false}, stop{false};
@@ -228,8 +257,7 @@ int main(int argc, char** argv) {
         std::printf("requests %zu  errors %ld  requests/s %.0f\n", all.size(), errors, static_cast<double>(all.size()) / elapsed);
         std::printf("latency ms  p50 %.2f  p90 %.2f  p99 %.2f  max %.2f\n", percentile(all, 50), percentile(all, 90),
                     percentile(all, 99), all.empty() ? 0.0 : all.back());
-        service.reset();
-        std::filesystem::remove_all(folder);
+        service.reset();  // before its folder goes
         return errors == 0 ? 0 : 1;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "service_getraces: %s\n", error.what());

@@ -1,6 +1,7 @@
 #include "engine/text_field.h"
 
 #include <SDL.h>
+#include <unicode/utf8.h>
 
 #include <cctype>
 #include <vector>
@@ -19,52 +20,23 @@ constexpr Color kEdge{1, 1, 1, 0.35f};
 constexpr Color kTextColor{1, 1, 1, 1};
 constexpr Color kPlaceholderColor{1, 1, 1, 0.4f};
 
-// Decodes UTF-8, skipping every byte that does not start a valid, shortest-form sequence.
+// Decodes UTF-8, skipping every ill-formed sequence (overlong forms, surrogates, stray bytes).
 std::vector<char32_t> decodeUtf8(const std::string& s) {
     std::vector<char32_t> out;
-    size_t i = 0;
-    while (i < s.size()) {
-        auto byte = static_cast<unsigned char>(s[i]);
-        int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + static_cast<size_t>(length) > s.size()) {
-            ++i;
-            continue;
-        }
-        char32_t cp = length == 1 ? byte : byte & (0x7F >> length);
-        bool valid = true;
-        for (int k = 1; k < length && valid; ++k) {
-            auto next = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            valid = (next & 0xC0) == 0x80;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        static constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-        valid = valid && cp >= kShortest[length] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-        if (!valid) {
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<size_t>(length);
+    const auto length = static_cast<int32_t>(s.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 cp;
+        U8_NEXT(s.data(), i, length, cp);
+        if (cp >= 0) out.push_back(static_cast<char32_t>(cp));
     }
     return out;
 }
 
 void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    char bytes[U8_MAX_LENGTH];
+    int32_t length = 0;
+    U8_APPEND_UNSAFE(bytes, length, cp);
+    out.append(bytes, static_cast<size_t>(length));
 }
 
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }

@@ -105,6 +105,7 @@ void UploadScene::publish() {
     online::setIdleTimer(game_.rt, false);
     cancelOnLeave(service().publish(race, guarded<int64_t>([this, track](const online::Outcome<int64_t>& outcome) {
         online::setIdleTimer(game_.rt, true);
+        if (outcome.accountUnknown) return accountNotKnown([this] { leave("uploaderror"); });
         if (!outcome.ok()) return leave("uploaderror");
         game_.rt.trace("race published " + std::to_string(*outcome.value));
         game_.scores.store("TotalTime" + std::to_string(track), *game_.g.FinalTime);

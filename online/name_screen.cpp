@@ -89,8 +89,11 @@ void NameScreen::confirmName() {
                                      " characters. Please shorten it and press ENTER again.",
                                  {"OK"});
     auto shown = guarded<RenameResult>([this](const Outcome<RenameResult>& outcome) {
+        if (outcome.accountUnknown) return accountNotKnown({}, [this] { removeNameField(); });
         if (!outcome.ok())
             return networkError("Error trying to update username. Please check your connection and try again.");
+        if (!outcome.value->refusal.empty())
+            return engine::showAlert(game_.rt, "Username Not Allowed", outcome.value->refusal, {"OK"});
         if (!outcome.value->accepted)
             return engine::showAlert(game_.rt, "Username Taken",
                                      "The Username has already been used, please select a different Username.", {"OK"});

@@ -10,6 +10,7 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql
   libboost-dev libboost-system-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  wrk curl sqlite3 bc python3
   xvfb xauth
   desktop-file-utils appstream dpkg-dev
   x11-apps xdotool  # bench/window_frames.sh grabs the window from outside the game

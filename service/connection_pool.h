@@ -1,9 +1,11 @@
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -38,10 +40,17 @@ public:
         std::unique_ptr<Connection> connection_;
     };
 
-    Lease acquire() {
+    Lease acquire() { return *acquireUntil(std::nullopt); }
+
+    // Nothing when no connection came free by the deadline.
+    std::optional<Lease> acquireUntil(std::optional<std::chrono::steady_clock::time_point> deadline) {
         {
             std::unique_lock lock(mutex_);
-            ready_.wait(lock, [&] { return !idle_.empty() || open_count_ < capacity_; });
+            auto available = [&] { return !idle_.empty() || open_count_ < capacity_; };
+            if (!deadline)
+                ready_.wait(lock, available);
+            else if (!ready_.wait_until(lock, *deadline, available))
+                return std::nullopt;
             if (!idle_.empty()) {
                 auto connection = std::move(idle_.back());
                 idle_.pop_back();

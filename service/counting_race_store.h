@@ -24,11 +24,11 @@ public:
     bool rename(int64_t accountId, const std::string& name, const std::string& nameKey) override {
         return counted([&] { return inner_.rename(accountId, name, nameKey); });
     }
-    RacePage racesOfTrack(int track, int numLaps, int carType, int64_t page) override {
-        return counted([&] { return inner_.racesOfTrack(track, numLaps, carType, page); });
+    RacePage racesOfTrack(int track, int numLaps, int carType, int64_t page, ListOrder order) override {
+        return counted([&] { return inner_.racesOfTrack(track, numLaps, carType, page, order); });
     }
-    RacePage racesOfPlayer(const std::string& nameKey, int numLaps, int64_t page) override {
-        return counted([&] { return inner_.racesOfPlayer(nameKey, numLaps, page); });
+    RacePage racesOfPlayer(const std::string& nameKey, int numLaps, int64_t page, ListOrder order) override {
+        return counted([&] { return inner_.racesOfPlayer(nameKey, numLaps, page, order); });
     }
     std::optional<std::string> recording(int64_t raceId) override {
         return counted([&] { return inner_.recording(raceId); });

@@ -1,33 +1,101 @@
 #include "service/player_name.h"
 
+#include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+#include <unicode/uspoof.h>
+#include <unicode/ustring.h>
+#include <unicode/utf8.h>
+
+#include <stdexcept>
+
 #include "service/bad_request.h"
 
 namespace service {
 
 namespace {
 
-// Length of the UTF-8 sequence starting at `at`, or 0 when it is not well formed.
-size_t utf8SequenceLength(std::string_view text, size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    size_t length = 0;
-    uint32_t code = 0;
-    if (lead < 0x80) return 1;
-    if (lead >= 0xc2 && lead <= 0xdf) length = 2, code = lead & 0x1f;
-    else if (lead >= 0xe0 && lead <= 0xef) length = 3, code = lead & 0x0f;
-    else if (lead >= 0xf0 && lead <= 0xf4) length = 4, code = lead & 0x07;
-    else return 0;
-    if (at + length > text.size()) return 0;
-    for (size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[at + i]);
-        if ((next & 0xc0) != 0x80) return 0;
-        code = code << 6 | (next & 0x3f);
+void checkIcu(UErrorCode status) {
+    if (U_FAILURE(status)) throw std::runtime_error(std::string("Unicode library: ") + u_errorName(status));
+}
+
+std::u16string toUtf16(std::string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = 0;
+    u_strFromUTF8(nullptr, 0, &length, text.data(), static_cast<int32_t>(text.size()), &status);
+    if (status != U_BUFFER_OVERFLOW_ERROR) checkIcu(status);
+    std::u16string wide(static_cast<size_t>(length), u'\0');
+    status = U_ZERO_ERROR;
+    u_strFromUTF8(wide.data(), length, nullptr, text.data(), static_cast<int32_t>(text.size()), &status);
+    checkIcu(status);
+    return wide;
+}
+
+std::string toUtf8(std::u16string_view wide) {
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = 0;
+    u_strToUTF8(nullptr, 0, &length, wide.data(), static_cast<int32_t>(wide.size()), &status);
+    if (status != U_BUFFER_OVERFLOW_ERROR) checkIcu(status);
+    std::string text(static_cast<size_t>(length), '\0');
+    status = U_ZERO_ERROR;
+    u_strToUTF8(text.data(), length, nullptr, wide.data(), static_cast<int32_t>(wide.size()), &status);
+    checkIcu(status);
+    return text;
+}
+
+using Normalizer = const UNormalizer2* (*)(UErrorCode*);
+
+std::string normalized(std::string_view text, Normalizer instance) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* normalizer = instance(&status);
+    checkIcu(status);
+    const std::u16string wide = toUtf16(text);
+    const auto size = static_cast<int32_t>(wide.size());
+    const int32_t length = unorm2_normalize(normalizer, wide.data(), size, nullptr, 0, &status);
+    if (status != U_BUFFER_OVERFLOW_ERROR) checkIcu(status);
+    std::u16string result(static_cast<size_t>(length), u'\0');
+    status = U_ZERO_ERROR;
+    unorm2_normalize(normalizer, wide.data(), size, result.data(), length, &status);
+    checkIcu(status);
+    return toUtf8(result);
+}
+
+// Refuses a name that holds one script's letters among another's where they pass for each other
+// (Latin with Cyrillic or Greek), digits of different systems, or marks stacked to hide. Latin
+// beside one other script, as in Japanese or Arabic names with Latin letters, is fine. Used from
+// many threads at once, which the checker allows as long as nobody changes its settings.
+const USpoofChecker* spoofChecker() {
+    static const USpoofChecker* const checker = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        USpoofChecker* made = uspoof_open(&status);
+        uspoof_setChecks(made, USPOOF_RESTRICTION_LEVEL | USPOOF_MIXED_NUMBERS | USPOOF_INVISIBLE, &status);
+        uspoof_setRestrictionLevel(made, USPOOF_MODERATELY_RESTRICTIVE);
+        checkIcu(status);
+        return made;
+    }();
+    return checker;
+}
+
+[[noreturn]] void notAllowed(const std::string& why) { throw BadRequest(422, why); }
+
+void checkCharacters(const std::string& name) {
+    const auto length = static_cast<int32_t>(name.size());
+    UChar32 previous = 0;
+    for (int32_t at = 0; at < length;) {
+        UChar32 c = 0;
+        U8_NEXT(name.data(), at, length, c);
+        if (u_hasBinaryProperty(c, UCHAR_BIDI_CONTROL))
+            notAllowed("The name holds a character that turns the writing direction.");
+        const auto type = static_cast<UCharCategory>(u_charType(c));
+        if (type == U_CONTROL_CHAR || type == U_FORMAT_CHAR || type == U_LINE_SEPARATOR ||
+            type == U_PARAGRAPH_SEPARATOR || type == U_PRIVATE_USE_CHAR || type == U_UNASSIGNED ||
+            u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+            notAllowed("The name holds an invisible or control character.");
+        if (u_isUWhiteSpace(c) && c != ' ') notAllowed("The name holds a space other than the ordinary one.");
+        if (c == ' ' && previous == ' ') notAllowed("The name holds two spaces in a row.");
+        previous = c;
     }
-    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-    const bool surrogate = code >= 0xd800 && code <= 0xdfff;
-    if (overlong || surrogate || code > 0x10ffff) return 0;
-    // C1 control characters (U+0080 to U+009F).
-    if (length == 2 && code < 0xa0) return 0;
-    return length;
+    if (!name.empty() && (name.front() == ' ' || name.back() == ' '))
+        notAllowed("The name starts or ends with a space.");
 }
 
 }  // namespace
@@ -35,31 +103,56 @@ size_t utf8SequenceLength(std::string_view text, size_t at) {
 std::string defaultPlayerName(int64_t accountId) { return "Player" + std::to_string(100 + accountId); }
 
 std::string playerNameKey(std::string_view name) {
-    std::string key(name);
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return key;
+    // NFKC with case folding also drops the characters that show nothing.
+    const std::string folded = normalized(name, unorm2_getNFKCCasefoldInstance);
+    UErrorCode status = U_ZERO_ERROR;
+    const auto size = static_cast<int32_t>(folded.size());
+    const int32_t length = uspoof_getSkeletonUTF8(spoofChecker(), 0, folded.data(), size, nullptr, 0, &status);
+    if (status != U_BUFFER_OVERFLOW_ERROR) checkIcu(status);
+    std::string skeleton(static_cast<size_t>(length), '\0');
+    status = U_ZERO_ERROR;
+    uspoof_getSkeletonUTF8(spoofChecker(), 0, folded.data(), size, skeleton.data(), length, &status);
+    checkIcu(status);
+    return skeleton;
 }
 
 void checkPlayerName(std::string_view name) {
     if (name.size() > kMaxPlayerNameBytes) throw BadRequest(400, "name too long");
-    for (size_t at = 0; at < name.size();) {
-        const size_t length = utf8SequenceLength(name, at);
-        if (length == 0) throw BadRequest(400, "name is not UTF-8 text");
-        const char c = name[at];
-        if (length == 1 && (static_cast<unsigned char>(c) < 0x20 || c == 0x7f))
-            throw BadRequest(400, "name holds a control character");
+    const auto length = static_cast<int32_t>(name.size());
+    for (int32_t at = 0; at < length;) {
+        UChar32 c;
+        U8_NEXT(name.data(), at, length, c);
+        if (c < 0) throw BadRequest(400, "name is not UTF-8 text");
+        if (c < 0x20 || (c >= 0x7f && c < 0xa0)) throw BadRequest(400, "name holds a control character");
         if (c == '\'' || c == ',' || c == '/' || c == '"') throw BadRequest(400, "name holds ' , / or \"");
-        at += length;
     }
 }
 
-bool reservedForAnotherAccount(std::string_view nameKey, int64_t accountId) {
-    constexpr std::string_view kPrefix = "player";
-    if (!nameKey.starts_with(kPrefix) || nameKey.size() == kPrefix.size()) return false;
-    for (char c : nameKey.substr(kPrefix.size()))
-        if (c < '0' || c > '9') return false;
-    return nameKey != playerNameKey(defaultPlayerName(accountId));
+std::string acceptedPlayerName(std::string_view typed) {
+    checkPlayerName(typed);
+    std::string name = normalized(typed, unorm2_getNFKCInstance);
+    // Compatibility forms can turn into the separators the race list needs for itself (a
+    // full-width comma becomes a comma) and grow the name.
+    checkPlayerName(name);
+    checkCharacters(name);
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t suspicious = uspoof_check2UTF8(spoofChecker(), name.data(), static_cast<int32_t>(name.size()), nullptr, &status);
+    checkIcu(status);
+    if (suspicious != 0) notAllowed("The name mixes letters of different scripts that look alike.");
+    return name;
+}
+
+bool reservedForAnotherAccount(std::string_view name, int64_t accountId) {
+    static const std::string prefix = playerNameKey("player");
+    static const std::string digits = [] {
+        std::string keys;
+        for (char digit = '0'; digit <= '9'; ++digit) keys += playerNameKey(std::string(1, digit));
+        return keys;
+    }();
+    const std::string key = playerNameKey(name);
+    if (!key.starts_with(prefix) || key.size() == prefix.size()) return false;
+    if (key.find_first_not_of(digits, prefix.size()) != std::string::npos) return false;
+    return key != playerNameKey(defaultPlayerName(accountId));
 }
 
 }  // namespace service

@@ -27,28 +27,25 @@ RequestFields fieldsOf(std::string_view body) { return RequestFields(parseForm(b
 
 Reply refused(int status, std::string reason) { return Reply{status, std::move(reason), {}}; }
 
-// Every endpoint runs through here: validation failures become their 4xx answer, a storage failure
-// a 500 (with the details on stderr only).
+// Every endpoint runs through here: validation failures become their 4xx answer, a storage out of
+// reach a 503, any other storage failure a 500 (with the details on stderr only).
 template <class Handler>
 Reply answer(const char* endpoint, Handler handler) {
     try {
         return handler();
     } catch (const BadRequest& bad) {
         return refused(bad.status, bad.what());
+    } catch (const StoreUnavailable&) {
+        // Logged by the storage, once per outage.
+        return Reply{503, "race storage unavailable, try again shortly", {{"Retry-After", "2"}}};
     } catch (const StoreError& failure) {
         std::cerr << endpoint << ": storage failure: " << failure.what() << '\n';
         return refused(500, "storage failure");
     }
 }
 
-// The account named by `userid`, when the request carries that account's token; otherwise 403.
-int64_t authorizedAccount(RaceStore& store, const RequestFields& fields, std::string_view token) {
-    int64_t accountId = 0;
-    if (!parseWhole(fields.text("userid"), 1, kMaxAccountId, accountId)) throw BadRequest(400, "bad userid");
-    if (!looksLikeAccountToken(token)) throw BadRequest(403, "account token missing");
-    const auto stored = store.tokenHash(accountId);
-    if (!stored || !sameHash(*stored, accountTokenHash(token))) throw BadRequest(403, "account token wrong");
-    return accountId;
+Reply tooMany(const std::string& what, int64_t waitSeconds) {
+    return Reply{429, "too many " + what + ", try again later", {{"Retry-After", std::to_string(waitSeconds)}}};
 }
 
 // The race time as published: decimal digits with an optional fraction, above 0 and at most 300.
@@ -82,7 +79,31 @@ std::string checkedRecording(const std::string& base64) {
 
 int64_t pageOf(const RequestFields& fields) { return fields.whole("Page", 1, kMaxPage); }
 
+// Lists come newest first unless the request asks for the fastest first.
+ListOrder orderOf(const RequestFields& fields) {
+    if (!fields.has("order")) return ListOrder::Newest;
+    const std::string& order = fields.text("order");
+    if (order == "fastest") return ListOrder::Fastest;
+    if (order == "newest") return ListOrder::Newest;
+    throw BadRequest(400, "order must be newest or fastest");
+}
+
 }  // namespace
+
+// The account named by `userid`, when the request carries that account's token (or, where allowed,
+// no token at all); otherwise 403.
+int64_t RaceEndpoints::authorizedAccount(const RequestFields& fields, std::string_view token) {
+    int64_t accountId = 0;
+    if (!parseWhole(fields.text("userid"), 1, kMaxAccountId, accountId)) throw BadRequest(400, "bad userid");
+    const auto stored = store_.tokenHash(accountId);
+    if (token.empty() && allowTokenless_) {
+        if (!stored) throw BadRequest(403, "no such account");
+        return accountId;
+    }
+    if (!looksLikeAccountToken(token)) throw BadRequest(403, "account token missing");
+    if (!stored || !sameHash(*stored, accountTokenHash(token))) throw BadRequest(403, "account token wrong");
+    return accountId;
+}
 
 std::string raceListBody(const RacePage& page) {
     if (page.rows.empty()) return "NAN";
@@ -97,27 +118,32 @@ std::string raceListBody(const RacePage& page) {
     return body;
 }
 
-Reply RaceEndpoints::signup(std::string_view body) {
+Reply RaceEndpoints::signup(std::string_view body, const Caller& caller) {
     return answer("signup", [&] {
         const auto fields = fieldsOf(body);
         fields.whole("userid", 0, kMaxAccountId);
         fields.expect("game", "User");
+        const std::string address(caller.address);
+        if (const auto wait = limits_.takeSignup(address)) return tooMany("sign-ups from this address", *wait);
         const std::string token = newAccountToken();
-        const NewAccount account = store_.createAccount(accountTokenHash(token));
-        return Reply{200, std::to_string(account.id) + ',' + account.name, {{kAccountTokenHeader, token}}};
+        try {
+            const NewAccount account = store_.createAccount(accountTokenHash(token));
+            return Reply{200, std::to_string(account.id) + ',' + account.name, {{kAccountTokenHeader, token}}};
+        } catch (...) {
+            limits_.returnSignup(address);
+            throw;
+        }
     });
 }
 
-Reply RaceEndpoints::updateName(std::string_view body, std::string_view token) {
+Reply RaceEndpoints::updateName(std::string_view body, const Caller& caller) {
     return answer("updatename", [&] {
         const auto fields = fieldsOf(body);
         fields.expect("game", "User");
-        std::string name = fields.text("username");
-        checkPlayerName(name);
-        const int64_t accountId = authorizedAccount(store_, fields, token);
+        std::string name = acceptedPlayerName(fields.text("username"));
+        const int64_t accountId = authorizedAccount(fields, caller.token);
         if (name.empty()) name = defaultPlayerName(accountId);
-        const std::string key = playerNameKey(name);
-        const bool renamed = !reservedForAnotherAccount(key, accountId) && store_.rename(accountId, name, key);
+        const bool renamed = !reservedForAnotherAccount(name, accountId) && store_.rename(accountId, name, playerNameKey(name));
         return Reply{200, renamed ? "0" : "1", {}};
     });
 }
@@ -128,7 +154,7 @@ Reply RaceEndpoints::getRaces(std::string_view body) {
         const auto carType = static_cast<int>(fields.whole("CarType", 1, kAllClasses));
         const auto track = static_cast<int>(fields.whole("CurrentTrack", 1, kTracks));
         const auto laps = static_cast<int>(fields.whole("NumLaps", 1, kMaxLaps));
-        return Reply{200, raceListBody(store_.racesOfTrack(track, laps, carType, pageOf(fields))), {}};
+        return Reply{200, raceListBody(store_.racesOfTrack(track, laps, carType, pageOf(fields), orderOf(fields))), {}};
     });
 }
 
@@ -139,9 +165,10 @@ Reply RaceEndpoints::searchRaces(std::string_view body) {
         checkPlayerName(name);
         const auto laps = fields.has("NumLaps") ? static_cast<int>(fields.whole("NumLaps", 1, kMaxLaps)) : 0;
         const int64_t page = pageOf(fields);
+        const ListOrder order = orderOf(fields);
         if (fields.has("refresh")) fields.expect("refresh", "true");
         if (name.empty()) return Reply{200, "NAN", {}};
-        return Reply{200, raceListBody(store_.racesOfPlayer(playerNameKey(name), laps, page)), {}};
+        return Reply{200, raceListBody(store_.racesOfPlayer(playerNameKey(name), laps, page, order)), {}};
     });
 }
 
@@ -154,7 +181,7 @@ Reply RaceEndpoints::download(std::string_view query) {
     });
 }
 
-Reply RaceEndpoints::create(std::string_view body, std::string_view token) {
+Reply RaceEndpoints::create(std::string_view body, const Caller& caller) {
     return answer("create", [&] {
         const auto fields = fieldsOf(body);
         NewRace race;
@@ -168,9 +195,17 @@ Reply RaceEndpoints::create(std::string_view body, std::string_view token) {
         race.startSide = static_cast<int>(fields.whole("startside", 1, 2));
         race.carType = static_cast<int>(fields.whole("cartype", 1, kClasses));
         race.carNumber = static_cast<int>(fields.whole("carnumber", 1, kMaxRaceNumber));
-        race.accountId = authorizedAccount(store_, fields, token);
+        race.accountId = authorizedAccount(fields, caller.token);
         checkRecordingOf(race);
-        return Reply{200, std::to_string(store_.publish(race)), {}};
+        const std::string address(caller.address);
+        const auto bytes = static_cast<int64_t>(race.recording.size());
+        if (const auto wait = limits_.takeCreate(race.accountId, address, bytes)) return tooMany("races published", *wait);
+        try {
+            return Reply{200, std::to_string(store_.publish(race)), {}};
+        } catch (...) {
+            limits_.returnCreate(race.accountId, address, bytes);
+            throw;
+        }
     });
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "service/race_store.h"
+#include "service/rate_limits.h"
 
 namespace service {
 
@@ -18,21 +19,42 @@ struct Reply {
     std::vector<std::pair<std::string, std::string>> headers;
 };
 
+class RequestFields;
+
+// Who sent a request: the account token header (empty when absent) and the client's address.
+struct Caller {
+    std::string_view token;
+    std::string_view address;
+};
+
+struct EndpointPolicy {
+    // Renames and publishing without any token are taken, as from clients that know no tokens.
+    // Insecure: anyone can then act for any account. A wrong token is refused all the same.
+    bool allowTokenless = false;
+    RateLimitSettings limits;
+};
+
 // The six endpoints of the race service, from decoded request fields to the answer. Refused
-// requests get a 4xx status with a short reason and change nothing; a storage failure gets 500.
+// requests get a 4xx status with a short reason and change nothing; requests over a rate limit get
+// 429 with Retry-After; a storage failure gets 500, or 503 with Retry-After while it is unreachable.
 class RaceEndpoints {
 public:
-    explicit RaceEndpoints(RaceStore& store) : store_(store) {}
+    explicit RaceEndpoints(RaceStore& store, EndpointPolicy policy = {})
+        : store_(store), allowTokenless_(policy.allowTokenless), limits_(policy.limits) {}
 
-    Reply signup(std::string_view body);
-    Reply updateName(std::string_view body, std::string_view token);
+    Reply signup(std::string_view body, const Caller& caller);
+    Reply updateName(std::string_view body, const Caller& caller);
     Reply getRaces(std::string_view body);
     Reply searchRaces(std::string_view body);
     Reply download(std::string_view query);
-    Reply create(std::string_view body, std::string_view token);
+    Reply create(std::string_view body, const Caller& caller);
 
 private:
+    int64_t authorizedAccount(const RequestFields& fields, std::string_view token);
+
     RaceStore& store_;
+    const bool allowTokenless_;
+    RateLimits limits_;
 };
 
 // The body of a race list: the rows as comma-separated fields, joined by "/"; "NAN" when empty.

@@ -70,6 +70,17 @@ private:
 
 Reply refused(int status, std::string reason) { return Reply{status, std::move(reason), {}}; }
 
+// The client address that connection caps and rate limits count by. An IPv6 client gets a whole
+// /64 from its provider, so the /64 counts as one address.
+std::string addressKey(const asio::ip::address& address) {
+    if (!address.is_v6()) return address.to_string();
+    const auto v6 = address.to_v6();
+    if (v6.is_v4_mapped()) return asio::ip::make_address_v4(asio::ip::v4_mapped, v6).to_string();
+    auto bytes = v6.to_bytes();
+    std::fill(bytes.begin() + 8, bytes.end(), 0);
+    return asio::ip::address_v6(bytes).to_string() + "/64";
+}
+
 }  // namespace
 
 struct RaceServer::Impl {
@@ -115,7 +126,7 @@ asio::awaitable<void> RaceServer::Impl::acceptLoop() {
         }
         const auto peer = socket.remote_endpoint(error);
         if (error) continue;
-        std::string address = peer.address().to_string();
+        std::string address = addressKey(peer.address());
         if (!connections.admit(address)) continue;  // the socket closes as it goes
         socket.set_option(tcp::no_delay(true), error);
         const auto executor = socket.get_executor();

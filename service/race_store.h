@@ -13,6 +13,11 @@ struct StoreError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The storage cannot be reached just now (down, stalled, overloaded); worth trying again shortly.
+struct StoreUnavailable : StoreError {
+    using StoreError::StoreError;
+};
+
 struct NewAccount {
     int64_t id = 0;
     std::string name;
@@ -31,7 +36,10 @@ struct RaceRow {
     int carNumber = 0;
 };
 
-// One page of a list, newest race first, with the number of races matching the query.
+// The order of a race list: newest first, or by race time with equal times newest first.
+enum class ListOrder { Newest, Fastest };
+
+// One page of a list with the number of races matching the query.
 struct RacePage {
     std::vector<RaceRow> rows;
     int64_t total = 0;
@@ -73,9 +81,9 @@ public:
     // False when another account already has a name with this key.
     virtual bool rename(int64_t accountId, const std::string& name, const std::string& nameKey) = 0;
     // carType kAllClasses means every class.
-    virtual RacePage racesOfTrack(int track, int numLaps, int carType, int64_t page) = 0;
+    virtual RacePage racesOfTrack(int track, int numLaps, int carType, int64_t page, ListOrder order) = 0;
     // numLaps 0 means any number of laps.
-    virtual RacePage racesOfPlayer(const std::string& nameKey, int numLaps, int64_t page) = 0;
+    virtual RacePage racesOfPlayer(const std::string& nameKey, int numLaps, int64_t page, ListOrder order) = 0;
     virtual std::optional<std::string> recording(int64_t raceId) = 0;
     virtual int64_t publish(const NewRace& race) = 0;  // the new race's id
     // Up to `count` races with ids above `afterId`, lowest id first.
@@ -89,7 +97,8 @@ public:
 };
 
 // "sqlite:PATH" or a PostgreSQL connection address ("postgresql://..." or "postgres://...").
-// Creates the tables when they are missing. Throws StoreError when it cannot open the storage.
+// Creates the tables, indexes and race counts when they are missing, also in a database made by an
+// earlier version. Throws StoreError when it cannot open the storage.
 std::unique_ptr<RaceStore> openRaceStore(const std::string& address, int connections);
 
 }  // namespace service

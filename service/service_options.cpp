@@ -44,6 +44,10 @@ ServiceOptions parseServiceOptions(const std::vector<std::string>& arguments) {
             options.help = true;
             continue;
         }
+        if (option == "--allow-tokenless") {
+            options.allowTokenless = true;
+            continue;
+        }
         if (option == "--version") {
             options.version = true;
             continue;
@@ -70,6 +74,14 @@ ServiceOptions parseServiceOptions(const std::vector<std::string>& arguments) {
             options.headTimeoutMs = wholeOption(option, value, 100, 600'000);
         else if (option == "--idle-timeout")
             options.idleTimeoutMs = wholeOption(option, value, 100, 3'600'000);
+        else if (option == "--signups-per-hour")
+            options.limits.signupsPerAddressPerHour = wholeOption(option, value, 0, 1'000'000'000);
+        else if (option == "--creates-per-hour")
+            options.limits.createsPerAccountPerHour = wholeOption(option, value, 0, 1'000'000'000);
+        else if (option == "--creates-per-address-per-hour")
+            options.limits.createsPerAddressPerHour = wholeOption(option, value, 0, 1'000'000'000);
+        else if (option == "--recording-bytes-per-day")
+            options.limits.recordingBytesPerAccountPerDay = wholeOption(option, value, 0, 2'000'000'000);
         else if (option == "--threads")
             options.threads = wholeOption(option, value, 1, 4096);
         else if (option == "--db-connections")
@@ -114,6 +126,20 @@ Options:
   --db-connections N      database connections kept open (default: one per thread on SQLite,
                           16 on PostgreSQL, where all processes together must stay below the
                           server's max_connections)
+
+Limits (0 switches one off; over a limit a request is answered 429 with Retry-After and nothing
+is stored; each service process counts for itself, so with N processes give each 1/N):
+  --signups-per-hour N    sign-ups from one client address per hour (default 30)
+  --creates-per-hour N    races published by one account per hour (default 60)
+  --creates-per-address-per-hour N
+                          races published from one client address per hour (default 240)
+  --recording-bytes-per-day N
+                          bytes of recordings one account publishes per day (default 16777216)
+
+  --allow-tokenless       INSECURE: take renames and published races that carry no account token
+                          at all, from clients that know no tokens; anyone can then rename or
+                          publish for any account. A wrong token is still refused.
+
   --check-races           do not serve: check the recording of every stored race as create.php
                           checks a new one, print a line for each refused race and a summary,
                           and exit (status 0 when every race is accepted, 1 when some are not)

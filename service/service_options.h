@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "service/rate_limits.h"
+
 namespace service {
 
 struct ServiceOptions {
@@ -19,6 +21,8 @@ struct ServiceOptions {
     int maxConnectionsPerAddress = 256;
     int headTimeoutMs = 5000;   // a request's head, from its first byte
     int idleTimeoutMs = 10000;  // quiet on a kept-alive connection
+    RateLimitSettings limits;
+    bool allowTokenless = false;
     bool help = false;
     bool version = false;
     // Instead of serving: check the recordings of the stored races, and remove the refused ones.

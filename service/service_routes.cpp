@@ -56,16 +56,17 @@ size_t ServiceRoutes::bodyLimit(bool post, std::string_view target) const {
 Reply ServiceRoutes::answer(const ServiceRequest& request) const {
     const std::string_view path = pathOf(request.target);
     const Endpoint endpoint = endpointAt(path);
+    const Caller caller{request.token, request.clientAddress};
     if (endpoint != Endpoint::None) {
         if (request.post != (endpoint != Endpoint::Download)) return refused(405, "method not allowed");
         if (request.multipartForm) return refused(415, "send the fields as one form line");
     }
     switch (endpoint) {
-        case Endpoint::Signup: return endpoints_.signup(request.body);
-        case Endpoint::UpdateName: return endpoints_.updateName(request.body, request.token);
+        case Endpoint::Signup: return endpoints_.signup(request.body, caller);
+        case Endpoint::UpdateName: return endpoints_.updateName(request.body, caller);
         case Endpoint::GetRaces: return endpoints_.getRaces(request.body);
         case Endpoint::SearchRaces: return endpoints_.searchRaces(request.body);
-        case Endpoint::Create: return endpoints_.create(request.body, request.token);
+        case Endpoint::Create: return endpoints_.create(request.body, caller);
         case Endpoint::Download: return endpoints_.download(queryOf(request.target));
         case Endpoint::None: break;
     }

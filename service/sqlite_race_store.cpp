@@ -1,19 +1,20 @@
 #include "service/sqlite_race_store.h"
 
-#include <sqlite3.h>
-
 #include <chrono>
 #include <filesystem>
-#include <map>
 
 #include "service/connection_pool.h"
+#include "service/name_keys.h"
 #include "service/player_name.h"
+#include "service/race_list_queries.h"
+#include "service/sqlite_connection.h"
+#include "service/sqlite_writer.h"
 
 namespace service {
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 5000;
+using namespace sqlite;
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts (
@@ -41,150 +42,78 @@ CREATE TABLE IF NOT EXISTS recordings (
     data BLOB NOT NULL);
 )sql";
 
+// The race time as a number, for the fastest-first lists; added to databases made before it.
+constexpr const char* kRaceSeconds = R"sql(
+ALTER TABLE races ADD COLUMN seconds REAL;
+UPDATE races SET seconds = CAST(timer AS REAL);
+)sql";
+
+// The number of races of each list, kept up to date by triggers so that no list counts its races.
+constexpr const char* kRaceCounts = R"sql(
+CREATE TABLE track_race_counts (
+    track INTEGER NOT NULL,
+    num_laps INTEGER NOT NULL,
+    car_type INTEGER NOT NULL,
+    races INTEGER NOT NULL,
+    PRIMARY KEY (track, num_laps, car_type)) WITHOUT ROWID;
+CREATE TABLE player_race_counts (
+    account_id INTEGER NOT NULL,
+    num_laps INTEGER NOT NULL,
+    races INTEGER NOT NULL,
+    PRIMARY KEY (account_id, num_laps)) WITHOUT ROWID;
+INSERT INTO track_race_counts SELECT track, num_laps, car_type, count(*) FROM races GROUP BY track, num_laps, car_type;
+INSERT INTO player_race_counts SELECT account_id, num_laps, count(*) FROM races GROUP BY account_id, num_laps;
+)sql";
+
+constexpr const char* kCountingAndIndexes = R"sql(
+CREATE TRIGGER IF NOT EXISTS races_counted AFTER INSERT ON races BEGIN
+    INSERT INTO track_race_counts VALUES (NEW.track, NEW.num_laps, NEW.car_type, 1)
+        ON CONFLICT (track, num_laps, car_type) DO UPDATE SET races = races + 1;
+    INSERT INTO player_race_counts VALUES (NEW.account_id, NEW.num_laps, 1)
+        ON CONFLICT (account_id, num_laps) DO UPDATE SET races = races + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS races_uncounted AFTER DELETE ON races BEGIN
+    UPDATE track_race_counts SET races = races - 1
+        WHERE track = OLD.track AND num_laps = OLD.num_laps AND car_type = OLD.car_type;
+    UPDATE player_race_counts SET races = races - 1 WHERE account_id = OLD.account_id AND num_laps = OLD.num_laps;
+END;
+CREATE INDEX IF NOT EXISTS races_of_track_by_time ON races (track, num_laps, seconds, id DESC);
+CREATE INDEX IF NOT EXISTS races_of_track_class_by_time ON races (track, num_laps, car_type, seconds, id DESC);
+CREATE INDEX IF NOT EXISTS races_of_account_by_time ON races (account_id, seconds, id DESC);
+)sql";
+
+constexpr const char* kHasRaceSeconds = "SELECT count(*) FROM pragma_table_info('races') WHERE name = 'seconds'";
+constexpr const char* kHasRaceCounts = "SELECT count(*) FROM sqlite_master WHERE name = 'track_race_counts'";
+
+// The name key form is kept in the database's user version.
+constexpr const char* kNameKeysCurrent = "SELECT user_version >= 1 FROM pragma_user_version";
+static_assert(kNameKeyForm == 1);
+constexpr const char* kStoredNames = "SELECT id, name, name_key FROM accounts WHERE name IS NOT NULL";
+constexpr const char* kSetFreeNameKey =
+    "UPDATE accounts SET name_key = ?1 WHERE id = ?2 AND NOT EXISTS (SELECT 1 FROM accounts WHERE name_key = ?1)";
+
 constexpr const char* kInsertAccount = "INSERT INTO accounts (token_hash, created) VALUES (?1, ?2)";
 constexpr const char* kNameAccount = "UPDATE accounts SET name = ?1, name_key = ?2 WHERE id = ?3";
 constexpr const char* kTokenHash = "SELECT token_hash FROM accounts WHERE id = ?1";
-constexpr const char* kRacesOfTrack = R"sql(
-SELECT r.id, r.track, r.timer, r.num_laps, r.kart, r.start_side, a.name, t.total, r.car_type, r.car_number
-FROM (SELECT count(*) AS total FROM races WHERE track = ?1 AND num_laps = ?2) AS t
-CROSS JOIN races AS r JOIN accounts AS a ON a.id = r.account_id
-WHERE r.track = ?1 AND r.num_laps = ?2
-ORDER BY r.id DESC LIMIT ?3 OFFSET ?4)sql";
-constexpr const char* kRacesOfTrackClass = R"sql(
-SELECT r.id, r.track, r.timer, r.num_laps, r.kart, r.start_side, a.name, t.total, r.car_type, r.car_number
-FROM (SELECT count(*) AS total FROM races WHERE track = ?1 AND num_laps = ?2 AND car_type = ?5) AS t
-CROSS JOIN races AS r JOIN accounts AS a ON a.id = r.account_id
-WHERE r.track = ?1 AND r.num_laps = ?2 AND r.car_type = ?5
-ORDER BY r.id DESC LIMIT ?3 OFFSET ?4)sql";
-constexpr const char* kRacesOfPlayer = R"sql(
-SELECT r.id, r.track, r.timer, r.num_laps, r.kart, r.start_side, a.name,
-       (SELECT count(*) FROM races AS c WHERE c.account_id = a.id AND (?2 = 0 OR c.num_laps = ?2)),
-       r.car_type, r.car_number
-FROM accounts AS a JOIN races AS r ON r.account_id = a.id
-WHERE a.name_key = ?1 AND (?2 = 0 OR r.num_laps = ?2)
-ORDER BY r.id DESC LIMIT ?3 OFFSET ?4)sql";
 constexpr const char* kRecording = "SELECT data FROM recordings WHERE race_id = ?1";
 constexpr const char* kInsertRace = R"sql(
-INSERT INTO races (account_id, track, num_laps, kart, timer, start_side, car_type, car_number, created)
-VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9))sql";
+INSERT INTO races (account_id, track, num_laps, kart, timer, start_side, car_type, car_number, created, seconds)
+VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, CAST(?5 AS REAL)))sql";
 constexpr const char* kInsertRecording = "INSERT INTO recordings (race_id, data) VALUES (?1, ?2)";
 constexpr const char* kRacesAfter =
     "SELECT id, track, start_side, car_type, timer FROM races WHERE id > ?1 ORDER BY id LIMIT ?2";
 constexpr const char* kRemoveRecording = "DELETE FROM recordings WHERE race_id = ?1";
 constexpr const char* kRemoveRace = "DELETE FROM races WHERE id = ?1";
 
-struct NameTaken {};
-
 int64_t unixNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-// One connection with its prepared statements, used by one request at a time.
-class Connection {
-public:
-    explicit Connection(const std::string& path) {
-        const int rc = sqlite3_open_v2(path.c_str(), &db_,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-        if (rc != SQLITE_OK) {
-            const std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-            sqlite3_close_v2(db_);
-            throw StoreError("cannot open " + path + ": " + why);
-        }
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-        exec("PRAGMA foreign_keys = ON");
-    }
-    ~Connection() {
-        for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
-        sqlite3_close_v2(db_);
-    }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    void exec(const char* sql) {
-        char* message = nullptr;
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-            const std::string why = message ? message : sqlite3_errmsg(db_);
-            sqlite3_free(message);
-            throw StoreError(why);
-        }
-    }
-
-    sqlite3_stmt* prepared(const char* sql) {
-        auto& statement = statements_[sql];
-        if (!statement && sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
-            fail();
-        return statement;
-    }
-
-    [[noreturn]] void fail() { throw StoreError(sqlite3_errmsg(db_)); }
-    sqlite3* db() const { return db_; }
-
-private:
-    sqlite3* db_ = nullptr;
-    std::map<const char*, sqlite3_stmt*> statements_;  // keyed by the address of the SQL text
-};
-
-// One run of a prepared statement with its parameters; resets the statement when done.
-class Query {
-public:
-    Query(Connection& connection, const char* sql) : connection_(connection), statement_(connection.prepared(sql)) {}
-    ~Query() {
-        sqlite3_reset(statement_);
-        sqlite3_clear_bindings(statement_);
-    }
-    Query(const Query&) = delete;
-    Query& operator=(const Query&) = delete;
-
-    Query& bind(int index, int64_t value) {
-        check(sqlite3_bind_int64(statement_, index, value));
-        return *this;
-    }
-    Query& bind(int index, const std::string& text) {
-        check(sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC));
-        return *this;
-    }
-    Query& bindBlob(int index, const std::string& bytes) {
-        check(sqlite3_bind_blob(statement_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC));
-        return *this;
-    }
-    // True while a row is available. A UNIQUE constraint failure throws NameTaken.
-    bool step() {
-        const int rc = sqlite3_step(statement_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc == SQLITE_DONE) return false;
-        if (sqlite3_extended_errcode(connection_.db()) == SQLITE_CONSTRAINT_UNIQUE) throw NameTaken{};
-        connection_.fail();
-    }
-    int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
-    std::string text(int column) const {
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
-        return bytes ? std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(statement_, column))) : std::string();
-    }
-
-private:
-    void check(int rc) {
-        if (rc != SQLITE_OK) connection_.fail();
-    }
-    Connection& connection_;
-    sqlite3_stmt* statement_;
-};
-
-// A write transaction; rolled back unless committed.
-class WriteTransaction {
-public:
-    explicit WriteTransaction(Connection& connection) : connection_(connection) { connection_.exec("BEGIN IMMEDIATE"); }
-    ~WriteTransaction() {
-        if (!committed_) sqlite3_exec(connection_.db(), "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    void commit() {
-        connection_.exec("COMMIT");
-        committed_ = true;
-    }
-
-private:
-    Connection& connection_;
-    bool committed_ = false;
-};
+// Whether a one-number query answers more than 0.
+bool holds(Connection& connection, const char* sql) {
+    Query query(connection, sql);
+    return query.step() && query.integer(0) > 0;
+}
 
 RacePage pageFrom(Query& query) {
     RacePage page;
@@ -209,24 +138,22 @@ class SqliteRaceStore : public RaceStore {
 public:
     SqliteRaceStore(const std::string& path, int connections)
         : path_(path), pool_(static_cast<size_t>(connections), [path] { return std::make_unique<Connection>(path); }) {
-        auto connection = pool_.acquire();
-        connection->exec("PRAGMA journal_mode = WAL");
-        connection->exec(kSchema);
+        prepare();
+        writer_ = std::make_unique<SingleWriter>(path);
     }
 
     NewAccount createAccount(const std::string& tokenHash) override {
-        auto connection = pool_.acquire();
-        WriteTransaction transaction(*connection);
-        Query(*connection, kInsertAccount).bind(1, tokenHash).bind(2, unixNow()).step();
-        NewAccount account{sqlite3_last_insert_rowid(connection->db()), ""};
-        account.name = defaultPlayerName(account.id);
-        try {
-            Query(*connection, kNameAccount).bind(1, account.name).bind(2, playerNameKey(account.name)).bind(3, account.id).step();
-        } catch (const NameTaken&) {
-            throw StoreError("the name of a new account is taken");
-        }
-        transaction.commit();
-        return account;
+        return writer_->run([&](Connection& connection) {
+            Query(connection, kInsertAccount).bind(1, tokenHash).bind(2, unixNow()).step();
+            NewAccount account{sqlite3_last_insert_rowid(connection.db()), ""};
+            account.name = defaultPlayerName(account.id);
+            try {
+                Query(connection, kNameAccount).bind(1, account.name).bind(2, playerNameKey(account.name)).bind(3, account.id).step();
+            } catch (const NameTaken&) {
+                throw StoreError("the name of a new account is taken");
+            }
+            return account;
+        });
     }
 
     std::optional<std::string> tokenHash(int64_t accountId) override {
@@ -238,26 +165,27 @@ public:
     }
 
     bool rename(int64_t accountId, const std::string& name, const std::string& nameKey) override {
-        auto connection = pool_.acquire();
-        try {
-            Query(*connection, kNameAccount).bind(1, name).bind(2, nameKey).bind(3, accountId).step();
-        } catch (const NameTaken&) {
-            return false;
-        }
-        return true;
+        return writer_->run([&](Connection& connection) {
+            try {
+                Query(connection, kNameAccount).bind(1, name).bind(2, nameKey).bind(3, accountId).step();
+            } catch (const NameTaken&) {
+                return false;
+            }
+            return true;
+        });
     }
 
-    RacePage racesOfTrack(int track, int numLaps, int carType, int64_t page) override {
+    RacePage racesOfTrack(int track, int numLaps, int carType, int64_t page, ListOrder order) override {
         auto connection = pool_.acquire();
-        Query query(*connection, carType == kAllClasses ? kRacesOfTrack : kRacesOfTrackClass);
+        Query query(*connection, raceListSql(carType == kAllClasses ? RaceList::OfTrack : RaceList::OfTrackClass, order, depthOf(page)).c_str());
         query.bind(1, track).bind(2, numLaps).bind(3, kRacesPerPage).bind(4, (page - 1) * kRacesPerPage);
         if (carType != kAllClasses) query.bind(5, carType);
         return pageFrom(query);
     }
 
-    RacePage racesOfPlayer(const std::string& nameKey, int numLaps, int64_t page) override {
+    RacePage racesOfPlayer(const std::string& nameKey, int numLaps, int64_t page, ListOrder order) override {
         auto connection = pool_.acquire();
-        Query query(*connection, kRacesOfPlayer);
+        Query query(*connection, raceListSql(RaceList::OfPlayer, order, depthOf(page)).c_str());
         query.bind(1, nameKey).bind(2, numLaps).bind(3, kRacesPerPage).bind(4, (page - 1) * kRacesPerPage);
         return pageFrom(query);
     }
@@ -271,9 +199,8 @@ public:
     }
 
     int64_t publish(const NewRace& race) override {
-        auto connection = pool_.acquire();
-        WriteTransaction transaction(*connection);
-        Query(*connection, kInsertRace)
+        return writer_->run([&](Connection& connection) {
+            Query(connection, kInsertRace)
             .bind(1, race.accountId)
             .bind(2, race.track)
             .bind(3, race.numLaps)
@@ -284,10 +211,10 @@ public:
             .bind(8, race.carNumber)
             .bind(9, unixNow())
             .step();
-        const int64_t raceId = sqlite3_last_insert_rowid(connection->db());
-        Query(*connection, kInsertRecording).bind(1, raceId).bindBlob(2, race.recording).step();
-        transaction.commit();
-        return raceId;
+            const int64_t raceId = sqlite3_last_insert_rowid(connection.db());
+            Query(connection, kInsertRecording).bind(1, raceId).bindBlob(2, race.recording).step();
+            return raceId;
+        });
     }
 
     std::vector<StoredRace> racesAfter(int64_t afterId, int count) override {
@@ -323,8 +250,35 @@ public:
     }
 
 private:
+    // WAL mode and the tables, indexes and counts, before the writer opens its connection.
+    void prepare() {
+        auto connection = pool_.acquire();
+        connection->exec("PRAGMA journal_mode = WAL");
+        WriteTransaction transaction(*connection);
+        connection->exec(kSchema);
+        if (!holds(*connection, kHasRaceSeconds)) connection->exec(kRaceSeconds);
+        if (!holds(*connection, kHasRaceCounts)) connection->exec(kRaceCounts);
+        connection->exec(kCountingAndIndexes);
+        if (!holds(*connection, kNameKeysCurrent)) {
+            rekeyStoredNames(*connection);
+            connection->exec(("PRAGMA user_version = " + std::to_string(kNameKeyForm)).c_str());
+        }
+        transaction.commit();
+    }
+
+    static void rekeyStoredNames(Connection& connection) {
+        std::vector<StoredName> accounts;
+        Query names(connection, kStoredNames);
+        while (names.step()) accounts.push_back({names.integer(0), names.text(1), names.text(2)});
+        rekeyNames(accounts, [&](int64_t id, const std::string& key) {
+            Query(connection, kSetFreeNameKey).bind(1, key).bind(2, id).step();
+            return sqlite3_changes(connection.db()) == 1;
+        });
+    }
+
     std::string path_;
     ConnectionPool<Connection> pool_;
+    std::unique_ptr<SingleWriter> writer_;
 };
 
 }  // namespace

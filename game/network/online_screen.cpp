@@ -50,4 +50,20 @@ void OnlineScreen::networkError(const std::string& message) {
                       {"OK"});
 }
 
+void OnlineScreen::accountNotKnown(const std::function<void()>& notNow, const std::function<void()>& beforeSignup) {
+    engine::showAlert(game_.rt, "Account Not Known",
+                      "This device's account is not known to the race service. Sign up for a new account? "
+                      "Your coins and cars stay as they are.",
+                      {"Sign Up", "Not Now"},
+                      [this, alive = std::weak_ptr<bool>(alive_), notNow, beforeSignup](int choice) {
+                          if (alive.expired() || left_) return;
+                          if (choice != 1) {
+                              if (notNow) notNow();
+                              return;
+                          }
+                          if (beforeSignup) beforeSignup();
+                          leave("signup");
+                      });
+}
+
 }  // namespace online

@@ -44,6 +44,10 @@ protected:
     // service's address is on this computer, it adds that the local race service is not running
     // and how to start it.
     void networkError(const std::string& message);
+    // The service refused the stored account: says so and offers a new account. "Sign Up" opens
+    // the sign-up, whose new account then replaces the old one in one save; "Not Now" runs
+    // `notNow`. `beforeSignup` runs just before the sign-up opens.
+    void accountNotKnown(const std::function<void()>& notNow, const std::function<void()>& beforeSignup = {});
 
 private:
     void requestStarted();

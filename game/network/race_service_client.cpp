@@ -19,8 +19,28 @@ std::optional<std::string> transportFailure(const engine::HttpResponse& response
 }
 
 template <class T>
-Outcome<T> failed(std::string why, bool unreachable = false) {
-    return Outcome<T>{std::nullopt, std::move(why), unreachable};
+Outcome<T> failed(std::string why, bool unreachable = false, bool accountUnknown = false) {
+    return Outcome<T>{std::nullopt, std::move(why), unreachable, accountUnknown};
+}
+
+constexpr long kForbidden = 403;
+constexpr long kUnprocessable = 422;
+constexpr size_t kLongestRefusal = 200;
+
+// What a refused name's answer says, for an alert: the service's short reason, or a plain one when
+// the answer is no short line of text.
+std::string refusalText(const std::string& body) {
+    constexpr const char* kPlainRefusal = "The race service does not take this name.";
+    if (body.empty() || body.size() > kLongestRefusal) return kPlainRefusal;
+    for (unsigned char c : body)
+        if (c < 0x20 || c == 0x7f) return kPlainRefusal;
+    return body;
+}
+
+// The account token goes along only when the service handed one out.
+std::vector<std::pair<std::string, std::string>> tokenHeader(const std::string& token) {
+    if (token.empty()) return {};
+    return {{kAccountTokenHeader, token}};
 }
 
 }  // namespace
@@ -52,15 +72,17 @@ std::string RaceServiceClient::endpoint(const std::string& name) const { return 
 template <class T, class Parse>
 engine::HttpRequestId RaceServiceClient::post(const std::string& name, std::string body,
                                               std::vector<std::pair<std::string, std::string>> headers,
-                                              size_t longestAnswer, Parse parse, Reply<T> done) {
+                                              size_t longestAnswer, Parse parse, Reply<T> done, bool refusalsAnswer) {
     engine::HttpRequest request;
     request.method = "POST";
     request.url = endpoint(name);
     request.body = std::move(body);
     request.headers = std::move(headers);
     request.maxBytes = longestAnswer;
-    return http_.send(std::move(request), [name, parse, done = std::move(done)](const engine::HttpResponse& response) {
-        if (auto why = transportFailure(response)) return done(failed<T>(name + ": " + *why, response.unreachable));
+    return http_.send(std::move(request), [name, parse, done = std::move(done), refusalsAnswer](const engine::HttpResponse& response) {
+        const bool refusal = refusalsAnswer && response.answered() && response.status == kUnprocessable;
+        if (auto why = transportFailure(response); why && !refusal)
+            return done(failed<T>(name + ": " + *why, response.unreachable, response.answered() && response.status == kForbidden));
         std::optional<T> value = parse(response);
         if (!value) return done(failed<T>(name + ": answer does not fit: " + response.body.substr(0, 200)));
         done(Outcome<T>{std::move(value), {}});
@@ -78,15 +100,16 @@ engine::HttpRequestId RaceServiceClient::signup(int64_t userId, Reply<SignupResu
 engine::HttpRequestId RaceServiceClient::updateName(int64_t userId, const std::string& token, const std::string& typedName,
                                                     Reply<RenameResult> done) {
     const std::string clean = cleanName(typedName);
-    return post<RenameResult>("updatename.php", updateNameBody(userId, clean), {{kAccountTokenHeader, token}},
-                              kLongestRenameAnswer,
-                              [clean, userId](const engine::HttpResponse& response) -> std::optional<RenameResult> {
-                                  // A service that takes on a name it would itself refuse is not believed.
-                                  if (!isPlayerName(clean)) return std::nullopt;
-                                  // Any text but exactly "0" means the name is taken.
-                                  return RenameResult{response.body == "0", clean, storedPlayerName(clean, userId)};
-                              },
-                              std::move(done));
+    return post<RenameResult>(
+        "updatename.php", updateNameBody(userId, clean), tokenHeader(token), kLongestRenameAnswer,
+        [clean, userId](const engine::HttpResponse& response) -> std::optional<RenameResult> {
+            if (response.status == kUnprocessable) return RenameResult{false, refusalText(response.body), clean, ""};
+            // A service that takes on a name it would itself refuse is not believed.
+            if (!isPlayerName(clean)) return std::nullopt;
+            // Any text but exactly "0" means the name is taken.
+            return RenameResult{response.body == "0", "", clean, storedPlayerName(clean, userId)};
+        },
+        std::move(done), true);
 }
 
 engine::HttpRequestId RaceServiceClient::getRaces(int carType, int track, int64_t page, Reply<RaceList> done,
@@ -117,7 +140,7 @@ engine::HttpRequestId RaceServiceClient::download(int64_t raceId, Reply<std::vec
 }
 
 engine::HttpRequestId RaceServiceClient::publish(const PublishRequest& race, Reply<int64_t> done) {
-    return post<int64_t>("create.php", createBody(race), {{kAccountTokenHeader, race.token}}, kLongestPublishAnswer,
+    return post<int64_t>("create.php", createBody(race), tokenHeader(race.token), kLongestPublishAnswer,
                          [](const engine::HttpResponse& response) { return parsePublished(response.body); },
                          std::move(done));
 }

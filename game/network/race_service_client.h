@@ -22,13 +22,17 @@ struct Outcome {
     std::optional<T> value;
     std::string error;
     bool unreachable = false;  // failed because nothing answered at the service's address
+    // The service refused the stored account (403): its id or token is not known there, as after
+    // the service's database was restored or the box was copied from another machine.
+    bool accountUnknown = false;
     bool ok() const { return value.has_value(); }
 };
 template <class T>
 using Reply = std::function<void(const Outcome<T>&)>;
 
 struct RenameResult {
-    bool accepted = false;   // the service answered "0"; otherwise the name is taken
+    bool accepted = false;   // the service answered "0"; otherwise the name is taken or refused
+    std::string refusal;     // why the service refuses the name itself (422), for the player
     std::string cleanName;   // the name that was sent
     std::string storedName;  // what `UserName` becomes when accepted
 };
@@ -61,9 +65,10 @@ public:
 private:
     std::string endpoint(const std::string& name) const;
     // Sends a POST and turns its answer into an Outcome with `parse`.
+    // With `refusalsAnswer` a 422 answer goes to `parse` too, instead of counting as an error.
     template <class T, class Parse>
     engine::HttpRequestId post(const std::string& name, std::string body, std::vector<std::pair<std::string, std::string>> headers,
-                               size_t longestAnswer, Parse parse, Reply<T> done);
+                               size_t longestAnswer, Parse parse, Reply<T> done, bool refusalsAnswer = false);
 
     engine::HttpClient& http_;
     std::string baseUrl_;

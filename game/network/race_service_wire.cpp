@@ -18,8 +18,9 @@ bool parseId(const std::string& text, int64_t& value, int64_t largest = INT64_MA
 }
 
 // A token goes back in a request header: visible ASCII only, so it can never break the header.
+// A service that knows no tokens sends none.
 bool plausibleToken(const std::string& token) {
-    if (token.empty() || token.size() > 256) return false;
+    if (token.size() > 256) return false;
     for (char c : token)
         if (c < 0x21 || c > 0x7e) return false;
     return true;

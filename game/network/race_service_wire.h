@@ -58,7 +58,8 @@ std::string raceTimeText(double seconds);
 int startSideFor(int sideId);
 
 // "id,name": a whole id from 1 to kLargestUserId and a name the service itself would take (see
-// isPlayerName), and a token from the answer's header.
+// isPlayerName), and the token from the answer's header: empty from a service that hands out none
+// (the game then sends none), otherwise visible ASCII.
 std::optional<SignupResult> parseSignup(const std::string& body, const std::string& token);
 // The id of the published race, which our service answers with.
 std::optional<int64_t> parsePublished(const std::string& body);

@@ -67,6 +67,16 @@ TEST_F(AccountScreens, ATakenNameKeepsThePlayersTextAndStoresNothing) {
     EXPECT_EQ(box("UserName"), given);
 }
 
+TEST_F(AccountScreens, ANameTheServiceRefusesShowsItsReasonAndStoresNothing) {
+    signUp();
+    const std::string given = box("UserName");
+    confirm("\u0410lice");  // a Cyrillic A among Latin letters
+    EXPECT_EQ(alertTitle(), "Username Not Allowed");
+    answerAlert(1);
+    EXPECT_EQ(shown(), "signup");
+    EXPECT_EQ(box("UserName"), given);
+}
+
 TEST_F(AccountScreens, AnEmptyNameBecomesPlayerAndTheAccountNumber) {
     signUp();
     confirm("");
@@ -104,6 +114,58 @@ TEST_F(AccountScreens, TheNameScreenRenamesAndItsBackKeepsTheStoredName) {
     ASSERT_TRUE(reach("multi"));
     EXPECT_TRUE(showsText("Username: ZoomZoom"));
     EXPECT_EQ(box("UserName"), "ZoomZoom");
+}
+
+// As after the service's database was restored or the box was copied from another machine.
+TEST_F(AccountScreens, AnAccountTheServiceDoesNotKnowIsSaidSoAndANewOneReplacesIt) {
+    signUp();
+    confirm("Oldname");
+    ASSERT_TRUE(reach("multi"));
+    const std::string oldId = box("UserID");
+    game->scores.store("AccountToken", std::string(64, 'f'));
+
+    open("update");
+    confirm("Newname");
+    EXPECT_EQ(alertTitle(), "Account Not Known");
+    answerAlert(2);  // not now: nothing changes
+    EXPECT_EQ(shown(), "update");
+    EXPECT_EQ(box("UserID"), oldId);
+    EXPECT_EQ(box("UserName"), "Oldname");
+
+    confirm("Newname");
+    EXPECT_EQ(alertTitle(), "Account Not Known");
+    answerAlert(1);
+    ASSERT_TRUE(reach("signup"));
+    ASSERT_TRUE(waitForAnswer());
+    EXPECT_NE(box("UserID"), oldId);
+    EXPECT_NE(box("AccountToken"), std::string(64, 'f'));
+    confirm("Newname");
+    ASSERT_TRUE(reach("multi"));
+    EXPECT_EQ(box("UserName"), "Newname");
+    EXPECT_TRUE(fieldsOnStage().size() <= 1u);
+}
+
+// A service that hands out no account tokens, as the first ones did.
+class AccountScreensWithoutTokens : public AccountScreens {
+protected:
+    void SetUp() override {
+        AccountScreens::SetUp();
+        pointAt(tokenless.url());
+    }
+    ScriptedService tokenless;
+};
+
+TEST_F(AccountScreensWithoutTokens, SignUpWorksAndSendsNoToken) {
+    tokenless.answer("signup.php", "57,Player157");
+    tokenless.answer("updatename.php", "0");
+    signUp();
+    EXPECT_EQ(box("AccountToken"), "");
+    EXPECT_EQ(box("UserID"), "57");
+    EXPECT_EQ(box("UserName"), "Player157");
+    confirm("Racer");
+    ASSERT_TRUE(reach("multi"));
+    EXPECT_EQ(box("UserName"), "Racer");
+    EXPECT_EQ(tokenless.tokens("updatename.php"), std::vector<std::string>{"(none)"});
 }
 
 TEST_F(AccountScreens, ANameOverTheLimitIsKeptWholeSaysSoAndIsNeverSent) {

@@ -45,12 +45,19 @@ public:
         std::lock_guard lock(mutex_);
         return requests_[endpoint];
     }
+    // The account token header of each request, "(none)" where it had none.
+    std::vector<std::string> tokens(const std::string& endpoint) {
+        std::lock_guard lock(mutex_);
+        return tokens_[endpoint];
+    }
     std::string url() const { return server_.url(); }
 
 private:
-    void serve(const std::string& endpoint, const std::string& request, httplib::Response& response) {
+    void serve(const std::string& endpoint, const httplib::Request& http, const std::string& request,
+               httplib::Response& response) {
         std::lock_guard lock(mutex_);
         requests_[endpoint].push_back(request);
+        tokens_[endpoint].push_back(http.has_header("X-Account-Token") ? http.get_header_value("X-Account-Token") : "(none)");
         auto& queue = answers_[endpoint];
         if (queue.empty()) {
             response.status = 500;
@@ -64,12 +71,13 @@ private:
     std::mutex mutex_;
     std::map<std::string, std::deque<Answer>> answers_;
     std::map<std::string, std::vector<std::string>> requests_;
+    std::map<std::string, std::vector<std::string>> tokens_;
     FakeServer server_{[this](httplib::Server& s) {
         s.Post(R"(/cindertrack2/(\w+\.php))", [this](const httplib::Request& q, httplib::Response& r) {
-            serve(q.matches[1], q.body, r);
+            serve(q.matches[1], q, q.body, r);
         });
         s.Get(R"(/cindertrack2/(\w+\.php))", [this](const httplib::Request& q, httplib::Response& r) {
-            serve(q.matches[1], q.get_param_value("RaceID"), r);
+            serve(q.matches[1], q, q.get_param_value("RaceID"), r);
         });
     }};
 };

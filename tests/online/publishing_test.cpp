@@ -157,6 +157,16 @@ TEST_F(Publishing, TheUploadPaysTwoThousandAndTheBonusOnlyForANewRace) {
     EXPECT_TRUE(reach("multi"));
 }
 
+TEST_F(Publishing, ARefusedAccountIsSaidSoAndNotNowLeadsToTheUploadError) {
+    signUp();
+    scores->store(online::kAccountTokenKey, std::string(64, 'f'));
+    EXPECT_EQ(publish(runTime()), "upload");
+    EXPECT_EQ(alertTitle(), "Account Not Known");
+    answerAlert(2);
+    EXPECT_TRUE(reach("uploaderror"));
+    EXPECT_TRUE(racesOnTrack3().empty());
+}
+
 TEST_F(Publishing, ARunThatBecameThePersonalGhostCanBeRacedOnceItIsPublished) {
     ghost::PersonalGhost kept;
     kept.track = 6;

@@ -143,7 +143,10 @@ TEST(AnswerTest, SignupAnswers) {
     EXPECT_EQ(account->token, "abc123");
     for (const std::string bad : {"0,Player100", "x,Player", "57", "57,a,b", "-5,Joe", "", ",Joe"})
         EXPECT_FALSE(parseSignup(bad, "abc123")) << bad;
-    EXPECT_FALSE(parseSignup("57,Player157", ""));
+    // A service that hands out no token: the account comes without one.
+    const auto tokenless = parseSignup("57,Player157", "");
+    ASSERT_TRUE(tokenless);
+    EXPECT_EQ(tokenless->token, "");
     EXPECT_FALSE(parseSignup("57,Player157", "bad token"));
     EXPECT_EQ(parsePublished("42"), 42);
     EXPECT_FALSE(parsePublished("OK"));

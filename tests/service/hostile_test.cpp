@@ -5,21 +5,6 @@
 
 namespace {
 
-std::string formEncode(const std::string& text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            encoded += static_cast<char>(c);
-        } else {
-            encoded += '%';
-            encoded += kHex[c >> 4];
-            encoded += kHex[c & 0xf];
-        }
-    }
-    return encoded;
-}
-
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
 std::string bodyOf(const Fields& fields) {

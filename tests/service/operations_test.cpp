@@ -86,7 +86,7 @@ TEST(ServiceOperations, HealthTurns503WhenPostgresStops) {
     EXPECT_EQ(wire.get("/healthz").status, 200);
     postgres.stop();
     EXPECT_EQ(wire.get("/healthz").status, 503);
-    EXPECT_EQ(wire.post("getraces.php", kListBody).status, 500);
+    EXPECT_EQ(wire.post("getraces.php", kListBody).status, 503) << "out of reach: try again shortly";
     const std::string metrics = wire.get("/metrics").body;
     EXPECT_GE(sample(metrics, "ct2_database_errors_total"), 2);
     EXPECT_EQ(sample(metrics, "ct2_http_responses_total{endpoint=\"/healthz\",status=\"503\"}"), 1);

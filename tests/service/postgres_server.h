@@ -48,14 +48,7 @@ public:
             asUser = "runuser -u nobody -- ";
         }
         run(asUser + (bin_ / "initdb").string() + " -D " + data() + " -U ct2 -A trust -E UTF8 --no-sync");
-        start();
-        for (int tries = 0; !ready(); ++tries) {
-            if (tries == 300 || waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                pid_ = -1;
-                throw std::runtime_error("PostgreSQL did not start; see " + (folder_ / "server.log").string());
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
+        startAndWait();
     }
 
     ~PostgresServer() {
@@ -70,6 +63,21 @@ public:
     std::string url(const std::string& database) const {
         return "postgresql://ct2@/" + database + "?host=" + folder_.string() + "&port=" + std::to_string(kPort);
     }
+
+    // Stops the server at once, as an operator's fast shutdown does: sessions end, the socket goes.
+    void shutDown() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGINT);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    // Starts it again on the same data after shutDown().
+    void startAgain() { startAndWait(); }
+
+    // Stops every process of the server where it stands, as a hung machine would: connections stay
+    // open and nothing answers, until thaw().
+    void freeze() { signalAll(SIGSTOP); }
+    void thaw() { signalAll(SIGCONT); }
 
     // Ends the server at once, as a crash would; its clients' connections break.
     void stop() {
@@ -95,6 +103,34 @@ private:
     }
     bool ready() const {
         return std::system((psql("postgres") + " -c 'SELECT 1' >/dev/null 2>&1").c_str()) == 0;
+    }
+
+    void startAndWait() {
+        start();
+        for (int tries = 0; !ready(); ++tries) {
+            if (tries == 300 || waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                throw std::runtime_error("PostgreSQL did not start; see " + (folder_ / "server.log").string());
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+
+    // The server and every process it started.
+    void signalAll(int signal) const {
+        if (pid_ <= 0) return;
+        kill(pid_, signal);
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+            std::ifstream stat(entry.path() / "stat");
+            std::string line;
+            if (!std::getline(stat, line)) continue;
+            // "pid (name) state ppid ...": the name may hold spaces, so read after its last ")".
+            std::istringstream rest(line.substr(line.rfind(')') + 1));
+            std::string state;
+            pid_t parent = 0;
+            if (rest >> state >> parent && parent == pid_) kill(std::stoi(entry.path().filename().string()), signal);
+        }
     }
 
     void start() {

@@ -2,7 +2,9 @@
 // PostgreSQL alike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
+#include <thread>
 
 #include "tests/service/service_fixture.h"
 
@@ -112,6 +114,74 @@ TEST_P(ProtocolTest, ListsPageFiveRacesNewestFirstWithTheirTotal) {
     EXPECT_EQ(getRaces(5, 9, 1).body, "NAN");
 }
 
+TEST_P(ProtocolTest, FastestFirstListsByRaceTimeWithTiesNewerFirstPageByPage) {
+    const Account a = signup(), b = signup();
+    wire_->post("updatename.php", "userid=" + std::to_string(a.id) + "&game=User&username=Quick", a.token);
+    struct Race {
+        long long id;
+        double seconds;
+        int carType;
+        std::string timer;
+    };
+    std::vector<Race> races;
+    // Each class from each start side is a run of its own length; two of them published twice tie.
+    const std::vector<std::pair<int, int>> runs = {{1, 1}, {2, 1}, {1, 2}, {3, 1}, {2, 2}, {4, 1}, {3, 2}, {4, 2}, {1, 1}, {2, 2}};
+    for (const auto& [carType, side] : runs) {
+        const race::PublishableRun& run = race::publishableRun(6, carType, side);
+        const std::string body = "image_file=" + encode(run.recording) + "&image_filename=data.txt&game=Race&userid=" +
+                                 std::to_string(a.id) + "&track=6&numlaps=10&kart=5&timer=" + run.timer +
+                                 "&startside=" + std::to_string(side) + "&cartype=" + std::to_string(carType) + "&carnumber=7";
+        const WireAnswer created = wire_->post("create.php", body, a.token);
+        ASSERT_EQ(created.status, 200) << created.body;
+        races.push_back({std::stoll(created.body), std::stod(run.timer), carType, run.timer});
+    }
+    publish(b, 6);  // another player's race, in the track list only
+    const std::string otherTime = race::publishableRun(6, 1).timer;
+    races.push_back({0, std::stod(otherTime), 1, otherTime});
+    races.back().id = std::stoll(entriesOf(getRaces(5, 6, 1).body)[0][0]);
+    auto fastest = [](std::vector<Race> list) {
+        std::stable_sort(list.begin(), list.end(), [](const Race& x, const Race& y) {
+            return x.seconds != y.seconds ? x.seconds < y.seconds : x.id > y.id;
+        });
+        return list;
+    };
+    auto pagesOf = [&](const std::string& endpoint, const std::string& query, size_t expectedTotal) {
+        std::vector<std::pair<std::string, std::string>> shown;  // id, time
+        for (int page = 1;; ++page) {
+            const WireAnswer answer = wire_->post(endpoint, query + "&Page=" + std::to_string(page) + "&order=fastest");
+            EXPECT_EQ(answer.status, 200) << answer.body;
+            if (answer.body == "NAN") break;
+            const auto entries = entriesOf(answer.body);
+            EXPECT_LE(entries.size(), 5u);
+            for (const auto& entry : entries) {
+                EXPECT_EQ(entry[8], std::to_string(expectedTotal)) << query;
+                shown.emplace_back(entry[0], entry[2]);
+            }
+            if (page > 10) break;
+        }
+        return shown;
+    };
+    auto expectedOf = [](const std::vector<Race>& list) {
+        std::vector<std::pair<std::string, std::string>> ids;
+        for (const auto& race : list) ids.emplace_back(std::to_string(race.id), race.timer);
+        return ids;
+    };
+
+    EXPECT_EQ(pagesOf("getraces.php", "CarType=5&CurrentTrack=6&NumLaps=10", races.size()), expectedOf(fastest(races)));
+    std::vector<Race> midgets;
+    for (const auto& race : races)
+        if (race.carType == 1) midgets.push_back(race);
+    EXPECT_EQ(pagesOf("getraces.php", "CarType=1&CurrentTrack=6&NumLaps=10", midgets.size()), expectedOf(fastest(midgets)));
+    races.pop_back();  // b's race
+    EXPECT_EQ(pagesOf("searchraces.php", "UserName=quick&NumLaps=10&refresh=true", races.size()), expectedOf(fastest(races)));
+
+    // Without the field, or asking for it, the newest come first as always.
+    const std::string newest = getRaces(5, 6, 1).body;
+    EXPECT_EQ(entriesOf(newest)[1][0], std::to_string(races.back().id));
+    EXPECT_EQ(wire_->post("getraces.php", "CarType=5&CurrentTrack=6&NumLaps=10&Page=1&order=newest").body, newest);
+    EXPECT_EQ(wire_->post("getraces.php", "CarType=5&CurrentTrack=6&NumLaps=10&Page=1&order=slowest").status, 400);
+}
+
 TEST_P(ProtocolTest, SearchFindsAPlayersRacesByNameInAnyLetterCase) {
     const Account a = signup(), b = signup();
     wire_->post("updatename.php", "userid=" + std::to_string(a.id) + "&game=User&username=Speedy%20Joe", a.token);
@@ -158,6 +228,34 @@ TEST_P(ProtocolTest, CreateKeepsTheRaceAndDownloadGivesBackItsRecording) {
     EXPECT_EQ(downloaded.status, 200);
     EXPECT_EQ(downloaded.body, run.recording);
     EXPECT_EQ(wire_->get("/cindertrack2/download.php?RaceID=" + std::to_string(std::stoll(id) + 1)).status, 404);
+}
+
+TEST_P(ProtocolTest, ConcurrentWritesAllLandAndANameGoesToOneAccountOnly) {
+    constexpr int kPlayers = 24, kRacesEach = 8;
+    std::vector<Account> accounts;
+    std::vector<std::string> bodies;  // made here: the recorded run is made once, not by every thread at once
+    for (int i = 0; i < kPlayers; ++i) {
+        accounts.push_back(signup());
+        bodies.push_back(createBody(accounts.back(), 8));
+    }
+    std::vector<std::string> renamed(kPlayers);
+    std::vector<int> published(kPlayers, 0);
+    std::vector<std::thread> players;
+    for (int i = 0; i < kPlayers; ++i) {
+        players.emplace_back([&, i] {
+            Wire wire(service_->port());
+            const Account& me = accounts[static_cast<size_t>(i)];
+            renamed[static_cast<size_t>(i)] =
+                wire.post("updatename.php", "userid=" + std::to_string(me.id) + "&game=User&username=Same", me.token).body;
+            for (int race = 0; race < kRacesEach; ++race)
+                published[static_cast<size_t>(i)] += wire.post("create.php", bodies[static_cast<size_t>(i)], me.token).status == 200;
+        });
+    }
+    for (auto& player : players) player.join();
+    EXPECT_EQ(std::count(renamed.begin(), renamed.end(), "0"), 1);
+    EXPECT_EQ(std::count(renamed.begin(), renamed.end(), "1"), kPlayers - 1);
+    EXPECT_EQ(std::count(published.begin(), published.end(), kRacesEach), kPlayers);
+    EXPECT_EQ(entriesOf(getRaces(5, 8, 1).body)[0][8], std::to_string(kPlayers * kRacesEach));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ProtocolTest, testing::Values(Backend::Sqlite, Backend::Postgres), backendName);

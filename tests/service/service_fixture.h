@@ -32,6 +32,14 @@ inline std::string encode(const std::string& bytes) {
     return text;
 }
 
+// A create.php body as the game builds it for a real run of the track and class.
+inline std::string createBodyFor(const std::string& userId, int track, int carType = 1) {
+    const race::PublishableRun& run = race::publishableRun(track, carType);
+    return "image_file=" + encode(run.recording) + "&image_filename=data.txt&game=Race&userid=" + userId +
+           "&track=" + std::to_string(track) + "&numlaps=10&kart=5&timer=" + run.timer +
+           "&startside=2&cartype=" + std::to_string(carType) + "&carnumber=7";
+}
+
 // A real ct2-service process on a fresh database of the backend under test.
 class ServiceTest : public testing::TestWithParam<Backend> {
 protected:
@@ -55,7 +63,7 @@ protected:
             if (!postgres()) postgres() = std::make_unique<PostgresServer>(*bin);
             database_ = postgres()->createDatabase();
         }
-        service_ = std::make_unique<ServiceProcess>(database_, log());
+        service_ = std::make_unique<ServiceProcess>(database_, log(), serviceOptions());
         wire_ = std::make_unique<Wire>(service_->port());
     }
 
@@ -67,6 +75,8 @@ protected:
     }
 
     std::filesystem::path log() const { return temp_.path() / "service.log"; }
+    // Options of the service under test beyond its address and database.
+    virtual std::vector<std::string> serviceOptions() const { return {}; }
 
     Account signup() {
         const WireAnswer answer = wire_->post("signup.php", "userid=0&game=User");
@@ -78,12 +88,8 @@ protected:
         return account;
     }
 
-    // A create.php body as the game builds it for a real run of the track and class.
     static std::string createBody(const Account& account, int track, int carType = 1) {
-        const race::PublishableRun& run = race::publishableRun(track, carType);
-        return "image_file=" + encode(run.recording) + "&image_filename=data.txt&game=Race&userid=" +
-               std::to_string(account.id) + "&track=" + std::to_string(track) + "&numlaps=10&kart=5&timer=" + run.timer +
-               "&startside=2&cartype=" + std::to_string(carType) + "&carnumber=7";
+        return createBodyFor(std::to_string(account.id), track, carType);
     }
 
     long long publish(const Account& account, int track, int carType = 1) {

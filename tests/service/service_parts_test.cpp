@@ -55,8 +55,8 @@ TEST(ParseFormTest, DecodesFieldsAndRefusesMalformedBodies) {
 
 TEST(PlayerNameTest, KeysReservedNamesAndRefusedCharacters) {
     EXPECT_EQ(defaultPlayerName(57), "Player157");
-    EXPECT_EQ(playerNameKey("SpeedY Joe \xC3\x89"), "speedy joe \xC3\x89");
-    EXPECT_TRUE(reservedForAnotherAccount("player158", 57));
+    EXPECT_EQ(playerNameKey("SpeedY Joe"), playerNameKey("speedy joe"));
+    EXPECT_TRUE(reservedForAnotherAccount("Player158", 57));
     EXPECT_TRUE(reservedForAnotherAccount("player0157", 57));
     EXPECT_FALSE(reservedForAnotherAccount("player157", 57));
     EXPECT_FALSE(reservedForAnotherAccount("player", 57));
@@ -66,6 +66,53 @@ TEST(PlayerNameTest, KeysReservedNamesAndRefusedCharacters) {
     for (const std::string& bad : std::vector<std::string>{"a'b", "a,b", "a/b", "a\"b", "a\nb", std::string("a\0b", 3), "\xC3\x28", "\xC2\x85",
                                   "\xED\xA0\x80", "\xC0\xAF", std::string(65, 'x')})
         EXPECT_THROW(checkPlayerName(bad), BadRequest) << bad;
+}
+
+// Names that pass for "Alice" are refused, or share her key; real names of many scripts are taken.
+TEST(PlayerNameTest, LookalikesAreRefusedOrShareTheKeyAndRealNamesAreAccepted) {
+    const std::string alice = playerNameKey("Alice");
+    struct Lookalike {
+        const char* why;
+        std::string name;
+        bool refused;  // otherwise accepted with Alice's key
+    };
+    const std::vector<Lookalike> lookalikes = {
+        {"zero-width space", "Alice\u200B", true},
+        {"trailing space", "Alice ", true},
+        {"leading space", " Alice", true},
+        {"Cyrillic A", "\u0410lice", true},
+        {"right-to-left override", "\u202EAlice", true},
+        {"two spaces", "Al  ice", true},
+        {"soft hyphen", "Al\u00ADice", true},
+        {"Hangul filler", "Alice\u3164", true},
+        {"capitals", "ALICE", false},
+        {"full-width letters", "\uFF21\uFF4C\uFF49\uFF43\uFF45", false},
+        {"digit one for the l", "A1ice", false},
+    };
+    for (const Lookalike& look : lookalikes) {
+        SCOPED_TRACE(look.why);
+        if (look.refused) {
+            try {
+                acceptedPlayerName(look.name);
+                ADD_FAILURE() << "accepted";
+            } catch (const BadRequest& refusal) {
+                EXPECT_EQ(refusal.status, 422);
+                EXPECT_TRUE(std::string(refusal.what()).starts_with("The name ")) << refusal.what();
+            }
+        } else {
+            EXPECT_EQ(playerNameKey(acceptedPlayerName(look.name)), alice);
+        }
+    }
+    EXPECT_EQ(acceptedPlayerName("Ana\u00A0Mar\u00EDa"), "Ana Mar\u00EDa") << "stored in NFKC";
+    EXPECT_EQ(acceptedPlayerName("Jose\u0301"), "Jos\u00E9") << "composed";
+    EXPECT_EQ(playerNameKey("\u0410\u0441\u0435"), playerNameKey("Ace")) << "all-Cyrillic lookalike shares the key";
+    for (const char* real :
+         {"Jos\u00E9", "Zo\u00EB", "S\u00F8ren", "\u0141ukasz", "Nguy\u1EC5n V\u0103n An", "\u0414\u043C\u0438\u0442\u0440\u0438\u0439",
+          "\u0395\u03BB\u03AD\u03BD\u03B7", "\u674E\u5C0F\u9F8D", "\u3055\u304F\u3089 Sakura", "\u0645\u062D\u0645\u062F",
+          "\uAE40\uBBFC\uC900", "\u0930\u093E\u0939\u0941\u0932", "Player157", "Joe & Ann"}) {
+        EXPECT_NO_THROW(acceptedPlayerName(real)) << real;
+        EXPECT_EQ(acceptedPlayerName(real), real);
+    }
 }
 
 TEST(ServiceOptionsTest, CommandLine) {

@@ -2,13 +2,15 @@
 #include <httplib.h>
 #include <signal.h>
 
+#include <cctype>
 #include <string>
 
 // Raw requests to a running race service, as any HTTP client could send them.
 struct WireAnswer {
     int status = 0;  // 0: no answer
     std::string body;
-    std::string token;  // the X-Account-Token header
+    std::string token;       // the X-Account-Token header
+    std::string retryAfter;  // the Retry-After header
 };
 
 class Wire {
@@ -29,7 +31,24 @@ public:
 private:
     static WireAnswer answerOf(const httplib::Result& result) {
         if (!result) return {};
-        return {result->status, result->body, result->get_header_value("X-Account-Token")};
+        return {result->status, result->body, result->get_header_value("X-Account-Token"),
+                result->get_header_value("Retry-After")};
     }
     httplib::Client http_;
 };
+
+// A form value as the game encodes it: every byte but letters, digits and - _ . ~ as %XX.
+inline std::string formEncode(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            encoded += static_cast<char>(c);
+        } else {
+            encoded += '%';
+            encoded += kHex[c >> 4];
+            encoded += kHex[c & 0xf];
+        }
+    }
+    return encoded;
+}

@@ -1,0 +1,38 @@
+#include "game/network/player_name.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct NameCase {
+    const char* what;
+    std::string name;
+    bool accepted;
+};
+
+TEST(PlayerName, TakesWellFormedTextAndRefusesWhatWouldBreakAList) {
+    const NameCase cases[] = {
+        {"plain", "Ann", true},
+        {"empty", "", true},
+        {"letters with marks", "Zo\xc3\xab", true},
+        {"four-byte character", "Ann\xf0\x9f\x8f\x81", true},
+        {"longest", std::string(online::kLongestPlayerName, 'a'), true},
+        {"one byte too long", std::string(online::kLongestPlayerName + 1, 'a'), false},
+        {"comma", "A,nn", false},
+        {"slash", "A/nn", false},
+        {"quote", "A'nn", false},
+        {"double quote", "A\"nn", false},
+        {"escape", "Ann\x1b", false},
+        {"delete", "Ann\x7f", false},
+        {"C1 control", "Ann\xc2\x85", false},
+        {"stray byte", "Ann\xff", false},
+        {"cut-off sequence", "Ann\xe2\x82", false},
+        {"overlong slash", "A\xc0\xafnn", false},
+        {"surrogate", "A\xed\xa0\x80nn", false},
+    };
+    for (const NameCase& c : cases) EXPECT_EQ(online::isPlayerName(c.name), c.accepted) << c.what;
+}
+
+}  // namespace

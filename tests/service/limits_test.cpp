@@ -1,0 +1,76 @@
+// Sign-ups and published races over their limits are answered 429 with Retry-After and store
+// nothing.
+#include <gtest/gtest.h>
+
+#include "tests/service/service_fixture.h"
+
+namespace {
+
+class LimitsTest : public ServiceTest {
+protected:
+    std::vector<std::string> serviceOptions() const override {
+        return {"--signups-per-hour", "3", "--creates-per-hour", "3", "--creates-per-address-per-hour", "4"};
+    }
+};
+
+void expectRetryLater(const WireAnswer& answer, const std::string& what) {
+    EXPECT_EQ(answer.status, 429) << what << ": " << answer.body;
+    ASSERT_FALSE(answer.retryAfter.empty()) << what;
+    EXPECT_GT(std::stoll(answer.retryAfter), 0) << what;
+    EXPECT_LE(std::stoll(answer.retryAfter), 86400) << what;
+}
+
+TEST_P(LimitsTest, RequestsOverALimitAreRefusedAndStoreNothing) {
+    const std::vector<Account> players = {signup(), signup(), signup()};
+    expectRetryLater(wire_->post("signup.php", "userid=0&game=User"), "fourth sign-up from one address");
+
+    struct Step {
+        std::string what;
+        size_t player;
+        int status;
+    };
+    const std::vector<Step> steps = {
+        {"first race", 0, 200},
+        {"second race", 0, 200},
+        {"third race", 0, 200},
+        {"fourth race of one account in an hour", 0, 429},
+        {"another account's race", 1, 200},
+        {"a fifth race from one address", 2, 429},
+    };
+    for (const auto& step : steps) {
+        const Account& player = players[step.player];
+        const WireAnswer answer = wire_->post("create.php", createBody(player, 4), player.token);
+        if (step.status == 429)
+            expectRetryLater(answer, step.what);
+        else
+            EXPECT_EQ(answer.status, step.status) << step.what << ": " << answer.body;
+    }
+    const std::string list = getRaces(5, 4, 1).body;
+    EXPECT_EQ(std::count(list.begin(), list.end(), '/'), 3) << list;
+    EXPECT_NE(list.find(",4,1,7"), std::string::npos) << "four races in all: " << list;
+    const WireAnswer third = wire_->post("searchraces.php", "UserName=" + players[2].name + "&Page=1&refresh=true");
+    EXPECT_EQ(third.body, "NAN");
+}
+
+// Room for one published run of track 4 a day, not two.
+class RecordingBytesLimitTest : public ServiceTest {
+protected:
+    std::vector<std::string> serviceOptions() const override {
+        return {"--recording-bytes-per-day", std::to_string(race::publishableRun(4, 1).recording.size() * 3 / 2)};
+    }
+};
+
+TEST_P(RecordingBytesLimitTest, ARaceOverTheDaysBytesIsRefusedUntilTheNextDay) {
+    const Account player = signup();
+    publish(player, 4);
+    const WireAnswer refused = wire_->post("create.php", createBody(player, 4), player.token);
+    expectRetryLater(refused, "a second run past the day's bytes");
+    EXPECT_GT(std::stoll(refused.retryAfter), 3600) << "the day's bytes, not the hour's races";
+    const std::string list = getRaces(5, 4, 1).body;
+    EXPECT_EQ(std::count(list.begin(), list.end(), ','), 10) << "one race: " << list;
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RecordingBytesLimitTest, testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, LimitsTest, testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
+
+}  // namespace

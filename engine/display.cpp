@@ -147,15 +147,13 @@ void Sprite::draw(Canvas& canvas, const Affine& parentToScreen, float parentAlph
     if (!isVisible || alpha <= 0 || sheet_.frameWidth <= 0 || sheet_.frameHeight <= 0) return;
     const TextureInfo& tex = canvas.picture(sheet_.path);
     if (!tex.texture) return;
-    // The sheet's pixels may be a multiple of its layout in points; frames scale with it.
-    int columns = std::max(1, sheet_.frameCount);
-    float layoutWidth = static_cast<float>(sheet_.frameWidth * columns);
-    float pixelsPerPoint = tex.width / layoutWidth;
-    int perRow = std::max(1, static_cast<int>(std::floor(tex.width / (sheet_.frameWidth * pixelsPerPoint))));
-    int index = frame_ - 1;
-    SDL_FRect source{(index % perRow) * sheet_.frameWidth * pixelsPerPoint,
-                     (index / perRow) * sheet_.frameHeight * pixelsPerPoint, sheet_.frameWidth * pixelsPerPoint,
-                     sheet_.frameHeight * pixelsPerPoint};
+    // The frames stand in one row. The sheet's pixels may be a multiple of its layout in points,
+    // each side rounded to whole pixels on its own, so a frame's pixels come from the picture:
+    // scaling both sides by the width's ratio can reach past the picture's last row (the sprint
+    // cars' sheets then drew nothing).
+    const int columns = std::max(1, sheet_.frameCount);
+    const float frameW = static_cast<float>(tex.width) / static_cast<float>(columns);
+    const SDL_FRect source{static_cast<float>((frame_ - 1) % columns) * frameW, 0, frameW, static_cast<float>(tex.height)};
     canvas.texturedQuad(parentToScreen.then(localTransform()), width(), height(), anchorX, anchorY, tex.texture,
                         source, tex.width, tex.height, {1, 1, 1, parentAlpha * alpha});
 }

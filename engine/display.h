@@ -123,7 +123,7 @@ public:
     void draw(Canvas& canvas, const Affine& parentToScreen, float parentAlpha) const override;
 };
 
-// A sheet of equal frames laid out left to right, top to bottom.
+// A sheet of equal frames laid out left to right in one row.
 struct SpriteSheet {
     std::string path;
     int frameWidth = 0;   // in points of the sheet's own layout

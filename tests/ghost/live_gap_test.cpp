@@ -8,21 +8,13 @@
 #include "ghost/live_gap.h"
 #include "game/racing/car_pictures.h"
 #include "ghost/online_run.h"
+#include "online_runs.h"
 
 namespace {
 
-using race::Recording;
+using ghost_test::onlineSetup;
 
-race::RaceSetup onlineSetup(int track, const char* classCode, int playerSpot, int recordedClass, int carId = 7) {
-    race::RaceSetup setup;
-    setup.track = track;
-    setup.classCode = classCode;
-    setup.carId = carId;
-    setup.laps = ghost::kOnlineLaps;
-    setup.autopilot = true;
-    setup.online = race::OnlineSetup{playerSpot, recordedClass, 7, 7};
-    return setup;
-}
+using race::Recording;
 
 struct DrivenRace {
     Recording recording;

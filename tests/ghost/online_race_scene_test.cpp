@@ -11,31 +11,13 @@
 
 #include "../app/display_search.h"
 #include "../app/game_fixture.h"
+#include "online_runs.h"
 
 namespace {
 
 std::string readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A whole online run of the display-free race, as another device would have published it.
-race::Recording recordedRun(int track, const char* classCode, int carId) {
-    race::RaceSetup setup;
-    setup.track = track;
-    setup.classCode = classCode;
-    setup.carId = carId;
-    setup.laps = ghost::kOnlineLaps;
-    setup.autopilot = true;
-    setup.online = race::OnlineSetup{};
-    race::Race r(setup);
-    race::Recording recording;
-    ghost::OnlineRun run(r, [&](const race::Sample& s) { recording.samples.push_back(s); }, std::nullopt);
-    for (int i = 0; i < ghost::kStandingStartTicks; ++i) r.tick();
-    r.start();
-    while (!r.playerFinished()) r.tick();
-    for (int i = 0; i < ghost::kFinishedRollTicks; ++i) r.tick();
-    return recording;
 }
 
 class OnlineRaceSceneTest : public GameFixture {
@@ -117,7 +99,7 @@ TEST_F(OnlineRaceSceneTest, CreateModeRacesAloneFromSpotOneAndHandsOverToPublish
 }
 
 TEST_F(OnlineRaceSceneTest, AChallengeReplaysTheDownloadedRaceAndPausingFreezesIt) {
-    const race::Recording downloaded = recordedRun(2, "b", 9);
+    const race::Recording downloaded = ghost_test::recordedRun(2, "b", 9).recording;
     scores->store("MultiCarType", 3.0);
     scores->store("MultiCar", 1.0);  // the slowest late model: the recorded car 9 wins
     scores->store("TrackID", 2.0);
@@ -184,7 +166,7 @@ TEST_F(OnlineRaceSceneTest, EndingTheRaceFromThePausePanelClosesTheRecording) {
 // A downloaded race that cannot be raced never starts: the alert leads back to the lobby, and
 // the box, the player's last recording and the session stay as they were.
 TEST_F(OnlineRaceSceneTest, ABadDownloadedRaceIsRefusedAndChangesNothing) {
-    const race::Recording good = recordedRun(1, "", 3);
+    const race::Recording good = ghost_test::recordedRun(1, "", 3).recording;
     const std::pair<const char*, std::function<void(game::SessionGlobals&)>> cases[] = {
         {"nothing downloaded", [](game::SessionGlobals& g) { g.OpGame.reset(); }},
         {"an empty answer", [](game::SessionGlobals& g) { g.OpGame = std::vector<std::string>{}; }},
@@ -219,7 +201,7 @@ TEST_F(OnlineRaceSceneTest, ABadDownloadedRaceIsRefusedAndChangesNothing) {
 // The download switches the idle timer off for the race; however the challenge ends (or is not
 // raced after all), it comes back on, so the screen saver works again for the rest of the run.
 TEST_F(OnlineRaceSceneTest, TheIdleTimerComesBackOnHoweverAChallengeEnds) {
-    const race::Recording downloaded = recordedRun(1, "b", 9);
+    const race::Recording downloaded = ghost_test::recordedRun(1, "b", 9).recording;
     const std::pair<const char*, std::function<void()>> endings[] = {
         {"raced to the finish",
          [this] {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/racing/car_pictures.h"
+#include "online_runs.h"
 
 #include <cmath>
 #include <vector>
@@ -12,16 +13,7 @@ namespace {
 using race::Recording;
 using race::Sample;
 
-race::RaceSetup onlineSetup(int track, const char* classCode, int playerSpot, int recordedClass = 3, int carId = 7) {
-    race::RaceSetup setup;
-    setup.track = track;
-    setup.classCode = classCode;
-    setup.carId = carId;
-    setup.laps = ghost::kOnlineLaps;
-    setup.autopilot = true;
-    setup.online = race::OnlineSetup{playerSpot, recordedClass, 7, 7};
-    return setup;
-}
+using ghost_test::onlineSetup;
 
 // Where the player's car stood on every racing tick, as the recorder saw it.
 struct DrivenRace {

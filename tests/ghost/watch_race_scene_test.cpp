@@ -13,32 +13,9 @@
 
 #include "../app/display_search.h"
 #include "../app/game_fixture.h"
+#include "online_runs.h"
 
 namespace {
-
-struct RecordedRun {
-    race::Recording recording;
-    int raceTicks = 0;  // first crossing of the line to the finish, as the race counted it
-};
-
-RecordedRun recordedRun(int track, const char* classCode, int carId) {
-    race::RaceSetup setup;
-    setup.track = track;
-    setup.classCode = classCode;
-    setup.carId = carId;
-    setup.laps = ghost::kOnlineLaps;
-    setup.autopilot = true;
-    setup.online = race::OnlineSetup{};
-    race::Race r(setup);
-    RecordedRun run;
-    ghost::OnlineRun online(r, [&](const race::Sample& s) { run.recording.samples.push_back(s); }, std::nullopt);
-    for (int i = 0; i < ghost::kStandingStartTicks; ++i) r.tick();
-    r.start();
-    while (!r.playerFinished()) r.tick();
-    for (int i = 0; i < ghost::kFinishedRollTicks; ++i) r.tick();
-    run.raceTicks = r.lineTicks(0).back() - r.lineTicks(0).front();
-    return run;
-}
 
 class WatchRaceTest : public GameFixture {
 protected:
@@ -65,7 +42,7 @@ protected:
 }  // namespace
 
 TEST_F(WatchRaceTest, TheRecordedCarFollowsItsRecordingAtTheChosenSpeed) {
-    const RecordedRun recorded = recordedRun(2, "b", 9);
+    const ghost_test::RecordedRun recorded = ghost_test::recordedRun(2, "b", 9);
     auto* scene = watch(recorded.recording);
     ASSERT_TRUE(scene);
     const auto path = ghost::recordedPath(recorded.recording, {2, 1, race::CarClass::LateModel});
@@ -110,7 +87,7 @@ TEST_F(WatchRaceTest, TheRecordedCarFollowsItsRecordingAtTheChosenSpeed) {
 }
 
 TEST_F(WatchRaceTest, BackLeadsToWhereTheRaceWasChosenAndADamagedRaceIsRefused) {
-    const RecordedRun recorded = recordedRun(2, "b", 9);
+    const ghost_test::RecordedRun recorded = ghost_test::recordedRun(2, "b", 9);
     ASSERT_TRUE(watch(recorded.recording));
     EXPECT_FALSE(online::idleTimerOn()) << "the screen stays awake while the race is watched";
     rt->key({"back", true});

@@ -4,17 +4,9 @@ package.path = debug.getinfo(1, "S").source:match("@(.*/)") .. "?.lua;" .. packa
 local report = require("report")
 
 local track = os.getenv("TRACK") or "3"
-local pages = tonumber(os.getenv("PAGES") or "20")
-local counter = 0
 
-wrk.method = "POST"
-wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
-
-function request()
-  counter = counter + 1
-  local page = (counter * 7) % pages + 1
-  return wrk.format(nil, "/cindertrack2/getraces.php", nil,
-    "CarType=5&CurrentTrack=" .. track .. "&NumLaps=10&Page=" .. page)
-end
+request = report.pagedPosts("/cindertrack2/getraces.php", function(page)
+  return "CarType=5&CurrentTrack=" .. track .. "&NumLaps=10&Page=" .. page
+end)
 
 done = report.done

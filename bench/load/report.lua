@@ -1,5 +1,19 @@
--- Shared end of every wrk script here: one line of figures that the driver reads.
+-- Shared parts of the wrk scripts here: paged form posts, and one line of figures at the end
+-- that the driver reads.
 local report = {}
+
+-- A request function posting the form body `bodyOfPage(page)` to `path`, with the pages spread
+-- over the first PAGES (default 20) as players page through a list.
+function report.pagedPosts(path, bodyOfPage)
+  local pages = tonumber(os.getenv("PAGES") or "20")
+  local counter = 0
+  wrk.method = "POST"
+  wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
+  return function()
+    counter = counter + 1
+    return wrk.format(nil, path, nil, bodyOfPage((counter * 7) % pages + 1))
+  end
+end
 
 function report.done(summary, latency, requests)
   local seconds = summary.duration / 1e6

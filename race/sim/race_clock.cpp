@@ -27,7 +27,7 @@ std::string RaceClock::text() const {
 double RaceClock::valueAfter(int ticks) {
     RaceClock clock;
     for (int i = 0; i < ticks % 30; ++i) clock.advance();
-    return ticks / 30 + clock.value();
+    return (ticks / 30 * 100 + clock.shownHundredths()) / 100.0;
 }
 
 }  // namespace race

@@ -16,7 +16,8 @@ public:
     int frames() const { return frames_; }
     int shownHundredths() const;
     // Seconds plus the shown hundredths: 12 seconds and 10 ticks is 12.33.
-    double value() const { return seconds_ + shownHundredths() / 100.0; }
+    // The number the clock shows, as the nearest double to its text (12.33, not 12.329999...).
+    double value() const { return (seconds_ * 100 + shownHundredths()) / 100.0; }
     // As shown: "12.33" (the scene adds " s").
     std::string text() const;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "race/sim/lap_state.h"
 #include "race/sim/race_clock.h"
 
@@ -26,6 +28,16 @@ TEST(RaceClock, TwelveSecondsAndTenFrames) {
     EXPECT_DOUBLE_EQ(RaceClock::valueAfter(12 * 30 + 10), 12.33);
     clock.reset();
     EXPECT_EQ(clock.text(), "0.00");
+}
+
+// Lap and race times are compared, stored and printed as these numbers: each must be exactly the
+// number its text shows, so that 7.69 prints as 7.69 and equal times compare equal.
+TEST(RaceClock, ValueIsTheNumberItsTextShows) {
+    RaceClock clock;
+    for (int ticks = 0; ticks < 30 * 400; ++ticks, clock.advance()) {
+        ASSERT_EQ(clock.value(), std::stod(clock.text())) << clock.text();
+        ASSERT_EQ(RaceClock::valueAfter(ticks), clock.value()) << clock.text();
+    }
 }
 
 // Crossings in order; each row lists the lines crossed and the lap state after them.

@@ -9,18 +9,6 @@ namespace {
 
 constexpr size_t kFieldsPerEntry = 11;
 
-bool wholeIn(const std::string& text, int64_t low, int64_t high, int64_t& value) {
-    if (text.empty() || text.size() > 18) return false;
-    int64_t result = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        result = result * 10 + (c - '0');
-    }
-    if (result < low || result > high) return false;
-    value = result;
-    return true;
-}
-
 // The race time is shown as received, so it must be short printable text.
 bool showableTime(const std::string& text) {
     constexpr size_t kLongestTime = 32;
@@ -60,6 +48,18 @@ std::string withoutLineEnd(const std::string& body) {
 }
 
 }  // namespace
+
+bool wholeIn(const std::string& text, int64_t low, int64_t high, int64_t& value) {
+    if (text.empty() || text.size() > 18) return false;
+    int64_t result = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        result = result * 10 + (c - '0');
+    }
+    if (result < low || result > high) return false;
+    value = result;
+    return true;
+}
 
 std::optional<RaceList> parseRaceList(const std::string& answer) {
     const std::string body = withoutLineEnd(answer);

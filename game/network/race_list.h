@@ -8,6 +8,10 @@ namespace online {
 
 constexpr int kRacesPerPage = 5;
 
+// Whether `text` is a whole number of at most 18 digits from `low` to `high`; if so, it is put in
+// `value`. The race service's numeric fields are read with it.
+bool wholeIn(const std::string& text, int64_t low, int64_t high, int64_t& value);
+
 // One published race as the race lists give it; the comment names each field's place.
 struct RaceEntry {
     int64_t raceId = 0;          // 1: sent back to download.php (`DownloadRace`)

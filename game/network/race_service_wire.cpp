@@ -6,16 +6,11 @@
 #include "game/network/base64.h"
 #include "game/network/clean_name.h"
 #include "game/network/player_name.h"
+#include "game/network/race_list.h"
 
 namespace online {
 
 namespace {
-
-bool parseId(const std::string& text, int64_t& value, int64_t largest = INT64_MAX / 10) {
-    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    value = std::stoll(text);
-    return value != 0 && value <= largest;
-}
 
 // A token goes back in a request header: visible ASCII only, so it can never break the header.
 // A service that knows no tokens sends none.
@@ -70,7 +65,7 @@ std::optional<SignupResult> parseSignup(const std::string& body, const std::stri
     if (comma == std::string::npos || body.find(',', comma + 1) != std::string::npos || !plausibleToken(token))
         return std::nullopt;
     SignupResult result;
-    if (!parseId(body.substr(0, comma), result.userId, kLargestUserId)) return std::nullopt;
+    if (!wholeIn(body.substr(0, comma), 1, kLargestUserId, result.userId)) return std::nullopt;
     result.name = body.substr(comma + 1);
     if (!isPlayerName(result.name)) return std::nullopt;
     result.token = token;
@@ -79,7 +74,7 @@ std::optional<SignupResult> parseSignup(const std::string& body, const std::stri
 
 std::optional<int64_t> parsePublished(const std::string& body) {
     int64_t raceId = 0;
-    if (!parseId(body, raceId)) return std::nullopt;
+    if (!wholeIn(body, 1, INT64_MAX / 10, raceId)) return std::nullopt;
     return raceId;
 }
 

@@ -47,6 +47,14 @@ protected:
     void runWhileRacing() {
         for (int i = 0; i < 30 * 10 && scenes->currentName() == "game2"; ++i) rt->step();
     }
+    // Once the race clock runs, pauses with the back key and taps End race on the pause panel.
+    void endFromThePausePanel(const ghost::OnlineRaceScene& scene) {
+        for (int i = 0; i < 30 * 60 && !scene.race().clockRunning(); ++i) rt->step();
+        rt->key({"back", true});
+        run(20);
+        rt->tap(340, 270);  // End race
+        run(20);
+    }
     std::vector<std::shared_ptr<engine::Image>> pictures(const std::string& path) {
         return imagesWithPath(*scenes->current()->view(), path);
     }
@@ -148,11 +156,7 @@ TEST_F(OnlineRaceSceneTest, EndingTheRaceFromThePausePanelClosesTheRecording) {
     game->g.CreateRace = true;
     auto* scene = openRace();
     ASSERT_TRUE(scene);
-    for (int i = 0; i < 30 * 60 && !scene->race().clockRunning(); ++i) rt->step();
-    rt->key({"back", true});
-    run(20);
-    rt->tap(340, 270);  // End race
-    run(20);
+    endFromThePausePanel(*scene);
     EXPECT_EQ(scenes->currentName(), "menu");
     const std::string text = readFile(dataFile());
     ASSERT_FALSE(text.empty());
@@ -215,11 +219,7 @@ TEST_F(OnlineRaceSceneTest, TheIdleTimerComesBackOnHoweverAChallengeEnds) {
          [this] {
              auto* scene = openRace();
              ASSERT_TRUE(scene);
-             for (int i = 0; i < 30 * 60 && !scene->race().clockRunning(); ++i) rt->step();
-             rt->key({"back", true});
-             run(20);
-             rt->tap(340, 270);  // End race
-             run(20);
+             endFromThePausePanel(*scene);
              EXPECT_EQ(scenes->currentName(), "menu");
          }},
         {"left on the race settings before the start",

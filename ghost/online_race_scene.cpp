@@ -1,6 +1,5 @@
 #include "ghost/online_race_scene.h"
 
-#include <charconv>
 
 #include "game/game_scene.h"
 #include "engine/alert.h"
@@ -36,13 +35,6 @@ race::RaceSettings onlineSettings(game::Game& game, bool createMode) {
     settings.setup.online = race::OnlineSetup{g.SideID == 2 ? 2 : 1, g.CarType, g.OtherCar.value_or(1), g.CarNumber.value_or(1)};
     settings.sceneAfter = createMode ? "upload" : "multiresults";
     return settings;
-}
-
-// The Total Time read-out ("123.06") as a number of seconds.
-double shownSeconds(const std::string& text) {
-    double seconds = 0;
-    std::from_chars(text.data(), text.data() + text.size(), seconds);
-    return seconds;
 }
 
 // Shown instead of a race that cannot be raced: the alert, and at once the lobby under it.
@@ -133,7 +125,7 @@ void OnlineRaceScene::showGhost() {
 }
 
 void OnlineRaceScene::playerFinished() {
-    game_.g.FinalTime = shownSeconds(race_->raceClock().text());
+    game_.g.FinalTime = race_->raceClock().value();
     RaceScene::playerFinished();
 }
 

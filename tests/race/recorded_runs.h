@@ -56,10 +56,7 @@ inline RecordedRun recordRun(int track, CarClass carClass, int spot, Driver driv
         for (const RaceEvent& e : race.events()) run.wallContacts += e.type == RaceEventType::CrashWithWall ? 1 : 0;
         if (race.playerFinished() && !run.finished) {
             run.finished = true;
-            const std::string shown = race.raceClock().text();
-            double seconds = 0;
-            std::from_chars(shown.data(), shown.data() + shown.size(), seconds);
-            run.published.raceTime = seconds;
+            run.published.raceTime = race.raceClock().value();
         }
         if (run.finished) --rollOn;
     }

@@ -1,6 +1,5 @@
 #include "online_mode.h"
 
-#include <charconv>
 #include <chrono>
 #include <iostream>
 #include <memory>
@@ -22,14 +21,6 @@ nlohmann::ordered_json lapTimes(const race::Race& r, int car) {
     const std::vector<int>& crossings = r.lineTicks(car);
     for (std::size_t k = 1; k < crossings.size(); ++k) laps.push_back(race::RaceClock::valueAfter(crossings[k] - crossings[k - 1]));
     return laps;
-}
-
-// The race time as the game's Total Time read-out shows it, read back as a number.
-double finalTime(const race::Race& r) {
-    const std::string text = r.raceClock().text();
-    double seconds = 0;
-    std::from_chars(text.data(), text.data() + text.size(), seconds);
-    return seconds;
 }
 
 }  // namespace
@@ -56,7 +47,7 @@ int runOnlineRace(const Options& options) {
     while (!r.playerFinished() && r.ticks() < kTickLimit) r.tick();
     const int finishTicks = r.ticks() - ghost::kStandingStartTicks;
     // Taken at the finish, as the game takes it: the clock runs on while the race rolls on.
-    const double publishedTime = finalTime(r);
+    const double publishedTime = r.raceClock().value();  // as the Total Time read-out shows it
     if (r.playerFinished()) {
         for (int i = 0; i < ghost::kFinishedRollTicks; ++i) r.tick();
     }

@@ -131,10 +131,7 @@ void OnlineRaceScene::playerFinished() {
 
 void OnlineRaceScene::endRace() {
     const std::string record = race_->multiresult();
-    if (race_->newBestLap()) {
-        game_.g.NewBestLap = true;
-        game_.scores.store("BestLap" + std::to_string(race_->track()), race_->bestLap());
-    }
+    keepNewBestLap();
     game_.scores.store("multiresult", record);
     game::saveProgress(game_);
     game_.rt.audio().stop(0);

@@ -200,12 +200,16 @@ void RaceScene::playerFinished() {
     after(3000, [this] { endRace(); });
 }
 
-void RaceScene::endRace() {
-    std::string record = race_->singleresult();
+void RaceScene::keepNewBestLap() {
     if (race_->newBestLap()) {
         game_.g.NewBestLap = true;
         game_.scores.store("BestLap" + std::to_string(race_->track()), race_->bestLap());
     }
+}
+
+void RaceScene::endRace() {
+    std::string record = race_->singleresult();
+    keepNewBestLap();
     game_.scores.store("singleresult", record);
     game::saveProgress(game_);
     game_.rt.audio().stop(0);

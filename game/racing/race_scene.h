@@ -34,6 +34,8 @@ protected:
     virtual void endRace();
     // The pause panel's End race: straight to the menu, nothing stored.
     virtual void quitRace();
+    // A new best lap on this track: flags it for the results and stores it (saved with the result).
+    void keepNewBestLap();
     void removeStuff();
 
     RaceSettings settings_;

@@ -151,6 +151,10 @@ TEST_P(HostileTest, MalformedOversizedAndUnauthorisedRequestsAreRefused) {
         {"rename with a made-up token", "updatename.php", "userid=" + a + "&game=User&username=Thief", made, 403},
         {"rename of a missing account", "updatename.php", "userid=999999&game=User&username=Thief", ownToken, 403},
         {"create without token", "create.php", valid, "", 0},
+        {"oversized create without token", "create.php", create("image_file", std::string(600000, 'A')), "", 0},
+        {"a refused recording without token", "create.php", create("track", "4"), "", 0},
+        {"a bad field without token", "create.php", create("kart", "13"), "", 0},
+        {"a refused name without token", "updatename.php", "userid=" + a + "&game=User&username=Alice%E2%80%8B", "", 0},
         {"create with another account's token", "create.php", valid, otherToken, 403},
         {"create with a made-up token", "create.php", valid, made, 403},
     };

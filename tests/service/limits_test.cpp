@@ -74,6 +74,23 @@ TEST_P(RecordingBytesLimitTest, ARaceOverTheDaysBytesIsRefusedUntilTheNextDay) {
     EXPECT_EQ(std::count(list.begin(), list.end(), ','), 10) << "one race: " << list;
 }
 
+class TokenlessLimitsTest : public ServiceTest {
+protected:
+    std::vector<std::string> serviceOptions() const override { return {"--allow-tokenless", "--creates-per-hour", "1"}; }
+};
+
+// A client without tokens cannot read a 429: it gets no answer, so it does not count the race as
+// published.
+TEST_P(TokenlessLimitsTest, ARaceOverALimitWithoutATokenGetsNoAnswer) {
+    const Account player = signup(false);
+    EXPECT_EQ(wire_->post("create.php", createBody(player, 4), "").status, 200);
+    const WireAnswer refused = wire_->post("create.php", createBody(player, 4), "");
+    EXPECT_EQ(refused.status, 0) << refused.body;
+    const std::string list = getRaces(5, 4, 1).body;
+    EXPECT_EQ(std::count(list.begin(), list.end(), ','), 10) << "one race: " << list;
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, TokenlessLimitsTest, testing::Values(Backend::Sqlite), backendName);
 INSTANTIATE_TEST_SUITE_P(Backends, RecordingBytesLimitTest, testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
 INSTANTIATE_TEST_SUITE_P(Backends, LimitsTest, testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
 

@@ -7,6 +7,8 @@
 #include <unicode/utf8.h>
 
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "service/bad_request.h"
 
@@ -117,10 +119,10 @@ std::string skeletonOf(const std::string& text) {
 }
 
 // Look-alikes the Unicode skeleton keeps apart, mostly because it tells the cases apart: digits
-// that pass for letters, letter pairs that pass for one letter, and the dots of initials. Applied
-// to the folded skeleton, longest first.
+// that pass for letters, letter pairs that pass for one letter (the skeleton itself turns "m" into
+// "rn"), and the dots of initials. Applied to the folded skeleton, pairs first.
 constexpr std::pair<std::string_view, std::string_view> kLookAlikes[] = {
-    {"vv", "w"}, {"cl", "d"}, {"m", "rn"}, {"0", "o"}, {"1", "l"}, {"i", "l"}, {"|", "l"}, {"5", "s"},
+    {"vv", "w"}, {"cl", "d"}, {"0", "o"}, {"1", "l"}, {"i", "l"}, {"|", "l"}, {"5", "s"},
     {"2", "z"}, {"8", "b"}, {"\u00b7", "."}, {"\u2022", "."}, {"\u2219", "."}, {"\u2024", "."}, {"\u30fb", "."},
 };
 

@@ -46,4 +46,10 @@ double numberSetting(const engine::StorageBox& box, const SettingKey& key) { ret
 bool flagSetting(const engine::StorageBox& box, const SettingKey& key) { return required(storedFlag(box, key), key); }
 std::string textSetting(const engine::StorageBox& box, const SettingKey& key) { return required(storedText(box, key), key); }
 
+int controlLayout(const engine::StorageBox& box) {
+    const auto layout = box.number(std::string(settings::ButConfig.name));
+    if (!layout) return static_cast<int>(wholeSetting(box, settings::ButConfig));
+    return *layout == 1 ? 1 : *layout == 2 ? 2 : 3;
+}
+
 }  // namespace game

@@ -103,11 +103,13 @@ void UploadScene::publish() {
     race.carNumber = game::wholeSetting(game_.scores, game::settings::CarNumber);
 
     online::setIdleTimer(game_.rt, false);
-    cancelOnLeave(service().publish(race, guarded<int64_t>([this, track](const online::Outcome<int64_t>& outcome) {
+    using Outcome = online::Outcome<online::Published>;
+    cancelOnLeave(service().publish(race, guarded<online::Published>([this, track](const Outcome& outcome) {
         online::setIdleTimer(game_.rt, true);
         if (outcome.accountUnknown) return accountNotKnown([this] { leave("uploaderror"); });
         if (!outcome.ok()) return leave("uploaderror");
-        game_.rt.trace("race published " + std::to_string(*outcome.value));
+        const auto& raceId = outcome.value->raceId;
+        game_.rt.trace("race published" + (raceId ? " " + std::to_string(*raceId) : std::string()));
         game_.scores.store("TotalTime" + std::to_string(track), *game_.g.FinalTime);
         game::saveProgress(game_);
         leave("uploadcomplete");

@@ -9,8 +9,7 @@ LoadingScene::LoadingScene(game::Game& game, std::string raceScene) : game::Game
     auto bg = view_->make<engine::Image>("images/bg.png", 600, 400);
     bg->x = 240;
     bg->y = 160;
-    int64_t layout = game::wholeSetting(game.scores, game::settings::ButConfig);
-    auto card = view_->make<engine::Image>(layout == 1 ? "images/loading.png" : "images/loading2.png", 300, 150);
+    auto card = view_->make<engine::Image>(game::controlLayout(game.scores) == 1 ? "images/loading.png" : "images/loading2.png", 300, 150);
     card->x = 240;
     card->y = 160;
     // Below the touch help of the card: the keys and pad buttons as they are bound.

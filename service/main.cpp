@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         const Operations operations(countedStore, metrics);
         RaceEndpoints endpoints(countedStore, EndpointPolicy{options.allowTokenless, options.limits});
         if (options.allowTokenless)
-            std::cerr << "ct2-service: --allow-tokenless: requests without an account token are taken for any account\n";
+            std::cerr << "ct2-service: --allow-tokenless: requests without an account token are taken for accounts signed up without one\n";
         std::optional<MoreGames> moreGames;
         if (options.moreGames) moreGames = MoreGames::load(*options.moreGames);
         ServiceRoutes routes(endpoints, std::move(moreGames));

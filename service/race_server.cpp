@@ -232,6 +232,7 @@ asio::awaitable<void> RaceServer::Impl::serve(tcp::socket socket, std::string ad
         request.target = std::string(header.target());
         const std::string target = request.target;
         request.token = std::string(header[kAccountTokenHeader]);
+        request.tokenSent = header.find(kAccountTokenHeader) != header.end();
         request.clientAddress = address;
         request.multipartForm = beast::iequals(header[http::field::content_type].substr(0, 19), "multipart/form-data");
         const bool methodKnown = request.post || header.method() == http::verb::get;
@@ -239,6 +240,7 @@ asio::awaitable<void> RaceServer::Impl::serve(tcp::socket socket, std::string ad
         const size_t limit = routes.bodyLimit(request.post, request.target);
         const auto declared = head.content_length();
         bool keepAlive = head.keep_alive();
+        const bool refusesByClosing = routes.refusesByClosing(request);
 
         Reply reply;
         if (!methodKnown) {
@@ -276,6 +278,10 @@ asio::awaitable<void> RaceServer::Impl::serve(tcp::socket socket, std::string ad
         }
         // Counted before sending, so a client that has its answer finds it in the metrics.
         answered(target, reply.status, started);
+        if (refusesByClosing && reply.status >= 300) {
+            co_await lingerAndClose(stream);
+            co_return;
+        }
         if (!co_await send(stream, version, std::move(reply), keepAlive)) co_return;
         if (!keepAlive) {
             co_await lingerAndClose(stream);

@@ -136,9 +136,10 @@ is stored; each service process counts for itself, so with N processes give each
   --recording-bytes-per-day N
                           bytes of recordings one account publishes per day (default 16777216)
 
-  --allow-tokenless       INSECURE: take renames and published races that carry no account token
-                          at all, from clients that know no tokens; anyone can then rename or
-                          publish for any account. A wrong token is still refused.
+  --allow-tokenless       INSECURE: sign-ups that do not ask for an account token get accounts
+                          without one, and renames and published races without a token are
+                          taken for those accounts (clients that know no tokens); anyone can
+                          then act for them. Accounts with a token always need it.
 
   --check-races           do not serve: check the recording of every stored race as create.php
                           checks a new one, print a line for each refused race and a summary,

@@ -53,6 +53,12 @@ size_t ServiceRoutes::bodyLimit(bool post, std::string_view target) const {
     return 0;
 }
 
+bool ServiceRoutes::refusesByClosing(const ServiceRequest& request) const {
+    if (!request.post || request.tokenSent) return false;
+    const Endpoint endpoint = endpointAt(pathOf(request.target));
+    return endpoint == Endpoint::Create || endpoint == Endpoint::UpdateName;
+}
+
 Reply ServiceRoutes::answer(const ServiceRequest& request) const {
     const std::string_view path = pathOf(request.target);
     const Endpoint endpoint = endpointAt(path);

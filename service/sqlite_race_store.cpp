@@ -86,8 +86,8 @@ constexpr const char* kHasRaceSeconds = "SELECT count(*) FROM pragma_table_info(
 constexpr const char* kHasRaceCounts = "SELECT count(*) FROM sqlite_master WHERE name = 'track_race_counts'";
 
 // The name key form is kept in the database's user version.
-constexpr const char* kNameKeysCurrent = "SELECT user_version >= 1 FROM pragma_user_version";
-static_assert(kNameKeyForm == 1);
+constexpr const char* kNameKeysCurrent = "SELECT user_version >= 2 FROM pragma_user_version";
+static_assert(kNameKeyForm == 2);
 constexpr const char* kStoredNames = "SELECT id, name, name_key FROM accounts WHERE name IS NOT NULL";
 constexpr const char* kSetFreeNameKey =
     "UPDATE accounts SET name_key = ?1 WHERE id = ?2 AND NOT EXISTS (SELECT 1 FROM accounts WHERE name_key = ?1)";

@@ -75,7 +75,8 @@ bool RaceControls::holds(const engine::KeyEvent& e) {
         std::string source = (e.fromGamepad ? "pad " : "key ") + e.key;
         if (e.down) held_.press(source, control);
         else held_.release(source);
-        acceleratesByItself_ = false;
+        // Layout 1 keeps accelerating by itself until the player takes the throttle in hand.
+        if (control == Control::Accelerate || control == Control::Brake) acceleratesByItself_ = false;
         return true;
     }
     return false;

@@ -14,8 +14,8 @@ namespace race {
 // The player's controls: the touch controls of the chosen layout, and on the desktop the keys and
 // gamepad buttons the player has bound. Touches keep the touch rule: the latest start or end on
 // either control of a pair decides. Keys and buttons are held: steer and throttle follow what is
-// held (see HeldControls), and once one of them has been used the throttle follows accelerate and
-// brake whatever the layout (nothing held: throttle 0).
+// held (see HeldControls), and once accelerate or brake has been used the throttle follows them
+// whatever the layout (nothing held: throttle 0); steering never takes the throttle away.
 class RaceControls {
 public:
     RaceControls(engine::Group& parent, engine::Runtime& rt, engine::Owner owner, Race& race, int butConfig,
@@ -48,7 +48,7 @@ private:
     Race& race_;
     const game::ControlBindings& bindings_;
     std::function<void()> pauseKey_;
-    bool acceleratesByItself_;  // layout 1, until a key or button is used
+    bool acceleratesByItself_;  // layout 1, until an accelerate or brake key or button is used
     bool live_ = true;          // not paused
     bool stopped_ = false;
     HeldControls held_;

@@ -8,6 +8,7 @@ namespace {
 
 constexpr float kBarMiddle = 20;
 constexpr float kOffScreen = -10000;
+constexpr const char* kStartText = "0.0";
 
 float rowY(int place) { return 120.0f + 20.0f * static_cast<float>(place - 1); }
 
@@ -77,14 +78,15 @@ RaceHud::RaceHud(engine::Group& parent, const Race& race) {
     pauseIcon_->y = kBarMiddle;
     pauseIcon_->alpha = 0.3f;
 
-    bestLap_ = barText(parent, std::string("Best Lap: ") + game::kNoTime, kBarMiddle - 10);
+    // Until the clock and the laps have a time, the bar reads "0.0", without a unit.
+    bestLap_ = barText(parent, std::string("Best Lap: ") + kStartText, kBarMiddle - 10);
     bestLap_->x = 240;
-    lastLap_ = barText(parent, std::string("Last Lap: ") + game::kNoTime, kBarMiddle + 10);
+    lastLap_ = barText(parent, std::string("Last Lap: ") + kStartText, kBarMiddle + 10);
     lastLap_->x = 240;
     auto total = barText(parent, "Total Time:", kBarMiddle - 9);
     total->anchorX = 1;
     total->x = 420;
-    clock_ = barText(parent, game::lapTimeText(0), kBarMiddle + 9);
+    clock_ = barText(parent, kStartText, kBarMiddle + 9);
     clock_->anchorX = 1;
     clock_->x = 420;
     lap_ = barText(parent, "Lap: 0/" + std::to_string(race.laps()), kBarMiddle - 9);

@@ -93,7 +93,7 @@ TEST_F(HostileService, HugeAnswersAreCutOffAsTheyArrive) {
     const auto unannounced = await<RaceList>([&](auto done) { client.searchRaces("Ann", 1, SearchForm::NewSearch, done); });
     EXPECT_FALSE(unannounced.ok());
     EXPECT_NE(unannounced.error.find("larger than allowed"), std::string::npos) << unannounced.error;
-    const auto download = await<std::vector<std::string>>([&](auto done) { client.download(7, done); });
+    const auto download = await<std::vector<std::string>>([&](auto done) { client.download("7", done); });
     EXPECT_FALSE(download.ok());
     EXPECT_NE(download.error.find("larger than allowed"), std::string::npos) << download.error;
     const auto headers = await<RenameResult>([&](auto done) { client.updateName(7, "t", "Ann", done); });
@@ -104,7 +104,7 @@ TEST_F(HostileService, AnswersJustInsideTheirCapsStillCount) {
     raceList = std::make_shared<const std::string>(kEntry + "/" + kEntry);
     recording = std::make_shared<const std::string>(repeated("3.46,0,-90,", kLongestRecording - 16));
     EXPECT_TRUE((await<RaceList>([&](auto done) { client.getRaces(kAllClasses, 3, 1, done); }).ok()));
-    const auto download = await<std::vector<std::string>>([&](auto done) { client.download(7, done); });
+    const auto download = await<std::vector<std::string>>([&](auto done) { client.download("7", done); });
     EXPECT_TRUE(download.ok()) << download.error;
 }
 
@@ -142,7 +142,7 @@ TEST_F(HostileService, SignupAnswersTheGameCannotKeepAreNetworkErrors) {
 TEST_F(HostileService, ASlowDripEndsAtTheTimeOut) {
     http.setDefaultTimeout(std::chrono::milliseconds(500));
     const auto published =
-        await<int64_t>([&](auto done) { client.publish(PublishRequest{"1,2,/", 57, "t", 3, 9, 95.0, 1, 3, 42}, done); });
+        await<Published>([&](auto done) { client.publish(PublishRequest{"1,2,/", 57, "t", 3, 9, 95.0, 1, 3, 42}, done); });
     EXPECT_FALSE(published.ok());
     EXPECT_LT(dripped.load(), 100) << "the game stopped listening long before the drip ended";
 }

@@ -139,7 +139,7 @@ TEST_F(RaceLists, ChoosingARaceStoresTheBrowsedTrackAndHandsTheRaceOn) {
     tapOn(picture("images/sprint9.png"));
     ASSERT_TRUE(reach("download"));
     EXPECT_EQ(box("TrackID"), "3");
-    EXPECT_EQ(game->g.DownloadRace, 77);
+    EXPECT_EQ(game->g.DownloadRace, "77");
     EXPECT_EQ(game->g.OtherCar, 9);
     EXPECT_EQ(game->g.SideID, 1);
     EXPECT_EQ(game->g.CarType, 4);
@@ -293,7 +293,7 @@ TEST_F(RaceLists, TheDownloadKeepsTheRecordingAsItsValues) {
         scores->store("TrackID", 5);
         game->g.SideID = 1;
         game->g.CarType = 1;
-        game->g.DownloadRace = 12;
+        game->g.DownloadRace = "12";
         game->g.CreateRace = true;
         service.answer("download.php", answer);
         open("download");
@@ -327,7 +327,7 @@ TEST_F(RaceLists, ARefusedDownloadCostsNothingAndKeepsTheLastRecording) {
         game->g.SideID = c.side;
         game->g.CarType = c.carType;
         game->g.OpGame = std::vector<std::string>{"kept"};
-        game->g.DownloadRace = 12;
+        game->g.DownloadRace = "12";
         game->g.CreateRace = true;
         service.answer("download.php", c.answer);
         open("download");
@@ -345,7 +345,7 @@ TEST_F(RaceLists, ARefusedDownloadCostsNothingAndKeepsTheLastRecording) {
 TEST_F(RaceLists, ADownloadedRaceCanBeWatchedBeforeItIsRaced) {
     const race::PublishableRun& real = race::publishableRun(5, 1, 1);
     scores->store("TrackID", 5);
-    game->g.DownloadRace = 12;
+    game->g.DownloadRace = "12";
     game->g.OtherCar = 3;
     game->g.CarType = 1;
     game->g.CarNumber = 42;

@@ -244,17 +244,18 @@ TEST_F(RaceSceneTest, PositionReadOutAlwaysMatchesThePlayersRowInTheStandings) {
     EXPECT_GT(changes, 0) << "the race should see the player's place change";
 }
 
-TEST_F(RaceSceneTest, TimesShowTheirUnitAndLapTimesShowDashesBeforeTheFirstLap) {
+TEST_F(RaceSceneTest, TimesShowTheirUnitAndTheBarStartsAtZeroPointZero) {
     game->config.autopilot = true;
     scores->store("NoLapsSingle", 3.0);
     scores->store("NoOppSingle", 1.0);
     auto& scene = openRace();
-    EXPECT_EQ(hudText("Best Lap: "), "Best Lap: --");
-    EXPECT_EQ(hudText("Last Lap: "), "Last Lap: --");
-    EXPECT_EQ(clockText(), "0.00 s");
+    EXPECT_EQ(hudText("Best Lap: "), "Best Lap: 0.0");
+    EXPECT_EQ(hudText("Last Lap: "), "Last Lap: 0.0");
+    EXPECT_EQ(clockText(), "0.0");
     for (int i = 0; i < 30 * 60 && !scene.race().clockRunning(); ++i) rt->step();
     run(30);
-    EXPECT_EQ(hudText("Last Lap: "), "Last Lap: --") << "the first crossing completes no lap";
+    EXPECT_EQ(hudText("Last Lap: "), "Last Lap: 0.0") << "the first crossing completes no lap";
+    EXPECT_EQ(hudText("Best Lap: "), "Best Lap: 0.0");
     EXPECT_EQ(clockText(), scene.race().raceClock().text() + " s");
     for (int i = 0; i < 30 * 120 && !scene.race().lastLap(); ++i) rt->step();
     ASSERT_TRUE(scene.race().lastLap());

@@ -145,18 +145,23 @@ TEST_P(HostileTest, MalformedOversizedAndUnauthorisedRequestsAreRefused) {
         {"field twice", "getraces.php", "CarType=5&CarType=1&CurrentTrack=3&NumLaps=10&Page=1", "", 400},
         {"field missing", "getraces.php", "CarType=5&CurrentTrack=3&NumLaps=10", "", 400},
         {"broken escape", "searchraces.php", "UserName=%zz&Page=1&refresh=true", "", 400},
-        {"rename without token", "updatename.php", "userid=" + a + "&game=User&username=Thief", "", 403},
+        // A client without a token gets no answer at all: it could not tell a refusal from success.
+        {"rename without token", "updatename.php", "userid=" + a + "&game=User&username=Thief", "", 0},
         {"rename with another account's token", "updatename.php", "userid=" + a + "&game=User&username=Thief", otherToken, 403},
         {"rename with a made-up token", "updatename.php", "userid=" + a + "&game=User&username=Thief", made, 403},
         {"rename of a missing account", "updatename.php", "userid=999999&game=User&username=Thief", ownToken, 403},
-        {"create without token", "create.php", valid, "", 403},
+        {"create without token", "create.php", valid, "", 0},
+        {"oversized create without token", "create.php", create("image_file", std::string(600000, 'A')), "", 0},
+        {"a refused recording without token", "create.php", create("track", "4"), "", 0},
+        {"a bad field without token", "create.php", create("kart", "13"), "", 0},
+        {"a refused name without token", "updatename.php", "userid=" + a + "&game=User&username=Alice%E2%80%8B", "", 0},
         {"create with another account's token", "create.php", valid, otherToken, 403},
         {"create with a made-up token", "create.php", valid, made, 403},
     };
     for (const auto& c : cases) {
         const WireAnswer answer = wire_->post(c.endpoint, c.body, c.token);
         EXPECT_EQ(answer.status, c.status) << c.what << ": " << answer.body;
-        EXPECT_FALSE(answer.body.empty()) << c.what;
+        EXPECT_EQ(answer.body.empty(), c.status == 0) << c.what;
     }
     for (const std::string path : {"/cindertrack2/download.php?RaceID=..%2F1", "/cindertrack2/download.php?RaceID=1%2F..%2F2",
                                    "/cindertrack2/download.php?RaceID=1&RaceID=2", "/cindertrack2/download.php",

@@ -63,7 +63,7 @@ TEST(ServiceProgramTest, TwoProcessesShareOnePostgresDatabase) {
     const WireAnswer account = one.post("signup.php", "userid=0&game=User");
     const std::string id = account.body.substr(0, account.body.find(','));
     EXPECT_EQ(two.post("updatename.php", "userid=" + id + "&game=User&username=Shared", account.token).body, "0");
-    EXPECT_EQ(one.post("updatename.php", "userid=" + id + "&game=User&username=Shared", "").status, 403);
+    EXPECT_EQ(one.post("updatename.php", "userid=" + id + "&game=User&username=Shared", std::string(64, 'a')).status, 403);
     const race::PublishableRun& run = race::publishableRun(1, 4);
     const WireAnswer race = one.post("create.php",
                                      "image_file=" + encode(run.recording) + "&image_filename=data.txt&game=Race&userid=" +

@@ -55,7 +55,8 @@ Runtime::Runtime(RuntimeOptions options)
         }
     } else {
         window_ = std::make_unique<Window>(WindowSetup{options_.windowWidth, options_.windowHeight, options_.windowX,
-                                                       options_.windowY, options_.fullscreen, options_.vsync});
+                                                       options_.windowY, options_.fullscreen, options_.vsync,
+                                                       options_.appId, options_.icon});
         renderer = window_->renderer();
         FramePacer::TimeSource realTime{
             [] { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); },

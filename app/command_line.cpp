@@ -101,6 +101,8 @@ Options:
                          F11 toggles full screen; with --headless, the size of the screenshots
                          (default 480x320)
 
+Options take their value as --option VALUE or --option=VALUE.
+
 Advertising: the game shows its own labelled placeholder ads. Their app id and ad-unit ids come
 from ads.json in the data folder when there is one ({"appId", "banner", "interstitial",
 "rewardedVideo": texts; "failLoads": true or false}); CT2_ADS=fail in the environment makes
@@ -111,8 +113,9 @@ read-only the game still starts and plays, says so, keeps the progress and saves
 the disk takes it. One copy of the game runs per data folder: a second one brings the first
 one's window to the front and exits.
 
-Exit status: 0 when the game ends normally, 1 when it cannot run, 2 for a bad command line,
-3 when another copy of the game is running on the same data folder.
+Exit status: 0 when the game ends normally, 1 when it cannot run (its pictures and sounds are
+not found, no window can be opened), 2 for a bad command line, 3 when another copy of the game
+is running on the same data folder.
 )";
 }
 

@@ -105,7 +105,7 @@ operators: /healthz (200 while the storage answers, 503 when it does not) and /m
 
 Options:
   --listen HOST:PORT      address to listen on (default 127.0.0.1:8642; port 0 = any free port;
-                          IPv6 as [::1]:8642; a host name listens on its first address). The
+                          IPv6 as [::1]:8642; a host name listens on its first IPv4 address). The
                           address is printed once listening.
   --db ADDRESS            storage (default sqlite:ct2-service.db):
                             sqlite:PATH             one SQLite file, WAL mode, one service process

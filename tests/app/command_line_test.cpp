@@ -124,7 +124,8 @@ TEST(CommandLine, InputScriptDrivesTheSceneAndTraceReportsIt) {
 
 TEST(CommandLine, ValuesMayFollowAnEqualsSign) {
     TempDir dir;
-    auto result = runGame("--data-dir=" + dir.path().string() + " --set=TrackID=4 --country=US --print-box");
+    auto result = runGame("--data-dir=" + dir.path().string() +
+                          " --service=http://127.0.0.1:9 --set=TrackID=4 --country=US --print-box");
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(nlohmann::json::parse(result.out)["TrackID"], 4);
     for (const char* args : {"--print-box=yes", "--frames=", "--seed=-1"}) {

@@ -14,8 +14,9 @@ rm -rf "$work"
 tree=$work/cindertrack
 mkdir -p "$tree"
 if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    git -C "$source_dir" ls-files -z --cached --others --exclude-standard |
-        (cd "$source_dir" && xargs -0 cp --parents -t "$tree" 2>/dev/null || true)
+    # Tracked files deleted in the working tree are left out, as a commit would leave them.
+    (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
+        xargs -0 cp --parents -t "$tree" 2>/dev/null) || true
 else
     (cd "$source_dir" && tar --exclude='./build*' -cf - .) | tar -xf - -C "$tree"
 fi

@@ -102,8 +102,10 @@ TEST(Window, CarriesTheDesktopEntrysClassAndTheIcon) {
 // Without any display the game does not run on unseen: it says so and stops.
 TEST(Window, WithoutADisplayItSaysSoAndStops) {
     TempDir dir;
-    auto result = runCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(CT2_BIN_DIR) +
+    auto result = runCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER -u ALSOFT_DRIVERS "
+                             "XDG_RUNTIME_DIR=" + dir.path().string() + " " + std::string(CT2_BIN_DIR) +
                              "/cindertrack --frames 300 --data-dir " + dir.path().string());
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("cindertrack: cannot open a window: no display"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.rfind("cindertrack: cannot open a window: no display", 0), 0u) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
 }

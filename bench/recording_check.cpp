@@ -65,4 +65,3 @@ BENCHMARK(BM_CheckForgedRun)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -39,8 +39,6 @@ Runtime::Runtime(RuntimeOptions options)
     SDL_SetMainReady();
     if (TTF_WasInit() == 0) TTF_Init();
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    audio_ = std::make_unique<Audio>(clock, !options_.headless, options_.quietLibraries);
-    audio_->onStart = [this](const std::string& sound) { trace("sound " + sound); };
     SDL_Renderer* renderer = nullptr;
     if (options_.headless) {
         offscreenSurface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, options_.pictureWidth),
@@ -55,13 +53,17 @@ Runtime::Runtime(RuntimeOptions options)
         }
     } else {
         window_ = std::make_unique<Window>(WindowSetup{options_.windowWidth, options_.windowHeight, options_.windowX,
-                                                       options_.windowY, options_.fullscreen, options_.vsync});
+                                                       options_.windowY, options_.fullscreen, options_.vsync,
+                                                       options_.appId, options_.icon});
         renderer = window_->renderer();
         FramePacer::TimeSource realTime{
             [] { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); },
             [](double seconds) { SDL_Delay(static_cast<Uint32>(seconds * 1000)); }};
         pacer_ = std::make_unique<FramePacer>(kTicksPerSecond, window_->refreshRate(), std::move(realTime));
     }
+    // After the window, so that a game without a display stops before it probes for sound.
+    audio_ = std::make_unique<Audio>(clock, !options_.headless, options_.quietLibraries);
+    audio_->onStart = [this](const std::string& sound) { trace("sound " + sound); };
     canvas_ = std::make_unique<Canvas>(renderer, options_.assetRoot);
     stage_ = std::make_shared<Group>();
     sceneLayer_ = stage_->make<Group>();

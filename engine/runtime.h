@@ -37,6 +37,8 @@ struct RuntimeOptions {
     std::optional<int> windowX, windowY;  // nothing: centred
     bool fullscreen = false;
     bool vsync = true;
+    std::string appId;           // the window's class, for the desktop (see WindowSetup)
+    std::filesystem::path icon;  // the window's icon
     bool quietLibraries = true;  // the sound libraries' own messages (device probing, ...) are dropped
     // Headless pictures (screenshots) are this size, letter-boxed like a window of that size.
     int pictureWidth = static_cast<int>(kContentWidth);

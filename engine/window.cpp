@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <SDL_image.h>
+
 #include "engine/runtime.h"
 
 namespace engine {
@@ -21,14 +23,34 @@ bool onSomeDisplay(int x, int y, int width) {
     return false;
 }
 
+// Without a display SDL picks a driver whose windows nobody sees; only asked for by name
+// (SDL_VIDEODRIVER=dummy) is such a window wanted.
+bool fellBackToNoDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!driver || (asked && *asked)) return false;
+    const std::string name = driver;
+    return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
 }  // namespace
 
 Window::Window(const WindowSetup& setup) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (!setup.appId.empty()) {
+        // The video drivers read these from the environment.
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", setup.appId.c_str(), 1);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", setup.appId.c_str(), 1);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    if (fellBackToNoDisplay()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+        throw std::runtime_error("cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                                 "--headless runs without one");
+    }
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     if (setup.x && setup.y && onSomeDisplay(*setup.x, *setup.y, setup.width)) {
         x = *setup.x;
@@ -44,6 +66,11 @@ Window::Window(const WindowSetup& setup) {
     window_ = SDL_CreateWindow("Cindertrack 2", x, y, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    if (!setup.icon.empty())
+        if (SDL_Surface* icon = IMG_Load(setup.icon.string().c_str())) {
+            SDL_SetWindowIcon(window_, icon);
+            SDL_FreeSurface(icon);
+        }
     // Opened windowed first, so that leaving full screen later gives back this size, not the desktop's.
     if (setup.fullscreen) setFullscreen(true);
     SDL_SetWindowMinimumSize(window_, 240, 160);

@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
         settings.headTimeout = std::chrono::milliseconds(options.headTimeoutMs);
         settings.idleTimeout = std::chrono::milliseconds(options.idleTimeoutMs);
         settings.operations = &operations;
+        settings.trustedProxies = TrustedProxies(options.trustedProxies);
         RaceServer server(routes, settings);
         const int port = server.bind();
         const std::string host = options.host.find(':') == std::string::npos ? options.host : "[" + options.host + "]";

@@ -92,7 +92,7 @@ struct RaceServer::Impl {
           connections(this->settings.maxConnections, this->settings.maxConnectionsPerAddress) {}
 
     asio::awaitable<void> acceptLoop();
-    asio::awaitable<void> serve(tcp::socket socket, std::string address);
+    asio::awaitable<void> serve(tcp::socket socket, std::string address, bool viaProxy);
     asio::awaitable<Reply> answerOnWorkers(ServiceRequest request);
     asio::awaitable<bool> send(beast::tcp_stream& stream, unsigned version, Reply reply, bool keepAlive);
     asio::awaitable<void> lingerAndClose(beast::tcp_stream& stream);
@@ -130,7 +130,8 @@ asio::awaitable<void> RaceServer::Impl::acceptLoop() {
         if (!connections.admit(address)) continue;  // the socket closes as it goes
         socket.set_option(tcp::no_delay(true), error);
         const auto executor = socket.get_executor();
-        asio::co_spawn(executor, serve(std::move(socket), std::move(address)), asio::detached);
+        const bool viaProxy = settings.trustedProxies.trusts(peer.address());
+        asio::co_spawn(executor, serve(std::move(socket), std::move(address), viaProxy), asio::detached);
     }
 }
 
@@ -184,7 +185,7 @@ asio::awaitable<void> RaceServer::Impl::lingerAndClose(beast::tcp_stream& stream
     while (!error) co_await stream.async_read_some(asio::buffer(sink), asio::redirect_error(asio::use_awaitable, error));
 }
 
-asio::awaitable<void> RaceServer::Impl::serve(tcp::socket socket, std::string address) {
+asio::awaitable<void> RaceServer::Impl::serve(tcp::socket socket, std::string address, bool viaProxy) {
     struct Release {
         ConnectionCount& connections;
         const std::string& address;
@@ -234,6 +235,9 @@ asio::awaitable<void> RaceServer::Impl::serve(tcp::socket socket, std::string ad
         request.token = std::string(header[kAccountTokenHeader]);
         request.tokenSent = header.find(kAccountTokenHeader) != header.end();
         request.clientAddress = address;
+        if (viaProxy)
+            if (auto client = settings.trustedProxies.clientOf(header["X-Forwarded-For"], header["Forwarded"]))
+                request.clientAddress = addressKey(*client);
         request.multipartForm = beast::iequals(header[http::field::content_type].substr(0, 19), "multipart/form-data");
         const bool methodKnown = request.post || header.method() == http::verb::get;
         const bool expectsContinue = beast::iequals(header[http::field::expect], "100-continue");
@@ -301,9 +305,19 @@ RaceServer::~RaceServer() {
 int RaceServer::bind() {
     auto& impl = *impl_;
     beast::error_code error;
-    const auto address = asio::ip::make_address(impl.settings.host, error);
-    if (error) throw std::runtime_error("cannot listen on " + impl.settings.host + ": not an IP address");
-    const tcp::endpoint endpoint(address, static_cast<unsigned short>(impl.settings.port));
+    // A host name listens on its first IPv4 address, or its first address when it has none
+    // (localhost: 127.0.0.1, where clients that are given "localhost" try first).
+    tcp::resolver resolver(impl.io);
+    const auto found = resolver.resolve(impl.settings.host, std::to_string(impl.settings.port),
+                                        tcp::resolver::numeric_service | tcp::resolver::passive, error);
+    if (error || found.empty())
+        throw std::runtime_error("cannot listen on " + impl.settings.host + ": " + (error ? error.message() : "no address"));
+    tcp::endpoint endpoint = found.begin()->endpoint();
+    for (const auto& entry : found)
+        if (entry.endpoint().address().is_v4()) {
+            endpoint = entry.endpoint();
+            break;
+        }
     impl.acceptor.open(endpoint.protocol(), error);
     if (!error) impl.acceptor.set_option(asio::socket_base::reuse_address(true), error);
     if (!error) impl.acceptor.bind(endpoint, error);

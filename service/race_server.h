@@ -6,6 +6,7 @@
 
 #include "service/operations.h"
 #include "service/service_routes.h"
+#include "service/trusted_proxies.h"
 
 namespace service {
 
@@ -23,6 +24,8 @@ struct ServerSettings {
     std::chrono::milliseconds idleTimeout{10000};
     // Requests waiting for a worker beyond this are answered 503 at once.
     int maxQueuedRequests = 4096;
+    // Requests from these peers are counted against the client they name (X-Forwarded-For).
+    TrustedProxies trustedProxies;
     // When set: requests, answers and connections are counted, and /healthz and /metrics served.
     const Operations* operations = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/option_parser.h"
 #include "service/rate_limits.h"
 
 namespace service {
@@ -23,6 +24,8 @@ struct ServiceOptions {
     int idleTimeoutMs = 10000;  // quiet on a kept-alive connection
     RateLimitSettings limits;
     bool allowTokenless = false;
+    // Reverse proxies whose X-Forwarded-For names the client (IP addresses).
+    std::vector<std::string> trustedProxies;
     bool help = false;
     bool version = false;
     // Instead of serving: check the recordings of the stored races, and remove the refused ones.
@@ -30,9 +33,7 @@ struct ServiceOptions {
     bool deleteRefused = false;
 };
 
-struct UsageError : std::invalid_argument {
-    using std::invalid_argument::invalid_argument;
-};
+using UsageError = cli::UsageError;
 
 // The command line without the program name; throws UsageError on anything it does not accept.
 ServiceOptions parseServiceOptions(const std::vector<std::string>& arguments);

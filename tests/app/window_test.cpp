@@ -83,3 +83,29 @@ TEST(Window, SoundLibrariesStayQuietWithoutVerbose) {
     EXPECT_EQ(result.err.find("AL lib"), std::string::npos) << result.err;
     EXPECT_LE(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
 }
+
+// The desktop sees the window as the game's menu entry: the same class and the game's icon.
+TEST(Window, CarriesTheDesktopEntrysClassAndTheIcon) {
+    if (runCommand("command -v xvfb-run && command -v xprop").status != 0) GTEST_SKIP() << "xvfb-run or xprop is not installed";
+    TempDir dir;
+    const std::string game = std::string(CT2_BIN_DIR) + "/cindertrack --data-dir " + dir.path().string() + " --frames 240";
+    const std::string look = "for i in \\$(seq 50); do xprop -name 'Cindertrack 2' WM_CLASS _NET_WM_ICON >" +
+                             (dir.path() / "props").string() + " 2>/dev/null && break; sleep 0.1; done";
+    auto result = runCommand("env -u SDL_VIDEODRIVER xvfb-run -a sh -c \"" + game + " & " + look + "; kill \\$!; wait\"");
+    const std::string props = readWhole(dir.path() / "props");
+    EXPECT_NE(props.find("WM_CLASS(STRING) = \"example.cindertrack.cindertrack2\", \"example.cindertrack.cindertrack2\""),
+              std::string::npos)
+        << props.substr(0, 300) << result.err;
+    EXPECT_NE(props.find("_NET_WM_ICON(CARDINAL) = \tIcon (128 x 128)"), std::string::npos) << props.substr(0, 300);
+}
+
+// Without any display the game does not run on unseen: it says so and stops.
+TEST(Window, WithoutADisplayItSaysSoAndStops) {
+    TempDir dir;
+    auto result = runCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER -u ALSOFT_DRIVERS "
+                             "XDG_RUNTIME_DIR=" + dir.path().string() + " " + std::string(CT2_BIN_DIR) +
+                             "/cindertrack --frames 300 --data-dir " + dir.path().string());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.rfind("cindertrack: cannot open a window: no display", 0), 0u) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+}

@@ -23,7 +23,25 @@ TEST(ServiceProgramTest, HelpAndBadOptions) {
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("--listen"), std::string::npos);
     const auto noStore = runCommand(kService + " --listen 127.0.0.1:0 --db mysql://x");
-    EXPECT_EQ(noStore.status, 1);
+    EXPECT_EQ(noStore.status, 2);
+    EXPECT_NE(noStore.err.find("--db"), std::string::npos) << noStore.err;
+}
+
+// Values after "=" as well as after a space, and a host name to listen on.
+TEST(ServiceProgramTest, TakesValuesAfterAnEqualsSignAndListensOnAHostName) {
+    TempDir temp;
+    ServiceProcess service("sqlite:" + (temp.path() / "races.db").string(), temp.path() / "service.log",
+                           {"--listen=localhost:0", "--signups-per-hour=1"});
+    Wire wire(service.port());
+    EXPECT_EQ(wire.get("/healthz").status, 200);
+    EXPECT_EQ(wire.post("signup.php", "userid=0&game=User").status, 200);
+    EXPECT_EQ(wire.post("signup.php", "userid=0&game=User").status, 429);
+    const auto noValue = runCommand(kService + " --allow-tokenless=yes");
+    EXPECT_EQ(noValue.status, 2);
+    EXPECT_NE(noValue.err.find("--allow-tokenless takes no value"), std::string::npos) << noValue.err;
+    const auto proxyName = runCommand(kService + " --trust-proxy proxy.example");
+    EXPECT_EQ(proxyName.status, 2);
+    EXPECT_NE(proxyName.err.find("--trust-proxy needs IP addresses"), std::string::npos) << proxyName.err;
 }
 
 TEST(ServiceProgramTest, ServesTheMoreGamesListAndItsIcons) {

@@ -85,7 +85,7 @@ TEST_P(PlayerNamesTest, NamesAreListedAsTyped) {
     const std::string fullWidth = "\uFF21\uFF4E\uFF4E";  // Ａｎｎ
     ASSERT_EQ(rename(player, fullWidth).body, "0");
     publish(player, 4);
-    for (const std::string search : {fullWidth, std::string("ann")}) {
+    for (const std::string& search : {fullWidth, std::string("ann")}) {
         const WireAnswer found = wire_->post("searchraces.php", "UserName=" + formEncode(search) + "&Page=1&refresh=true");
         EXPECT_NE(found.body.find("," + fullWidth + ","), std::string::npos) << found.body;
     }

@@ -30,6 +30,8 @@ public:
 
     // The largest body a request for this target may carry, known from its head alone.
     size_t bodyLimit(bool post, std::string_view target) const;
+    // The 405 answer to a method that `target` is not served for, naming the one it is.
+    Reply wrongMethod(std::string_view target) const;
     // The whole answer; may block on the storage, so it runs off the network threads.
     Reply answer(const ServiceRequest& request) const;
 

@@ -14,6 +14,7 @@ packages=(
   xvfb xauth
   desktop-file-utils appstream dpkg-dev
   x11-apps xdotool  # bench/window_frames.sh grabs the window from outside the game
+  clang libclang-rt-14-dev ccache  # the sanitizer tests and the fuzz targets (scripts/sanitized-tests.sh)
 )
 
 # One question to dpkg for all of them, so that the check costs nothing when all are there.

@@ -105,6 +105,7 @@ std::string defaultPlayerName(int64_t accountId) { return "Player" + std::to_str
 std::string playerNameKey(std::string_view name) {
     // NFKC with case folding also drops the characters that show nothing.
     const std::string folded = normalized(name, unorm2_getNFKCCasefoldInstance);
+    if (folded.empty()) return {};  // the spoof checker refuses empty text
     UErrorCode status = U_ZERO_ERROR;
     const auto size = static_cast<int32_t>(folded.size());
     const int32_t length = uspoof_getSkeletonUTF8(spoofChecker(), 0, folded.data(), size, nullptr, 0, &status);

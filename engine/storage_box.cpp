@@ -190,7 +190,9 @@ Reading read_box(sqlite3* db) {
         }
         return read_rows(db);
     } catch (const SqliteFailure& failure) {
-        if (is_corruption(failure.code)) return std::string(failure.what());
+        // The statements are fixed and sound, so a plain error comes from what the file holds,
+        // such as a header of a format SQLite does not know ("unsupported file format").
+        if (is_corruption(failure.code) || (failure.code & 0xff) == SQLITE_ERROR) return std::string(failure.what());
         throw;
     }
 }

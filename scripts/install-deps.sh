@@ -21,6 +21,7 @@ tests=(
   desktop-file-utils appstream
   dpkg-dev debhelper lintian
   x11-apps xdotool  # bench/window_frames.sh grabs the window from outside the game
+  clang libclang-rt-14-dev ccache  # the sanitizer tests and the fuzz targets (scripts/sanitized-tests.sh)
 )
 
 packages=("${play[@]}")

@@ -107,6 +107,7 @@ void checkCharacters(const std::string& name) {
 }
 
 std::string skeletonOf(const std::string& text) {
+    if (text.empty()) return {};  // the spoof checker refuses empty text
     UErrorCode status = U_ZERO_ERROR;
     const auto size = static_cast<int32_t>(text.size());
     const int32_t length = uspoof_getSkeletonUTF8(spoofChecker(), 0, text.data(), size, nullptr, 0, &status);

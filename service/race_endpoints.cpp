@@ -1,11 +1,11 @@
 #include "service/race_endpoints.h"
 
 #include <cstdlib>
-#include <iostream>
 
 #include "service/account_token.h"
 #include "service/bad_request.h"
 #include "service/base64.h"
+#include "service/log.h"
 #include "service/player_name.h"
 #include "service/request_fields.h"
 #include "service/trusted_recording.h"
@@ -39,7 +39,7 @@ Reply answer(const char* endpoint, Handler handler) {
         // Logged by the storage, once per outage.
         return Reply{503, "race storage unavailable, try again shortly", {{"Retry-After", "2"}}};
     } catch (const StoreError& failure) {
-        std::cerr << endpoint << ": storage failure: " << failure.what() << '\n';
+        logLine(Severity::Error, std::string(endpoint) + ": storage failure: " + failure.what());
         return refused(500, "storage failure");
     }
 }

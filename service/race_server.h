@@ -26,6 +26,8 @@ struct ServerSettings {
     int maxQueuedRequests = 4096;
     // Requests from these peers are counted against the client they name (X-Forwarded-For).
     TrustedProxies trustedProxies;
+    // How long a stop waits for requests in flight before it closes what is still open.
+    std::chrono::milliseconds drainTime{10000};
     // When set: requests, answers and connections are counted, and /healthz and /metrics served.
     const Operations* operations = nullptr;
 };
@@ -42,8 +44,11 @@ public:
 
     // Binds the listening socket and returns its port; throws std::runtime_error when it cannot.
     int bind();
-    // Serves until stop() is called (from any thread).
+    // Serves until a stop has drained every connection.
     void run();
+    // A graceful stop, callable from any thread: no new connections are taken, idle ones are
+    // closed, and every request already read is answered (with the connection closed after it).
+    // What is still open after the drain time is closed.
     void stop();
 
 private:

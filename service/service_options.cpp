@@ -81,6 +81,7 @@ ServiceOptions parseServiceOptions(const std::vector<std::string>& arguments) {
                whole(options.maxConnectionsPerAddress, "--max-connections-per-address", 0, 1'000'000))
         .value("--head-timeout", whole(options.headTimeoutMs, "--head-timeout", 100, 600'000))
         .value("--idle-timeout", whole(options.idleTimeoutMs, "--idle-timeout", 100, 3'600'000))
+        .value("--drain-seconds", whole(options.drainSeconds, "--drain-seconds", 0, 3600))
         .value("--signups-per-hour", whole(limits.signupsPerAddressPerHour, "--signups-per-hour", 0, 1'000'000'000))
         .value("--creates-per-hour", whole(limits.createsPerAccountPerHour, "--creates-per-hour", 0, 1'000'000'000))
         .value("--creates-per-address-per-hour",
@@ -129,6 +130,8 @@ Options:
                           20 seconds
   --idle-timeout MS       a kept-alive connection is closed after MS milliseconds without a
                           request (default 10000)
+  --drain-seconds N       on SIGINT or SIGTERM, wait up to N seconds (default 10) for the requests
+                          in flight to be answered before closing what is still open
   --db-connections N      database connections kept open (default: one per thread on SQLite,
                           16 on PostgreSQL, where all processes together must stay below the
                           server's max_connections)
@@ -149,12 +152,15 @@ is stored; each service process counts for itself, so with N processes give each
 
   --check-races           do not serve: check the recording of every stored race as create.php
                           checks a new one, print a line for each refused race and a summary,
-                          and exit (status 0 when every race is accepted, 1 when some are not)
+                          and exit (status 0 when every race is accepted, 1 when some are not,
+                          2 when the storage cannot be opened, a missing SQLite file included)
   --delete-refused        with --check-races: remove the refused races and their recordings
   --help                  this text
   --version               print the version and exit
 
-SIGINT or SIGTERM stops the service.
+SIGINT or SIGTERM stops the service gracefully: it takes no new connections, closes idle ones,
+answers every request it has already read and exits with status 0. SIGHUP is ignored: the log
+goes to standard error, which needs no reopening.
 
 Options take their value as --option VALUE or --option=VALUE.
 

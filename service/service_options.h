@@ -22,6 +22,7 @@ struct ServiceOptions {
     int maxConnectionsPerAddress = 256;
     int headTimeoutMs = 5000;   // a request's head, from its first byte
     int idleTimeoutMs = 10000;  // quiet on a kept-alive connection
+    int drainSeconds = 10;      // a stop's wait for requests in flight
     RateLimitSettings limits;
     bool allowTokenless = false;
     // Reverse proxies whose X-Forwarded-For names the client (IP addresses).

@@ -36,6 +36,8 @@ public:
     // "0" as a taken name: only a network error keeps it from paying out for a race that was not
     // stored, so it gets one.
     bool refusesByClosing(const ServiceRequest& request) const;
+    // The 405 answer to a method that `target` is not served for, naming the one it is.
+    Reply wrongMethod(std::string_view target) const;
     // The whole answer; may block on the storage, so it runs off the network threads.
     Reply answer(const ServiceRequest& request) const;
 

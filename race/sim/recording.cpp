@@ -21,9 +21,22 @@ void stepAlong(Vec2& at, const Sample& sample, int parts) {
 // A measured value exactly as a reader will get it back from the file.
 double asWritten(double value) { return *parseRecordingValue(recordingValue(value)); }
 
+// A value of the file as a reason quotes it: its first bytes, each one that is not printable
+// ASCII written as \xNN, so that the reason is plain text whatever the file holds.
 std::string shown(std::string_view value) {
     constexpr std::size_t kShown = 16;
-    std::string text(value.substr(0, kShown));
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    for (const char c : value.substr(0, kShown)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f) {
+            text += c;
+        } else {
+            text += "\\x";
+            text += kHex[byte >> 4];
+            text += kHex[byte & 0xf];
+        }
+    }
     if (value.size() > kShown) text += "...";
     return "\"" + text + "\"";
 }

@@ -1,6 +1,7 @@
 // Requests no game would send: each is refused with a 4xx answer and changes nothing stored.
 #include <gtest/gtest.h>
 
+#include "tests/service/raw_socket.h"
 #include "tests/service/service_fixture.h"
 
 namespace {
@@ -170,6 +171,42 @@ TEST_P(HostileTest, MalformedOversizedAndUnauthorisedRequestsAreRefused) {
         const WireAnswer answer = wire_->get(path);
         EXPECT_GE(answer.status, 400) << path;
         EXPECT_LT(answer.status, 500) << path;
+    }
+    expectNothingChanged();
+}
+
+// Requests that Beast's parser itself refuses, or would throw on, get an answer each, and the
+// service goes on serving.
+TEST_P(HostileTest, RequestsTooLargeOrOfAnotherMethodAreAnsweredAndTheServiceGoesOn) {
+    auto chunkedWithTrailer = [](size_t fieldSize) {
+        return "POST /cindertrack2/signup.php HTTP/1.1\r\nHost: test\r\nTransfer-Encoding: chunked\r\n\r\n"
+               "12\r\nuserid=0&game=User\r\n0\r\nX-Padding: " + std::string(fieldSize, 'p') + "\r\n\r\n";
+    };
+    struct Case {
+        std::string what, request;
+        int status;
+        std::string allow;
+    };
+    const std::vector<Case> cases = {
+        {"trailer field of 65,535 bytes", chunkedWithTrailer(65535), 431, ""},
+        {"trailer field of 65,536 bytes", chunkedWithTrailer(65536), 431, ""},
+        {"trailer field of 1,000,000 bytes", chunkedWithTrailer(1'000'000), 431, ""},
+        {"sign-up of 5 MB", "POST /cindertrack2/signup.php HTTP/1.1\r\nHost: test\r\nContent-Length: 5000000\r\n\r\n" +
+                                std::string(5'000'000, 'x'), 413, ""},
+        {"HEAD of /healthz", "HEAD /healthz HTTP/1.1\r\nHost: test\r\n\r\n", 405, "GET"},
+        {"PUT of a race", "PUT /cindertrack2/create.php HTTP/1.1\r\nHost: test\r\nContent-Length: 0\r\n\r\n", 405, "POST"},
+        {"GET of sign-up", "GET /cindertrack2/signup.php HTTP/1.1\r\nHost: test\r\n\r\n", 405, "POST"},
+        {"DELETE of a download", "DELETE /cindertrack2/download.php?RaceID=1 HTTP/1.1\r\nHost: test\r\n\r\n", 405, "GET"},
+    };
+    for (const auto& c : cases) {
+        RawSocket client(service_->port());
+        client.send(c.request);
+        const RawSocket::Answer answer = client.answer();
+        EXPECT_EQ(answer.status, c.status) << c.what << ": " << answer.head;
+        if (!c.allow.empty()) {
+            EXPECT_NE(answer.head.find("\r\nAllow: " + c.allow + "\r\n"), std::string::npos) << c.what;
+        }
+        EXPECT_EQ(wire_->get("/healthz").status, 200) << c.what;
     }
     expectNothingChanged();
 }

@@ -60,6 +60,25 @@ public:
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
     // True while the program has not ended.
     bool running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+    pid_t pid() const { return pid_; }
+
+    // Sends `signal` and waits up to `wait` for the program to end. Its wait status, or -1 when it
+    // was still running (it is then killed).
+    int signalAndWait(int signal, std::chrono::milliseconds wait) {
+        if (pid_ <= 0) return -1;
+        kill(pid_, signal);
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        int status = 0;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return status;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        stop();
+        return -1;
+    }
 
 private:
     static std::vector<std::string> withArguments(std::vector<std::string> arguments, const std::vector<std::string>& more) {

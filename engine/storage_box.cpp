@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <iostream>
@@ -98,6 +99,16 @@ const char* type_name(const BoxValue& value) {
     return kNames[value.index()];
 }
 
+const char* kind_name(int kind) {
+    switch (kind) {
+    case SQLITE_INTEGER: return "a whole number";
+    case SQLITE_FLOAT: return "a number";
+    case SQLITE_TEXT: return "a text";
+    case SQLITE_BLOB: return "bytes";
+    }
+    return "nothing";
+}
+
 // The stored value of one row, or nothing when its type is unknown or its value of another kind.
 std::optional<BoxValue> decode(const std::string& type, sqlite3_stmt* row, int column) {
     const int kind = sqlite3_column_type(row, column);
@@ -109,6 +120,12 @@ std::optional<BoxValue> decode(const std::string& type, sqlite3_stmt* row, int c
         if (std::isfinite(number)) return BoxValue(number);
     } else if (type == "text" && kind == SQLITE_TEXT) {
         return BoxValue(column_text(row, column));
+    } else if (type == "number" && kind == SQLITE_TEXT) {
+        // A number that ended up as its text is still that number.
+        const std::string text = column_text(row, column);
+        double number = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (error == std::errc() && end == text.data() + text.size() && std::isfinite(number)) return BoxValue(number);
     }
     // A row whose value is not of its stated type keeps what it actually holds; whoever reads the
     // key decides whether that value is any good.
@@ -159,6 +176,9 @@ Reading read_rows(sqlite3* db) {
             contents.unreadable[key] = "type '" + type + "' with no usable value";
             continue;
         }
+        const int kind = sqlite3_column_type(rows.get(), 2);
+        if (type != type_name(*value) || (type == "number" && kind == SQLITE_TEXT))
+            contents.mistyped[key] = "marked '" + type + "' but holding " + kind_name(kind);
         if (!contents.values.emplace(std::move(key), std::move(*value)).second) return std::string("a key appears twice");
     }
     return contents;
@@ -326,6 +346,7 @@ std::unique_ptr<StorageBox> StorageBox::open(const fs::path& path) {
         Contents contents = open_for_writing(path, db, upsert);
         box->values_ = std::move(contents.values);
         box->unreadable_ = std::move(contents.unreadable);
+        box->mistyped_ = std::move(contents.mistyped);
         box->db_ = db.release();
         box->upsert_ = upsert.release();
         return box;
@@ -340,6 +361,7 @@ std::unique_ptr<StorageBox> StorageBox::open(const fs::path& path) {
     Contents contents = read_without_writing(path);
     box->values_ = std::move(contents.values);
     box->unreadable_ = std::move(contents.unreadable);
+    box->mistyped_ = std::move(contents.mistyped);
     box->toldRefusal_ = box->refusal_->detail;
     std::cerr << "storage box: '" << path.string() << "' cannot be written (" << box->refusal_->detail
               << "); the game keeps its changes in memory and saves them once it can\n";
@@ -384,6 +406,7 @@ void StorageBox::store(const std::string& key, BoxValue value) {
     }
     values_.insert_or_assign(key, std::move(value));
     unreadable_.erase(key);
+    mistyped_.erase(key);
     dirty_.insert(key);
 }
 

@@ -65,6 +65,10 @@ public:
     // not text), by key, with why; they stay untouched in the file until their key is stored again.
     const std::map<std::string, std::string>& unreadableRows() const { return unreadable_; }
 
+    // Rows whose value was read but does not have the type the row states (a number kept as its
+    // text, a text in a row marked as a number), by key, with what they hold; all() has their value.
+    const std::map<std::string, std::string>& mistypedRows() const { return mistyped_; }
+
     const std::map<std::string, BoxValue>& all() const { return values_; }  // sorted by key
     bool contains(const std::string& key) const { return values_.contains(key); }
     // Typed helpers: the value when present with that type, otherwise nothing.
@@ -75,6 +79,7 @@ public:
     struct Contents {
         std::map<std::string, BoxValue> values;
         std::map<std::string, std::string> unreadable;
+        std::map<std::string, std::string> mistyped;
     };
 
 private:
@@ -87,6 +92,7 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     std::map<std::string, BoxValue> values_;
     std::map<std::string, std::string> unreadable_;
+    std::map<std::string, std::string> mistyped_;
     std::set<std::string> dirty_;  // keys stored since the last successful save
     std::optional<WriteRefusal> refusal_;
     std::string toldRefusal_;  // the refusal last printed: a save refused the same way again prints nothing

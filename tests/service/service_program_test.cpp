@@ -75,3 +75,15 @@ TEST(ServiceProgramTest, TwoProcessesShareOnePostgresDatabase) {
 }
 
 }  // namespace
+
+TEST(ServiceProgramTest, ItsDatabaseIsItsOwnersAloneWhenRunByHand) {
+    TempDir temp;
+    const auto database = temp.path() / "races.db";
+    const auto report = runCommand("umask 022; " + kService + " --check-races --db 'sqlite:" + database.string() + "'");
+    ASSERT_EQ(report.status, 0) << report.err;
+    for (const auto& file : std::filesystem::directory_iterator(temp.path())) {
+        const auto rights = std::filesystem::status(file.path()).permissions();
+        EXPECT_EQ(rights & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << file.path();
+    }
+}

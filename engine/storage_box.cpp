@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <stdlib.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -336,6 +338,28 @@ Contents read_without_writing(const fs::path& path) {
     return std::get<Contents>(std::move(reading));
 }
 
+// The box with its log as the next start would find them, read from a private copy in the
+// temporary folder: the box's own folder may take no write, and the index beside the log may be
+// out of step with it after a failed write. Nothing when the box cannot be read that way.
+std::optional<Contents> read_as_the_next_start_would(const fs::path& path) {
+    std::string folder = (fs::temp_directory_path() / "ct2-box-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) return std::nullopt;
+    std::optional<Contents> contents;
+    try {
+        const fs::path copy = fs::path(folder) / "box.db";
+        fs::copy_file(path, copy);
+        std::error_code noLog;
+        if (fs::exists(path.string() + "-wal", noLog)) fs::copy_file(path.string() + "-wal", copy.string() + "-wal");
+        Db db = connect_for_writing(copy);
+        Reading reading = read_box(db.get());
+        if (Contents* read = std::get_if<Contents>(&reading)) contents = std::move(*read);
+    } catch (const std::exception&) {
+    }
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return contents;
+}
+
 }  // namespace
 
 std::unique_ptr<StorageBox> StorageBox::open(const fs::path& path) {
@@ -393,6 +417,29 @@ bool StorageBox::reopen_for_writing() {
     return true;
 }
 
+// A commit whose log reached the file but could not be made durable is there for whoever reads
+// the box next, although SQLite reports it failed. The connection is closed leaving the log as it
+// is, and the box read afresh as the next start would read it.
+bool StorageBox::commit_is_on_disk() {
+    sqlite3_finalize(upsert_);
+    upsert_ = nullptr;
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    // The box is reopened for writing by the next save.
+    std::optional<Contents> onDisk = read_as_the_next_start_would(path_);
+    if (!onDisk) {
+        // Nothing tells what the file holds: the next save that can write rewrites the whole box.
+        std::cerr << "storage box: cannot read '" << path_.string() << "' back after a failed save\n";
+        return false;
+    }
+    for (const std::string& key : dirty_) {
+        const auto found = onDisk->values.find(key);
+        if (found == onDisk->values.end() || found->second != values_.at(key)) return false;
+    }
+    return true;
+}
+
 std::optional<BoxValue> StorageBox::retrieve(const std::string& key) const {
     const auto found = values_.find(key);
     if (found == values_.end()) return std::nullopt;
@@ -435,13 +482,23 @@ bool StorageBox::save() {
         toldRefusal_ = refusal_->detail;
         return false;
     }
+    bool committing = false;
     try {
         execute(db_, "BEGIN IMMEDIATE");
         for (const std::string& key : dirty_) write_entry(key, values_.at(key));
+        committing = true;
         execute(db_, "COMMIT");
     } catch (const SqliteFailure& failure) {
         sqlite3_reset(upsert_);
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (committing && commit_is_on_disk()) {
+            std::cerr << "storage box: the disk reported trouble while saving (" << one_line(failure.what())
+                      << ") but the box holds the save\n";
+            dirty_.clear();
+            refusal_.reset();
+            toldRefusal_.clear();
+            return true;
+        }
         refusal_ = refusal_of(failure.code, failure.system_errno, one_line(failure.what()));
         if (toldRefusal_ != refusal_->detail)
             std::cerr << "storage box: save failed, the changes are kept for the next save: " << failure.what() << '\n';

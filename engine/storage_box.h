@@ -56,6 +56,8 @@ public:
     // Makes everything stored since the last save durable in one transaction: a kill at any moment
     // leaves either the complete old or the complete new box on disk. Returns false (and keeps the
     // pending changes for the next save) if the disk refuses; prints why on stderr, once for each new reason.
+    // When the disk fails while the commit is being made durable, the file is read back: true if it
+    // holds the save after all (as the next start would find it), false if it does not or cannot be read.
     bool save();
     bool has_unsaved_changes() const { return !dirty_.empty(); }
     bool writable() const { return db_ != nullptr; }
@@ -85,6 +87,7 @@ public:
 private:
     explicit StorageBox(std::filesystem::path path) : path_(std::move(path)) {}
     bool reopen_for_writing();
+    bool commit_is_on_disk();
     void write_entry(const std::string& key, const BoxValue& value);
 
     std::filesystem::path path_;

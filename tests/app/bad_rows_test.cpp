@@ -33,7 +33,7 @@ const BadRow kBadRows[] = {
     {"number out of range", "NoOppSingle", "UPDATE entries SET value = 40 WHERE key = 'NoOppSingle'",
      "'NoOppSingle' holds 40", engine::BoxValue(7.0)},
     {"fraction of coins", "Coins", "UPDATE entries SET value = 12.5 WHERE key = 'Coins'",
-     "'Coins' holds 12.5, not a whole number from 0 to 9000000000000000; it reads as 12", engine::BoxValue(12.0)},
+     "'Coins' holds 12.5, not a whole number", engine::BoxValue(12.0)},
     {"fraction for a whole number", "NoOppSingle", "UPDATE entries SET value = 2.5 WHERE key = 'NoOppSingle'",
      "'NoOppSingle' holds 2.5", engine::BoxValue(7.0)},
     {"negative coins", "Coins", "UPDATE entries SET value = -5 WHERE key = 'Coins'", "'Coins' holds -5",

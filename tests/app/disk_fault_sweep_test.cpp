@@ -2,8 +2,9 @@
 // the championship final, for every call in turn: whatever the disk did, the box holds exactly
 // what the player was told. The disk is a preloaded shim that fails the Nth write, sync or rename
 // in the data folder and, as a full or broken disk does, every one after it.
-// By default a broken disk (EIO from the call on) and one full moment (ENOSPC at the call alone);
-// CT2_FULL_SWEEP=1 tries both errors both ways (scripts/disk-fault-sweep.sh).
+// Each run ends as the player leaves the game, or in a crash right after the player was told. By
+// default a broken disk (EIO from the call on) with both endings and one full moment (ENOSPC at the
+// call alone) before a crash; CT2_FULL_SWEEP=1 tries every mix (scripts/disk-fault-sweep.sh).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,7 +25,8 @@ struct Scenario {
     std::string name;
     std::string arguments;          // how the game is started on the prepared box
     std::vector<std::string> keys;  // what the step changes
-    std::string done;               // the trace of the step having been taken
+    std::string kept;               // the trace of the step taken (and saved, unless `refused` follows)
+    std::string refused;            // the trace of its save refused, where `kept` does not say
     void (*prepare)(engine::StorageBox& box);
 };
 
@@ -63,16 +65,18 @@ std::vector<std::string> withPoints(std::vector<std::string> keys) {
     return keys;
 }
 
-// The engine upgrade's "buy now" on the championship race settings, then the menus as they were.
+// The engine upgrade's "buy now" on the championship race settings.
 const std::string kBuyEngine = "20 tap 416 156\n";
+// Every trace line that tells the player how a step went, each after the step's save.
+const std::string kTold = "purchase upgrade engine|alert Purchase Failed|payout (stored|pending)|heat place|prize paid";
 
 const Scenario kScenarios[] = {
-    {"purchase", "--scene champracesettings --frames 40", {"Coins", "EngineUpgrade"}, "purchase upgrade engine",
+    {"purchase", "--scene champracesettings", {"Coins", "EngineUpgrade"}, "purchase upgrade engine", "",
      championship},
-    {"payout", "--scene results --frames 40", {"Coins"}, "payout ", singleRaceWon},
-    {"heat", "--scene champheat --frames 40", withPoints({"Coins", "ChampTrack", "ChampSession", "ChampHeats"}),
-     "heat place", heatRaced},
-    {"final", "--scene champfinal --frames 40", {"Coins", "ChampPayout"}, "prize paid", seasonOver},
+    {"payout", "--scene results", {"Coins"}, "payout stored", "", singleRaceWon},
+    {"heat", "--scene champheat", withPoints({"Coins", "ChampTrack", "ChampSession", "ChampHeats"}),
+     "heat place", "save refused", heatRaced},
+    {"final", "--scene champfinal", {"Coins", "ChampPayout"}, "prize paid", "save refused", seasonOver},
 };
 
 class DiskFaultSweep : public ::testing::TestWithParam<Scenario> {
@@ -94,15 +98,19 @@ protected:
     }
 
     // One run of the step on a fresh copy of the prepared box; the disk fails from call `failAt` on.
-    ProgramResult step(long failAt, const std::string& error, bool sticky) {
+    // A crashing run is killed as soon as the player has been told how the step went.
+    ProgramResult step(long failAt, const std::string& error, bool sticky, bool crash) {
         std::filesystem::remove_all(data_);
         std::filesystem::copy(pristine_, data_, std::filesystem::copy_options::recursive);
         const std::string environment =
             "CT2_FAULT_DIR=" + data_.string() + " CT2_FAULT_AT=" + std::to_string(failAt) + " CT2_FAULT_ERRNO=" + error +
             " CT2_FAULT_STICKY=" + (sticky ? "1" : "0") + " CT2_FAULT_COUNT_FILE=" + (dir_.path() / "count").string() +
             " LD_PRELOAD=" + CT2_DISK_FAULTS + " ASAN_OPTIONS=verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}";
-        return runCommand(environment + " " + CT2_BIN_DIR + "/cindertrack --headless --trace --seed 3 --country US --data-dir " +
-                          data_.string() + " --input " + (dir_.path() / "input").string() + " " + GetParam().arguments);
+        const std::string game = std::string(CT2_BIN_DIR) + "/cindertrack --headless --trace --seed 3 --country US --data-dir " +
+                                 data_.string() + " --input " + (dir_.path() / "input").string() + " " + GetParam().arguments;
+        if (!crash) return runCommand(environment + " " + game + " --frames 40");
+        return runCommand(environment + " TOLD='" + kTold + "' OUT=" + (dir_.path() / "told").string() + " sh " +
+                          (std::string(CT2_SOURCE_DIR) + "/tests/disk_faults/kill_when_told.sh ") + game + " --frames 3000");
     }
 
     Values onDisk() const {
@@ -114,13 +122,16 @@ protected:
         return values;
     }
 
-    // What the player was told, from the run's trace: the step was taken and kept, or not. A save
-    // the disk refused is kept in memory and tried again; the player hears it was lost only at quit.
-    static bool toldKept(const ProgramResult& run) {
-        const bool unconfirmed = contains(run.out, "payout pending") || contains(run.out, "save refused") ||
-                                 contains(run.out, "box read-only");
-        return contains(run.out, GetParam().done) && !contains(run.out, "alert Purchase Failed") &&
-               !(unconfirmed && contains(run.out, "unsaved at quit"));
+    enum class Told { Kept, Lost, Pending, Nothing };
+    // What the player was told, from the run's trace. A save the disk refused is kept in memory and
+    // tried again (pending: the box may hold either state), and at quit the player hears if it is lost.
+    static Told told(const ProgramResult& run) {
+        const Scenario& scenario = GetParam();
+        if (contains(run.out, "alert Purchase Failed") || contains(run.out, "unsaved at quit")) return Told::Lost;
+        const bool refused = contains(run.out, "payout pending") || contains(run.out, "save refused");
+        if (contains(run.out, scenario.kept) && (scenario.refused.empty() || !refused)) return Told::Kept;
+        if (refused || contains(run.out, "box read-only")) return Told::Pending;
+        return Told::Nothing;
     }
 
     TempDir dir_;
@@ -144,30 +155,40 @@ std::string shown(const Values& values) {
 }  // namespace
 
 TEST_P(DiskFaultSweep, TheBoxHoldsWhatThePlayerWasToldAtEveryFailingCall) {
-    const ProgramResult sound = step(0, "EIO", false);
+    const ProgramResult sound = step(0, "EIO", false, false);
     ASSERT_EQ(sound.status, 0) << sound.err;
-    ASSERT_TRUE(toldKept(sound)) << sound.out;
+    ASSERT_EQ(told(sound), Told::Kept) << sound.out;
     const Values after = onDisk();
     ASSERT_NE(after, before_) << "the step changes the box";
     const long calls = std::stol(readWhole(dir_.path() / "count"));
     ASSERT_GT(calls, 0);
 
-    const bool full = std::getenv("CT2_FULL_SWEEP") != nullptr;
     struct Fault {
         const char* error;
         bool sticky;
+        bool crash;
     };
-    std::vector<Fault> faults = {{"EIO", true}, {"ENOSPC", false}};
-    if (full) faults = {{"EIO", true}, {"ENOSPC", true}, {"EIO", false}, {"ENOSPC", false}};
+    std::vector<Fault> faults = {{"EIO", true, true}, {"ENOSPC", false, true}, {"EIO", true, false}};
+    if (std::getenv("CT2_FULL_SWEEP")) {
+        faults.clear();
+        for (const char* error : {"EIO", "ENOSPC"})
+            for (bool sticky : {true, false})
+                for (bool crash : {true, false}) faults.push_back({error, sticky, crash});
+    }
     for (const Fault& fault : faults) {
         for (long failAt = 1; failAt <= calls; ++failAt) {
-            SCOPED_TRACE(std::string(fault.error) + (fault.sticky ? " from call " : " at call ") + std::to_string(failAt));
-            const ProgramResult run = step(failAt, fault.error, fault.sticky);
+            SCOPED_TRACE(std::string(fault.error) + (fault.sticky ? " from call " : " at call ") + std::to_string(failAt) +
+                         (fault.crash ? ", then a crash" : ", then quit"));
+            const ProgramResult run = step(failAt, fault.error, fault.sticky, fault.crash);
             ASSERT_EQ(run.status, 0) << run.err;
             const Values held = onDisk();
-            EXPECT_EQ(held, toldKept(run) ? after : before_)
-                << "told " << (toldKept(run) ? "kept" : "not kept") << ", the box holds " << shown(held) << "\n"
-                << run.out << run.err;
+            const Told said = told(run);
+            const bool truthful = said == Told::Kept      ? held == after
+                                  : said == Told::Pending ? held == after || held == before_
+                                                          : held == before_;
+            EXPECT_TRUE(truthful) << "told " << static_cast<int>(said) << " (kept, lost, pending, nothing), the box holds "
+                                  << shown(held) << "\n"
+                                  << run.out << run.err;
         }
     }
 }

@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -154,7 +157,37 @@ Db connect(const std::string& name, int flags) {
     return db;
 }
 
-Db connect_for_writing(const fs::path& path) { return connect(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE); }
+// The box holds the account's token: it and the files SQLite keeps beside it (which take the
+// box's own rights when made) are for their owner's eyes only, older boxes made wider included.
+void keep_private(const fs::path& path) {
+    const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (made >= 0) ::close(made);
+    for (const std::string& suffix : {std::string(), std::string("-wal"), std::string("-shm")}) {
+        const int fd = ::open((path.string() + suffix).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat about {};
+        if (::fstat(fd, &about) == 0 && S_ISREG(about.st_mode) && (about.st_mode & 077) != 0)
+            ::fchmod(fd, about.st_mode & 0700);
+        ::close(fd);
+    }
+}
+
+Db connect_for_writing(const fs::path& path) {
+    keep_private(path);
+    return connect(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+// The first of the box's files that is a symbolic link; SQLite would refuse to open it, and the
+// game neither follows it nor moves it.
+std::optional<fs::path> linked_file(const fs::path& path) {
+    std::error_code ignored;
+    if (fs::is_symlink(fs::symlink_status(path, ignored))) return path;
+    for (const std::string& suffix : kSideFileSuffixes) {
+        const fs::path side = path.string() + suffix;
+        if (fs::is_symlink(fs::symlink_status(side, ignored))) return side;
+    }
+    return std::nullopt;
+}
 
 using Contents = StorageBox::Contents;
 // Either the box's contents or why the file is not a box.
@@ -364,6 +397,14 @@ std::optional<Contents> read_as_the_next_start_would(const fs::path& path) {
 
 std::unique_ptr<StorageBox> StorageBox::open(const fs::path& path) {
     auto box = std::unique_ptr<StorageBox>(new StorageBox(path));
+    if (const std::optional<fs::path> link = linked_file(path)) {
+        box->refusal_ = WriteRefusal{WriteTrouble::Other, "'" + link->string() + "' is a symbolic link"};
+        box->toldRefusal_ = box->refusal_->detail;
+        std::cerr << "storage box: '" << link->string()
+                  << "' is a symbolic link; the game neither reads nor writes through it and leaves it alone, and "
+                     "keeps its changes in memory\n";
+        return box;
+    }
     Db db;
     Statement upsert;
     try {
@@ -400,6 +441,10 @@ StorageBox::~StorageBox() {
 // Once the disk takes the box again, the whole box is written: the file may have been missing,
 // damaged or moved aside meanwhile.
 bool StorageBox::reopen_for_writing() {
+    if (const std::optional<fs::path> link = linked_file(path_)) {
+        refusal_ = WriteRefusal{WriteTrouble::Other, "'" + link->string() + "' is a symbolic link"};
+        return false;
+    }
     Db db;
     Statement upsert;
     try {

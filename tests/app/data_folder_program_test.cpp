@@ -174,7 +174,8 @@ TEST(DataFolderProgram, AnotherUserCanNeitherHoldTheLockNorRaiseTheWindow) {
     EXPECT_FALSE(contains(readWhole(out), "raise window")) << "another user's rings raise nothing";
 
     EXPECT_TRUE(app::InstanceLock::ringHolder(data));
-    while (!contains(readWhole(out), "raise window") && std::chrono::steady_clock::now() < deadline)
+    const auto rung = std::chrono::steady_clock::now();
+    while (!contains(readWhole(out), "raise window") && std::chrono::steady_clock::now() < rung + std::chrono::seconds(20))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_TRUE(contains(readWhole(out), "raise window")) << "the owner's ring does";
     ::kill(first, SIGTERM);

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs a command with its output in $OUT and kills it, as a crash would, once a line matching the
 # extended pattern $TOLD shows there; then prints the output.
-"$@" >"$OUT" &
+: >"$OUT"
+"$@" >>"$OUT" &
 pid=$!
 while kill -0 "$pid" 2>/dev/null; do
     if grep -qE "$TOLD" "$OUT"; then

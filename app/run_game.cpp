@@ -13,6 +13,7 @@
 
 #include "app/box_json.h"
 #include "app/command_line.h"
+#include "app/data_folder.h"
 #include "app/instance_lock.h"
 #include "app/scene_list.h"
 #include "app/startup.h"
@@ -91,8 +92,8 @@ void saveBeforeQuitting(const CommandLine& options, game::Game& game) {
 
 int run(const CommandLine& options) {
     game::Config config = makeConfig(options);
+    makeDataFolder(config.dataDir);
     std::error_code cannotMake;
-    std::filesystem::create_directories(config.dataDir, cannotMake);
     // A folder that could not even be made holds no box to guard: the game plays from memory.
     std::unique_ptr<InstanceLock> lock;
     const bool folderMade = std::filesystem::is_directory(config.dataDir, cannotMake);

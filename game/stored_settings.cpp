@@ -8,7 +8,8 @@ namespace {
 
 std::optional<engine::BoxValue> validValue(const engine::StorageBox& box, const SettingKey& key) {
     std::optional<engine::BoxValue> stored = box.retrieve(key.name);
-    if (stored && key.setting->accepts(*stored)) return stored;
+    if (!stored) return key.firstRunValue();
+    if (std::optional<engine::BoxValue> readable = key.setting->readable(*stored)) return readable;
     return key.firstRunValue();
 }
 

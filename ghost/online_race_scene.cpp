@@ -159,8 +159,6 @@ void OnlineRaceScene::finishRecording() {
         return;
     }
     game_.rt.trace("recording failed: " + file_.error());
-    std::error_code ignored;
-    std::filesystem::remove(file_.path(), ignored);
 }
 
 // The player's ten laps count from the first crossing of the line, whoever started the clock.

@@ -1,10 +1,10 @@
 #include "ghost/upload_scenes.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "game/text_functions.h"
 #include "engine/alert.h"
+#include "engine/folder_file.h"
 #include "game/network/account.h"
 #include "game/network/challenge_message.h"
 #include "game/network/idle_timer.h"
@@ -25,12 +25,8 @@ constexpr engine::Color kBlack{0, 0, 0, 1};
 
 // The whole recording file, or nothing when it cannot be read.
 std::optional<std::string> readRecording(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return bytes.str();
+    std::string error;
+    return engine::readFolderFile(file, race::kMaxRecordingBytes, error);
 }
 
 // 2,000 coins for the publication, and the fastest lap bonus for a newly created race: after a

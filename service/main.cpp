@@ -1,5 +1,6 @@
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <iostream>
 #include <thread>
@@ -31,6 +32,8 @@ void raiseOpenFileLimit() {
 
 int main(int argc, char** argv) {
     using namespace service;
+    // The races, their accounts' tokens and the log are the service's alone, however it is started.
+    ::umask(::umask(0) | 077);
     ServiceOptions options;
     try {
         options = parseServiceOptions(std::vector<std::string>(argv + 1, argv + argc));

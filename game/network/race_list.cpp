@@ -37,7 +37,9 @@ std::optional<RaceEntry> parseEntry(const std::string& text) {
                             wholeIn(fields[4], 1, 12, carId) && wholeIn(fields[6], 1, 2, side) &&
                             wholeIn(fields[8], 0, INT64_MAX / 10, entry.total) && wholeIn(fields[9], 1, 4, carClass) &&
                             wholeIn(fields[10], 1, 99, number);
-    if (!numbersFit || !isPlayerName(fields[7]) || !showableTime(fields[2])) return std::nullopt;
+    if (!numbersFit || !isPlayerName(fields[7]) || !showableTime(fields[2]) || !isPlainText(fields[3]) ||
+        !isPlainText(fields[5]))
+        return std::nullopt;
     entry.raceId = fields[0];
     entry.track = static_cast<int>(track);
     entry.time = fields[2];

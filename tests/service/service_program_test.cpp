@@ -1,5 +1,6 @@
 // The ct2-service program as an operator runs it: help, the more-games folder, shared PostgreSQL.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -93,3 +94,18 @@ TEST(ServiceProgramTest, TwoProcessesShareOnePostgresDatabase) {
 }
 
 }  // namespace
+
+TEST(ServiceProgramTest, ItsDatabaseIsItsOwnersAloneWhenRunByHand) {
+    TempDir temp, logs;
+    const mode_t before = umask(022);
+    {
+        ServiceProcess service("sqlite:" + (temp.path() / "races.db").string(), logs.path() / "service.log");
+        EXPECT_EQ(Wire(service.port()).post("signup.php", "userid=0&game=User").status, 200);
+    }
+    umask(before);
+    for (const auto& file : std::filesystem::directory_iterator(temp.path())) {
+        const auto rights = std::filesystem::status(file.path()).permissions();
+        EXPECT_EQ(rights & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << file.path();
+    }
+}

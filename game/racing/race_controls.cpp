@@ -84,7 +84,9 @@ bool RaceControls::holds(const engine::KeyEvent& e) {
 int RaceControls::throttleWithNothingHeld() const { return acceleratesByItself_ ? 1 : 0; }
 
 void RaceControls::applyHeld() {
-    setSteer(held_.steer());
+    const int keys = held_.steer(false);
+    race_.holdSteerKeys(keys);
+    if (keys == 0) setSteer(held_.steer());  // a touch still held steers by its own rule
     int throttle = held_.throttle();
     setThrottle(throttle != 0 ? throttle : throttleWithNothingHeld());
 }
@@ -107,6 +109,7 @@ void RaceControls::setThrottle(int direction) {
 
 void RaceControls::pause() {
     if (stopped_ || !live_) return;
+    race_.holdSteerKeys(0);
     setSteer(0);
     setThrottle(throttleWithNothingHeld());
     live_ = false;
@@ -125,7 +128,7 @@ void RaceControls::focusLost() {
 
 // A touch that began before the start does not steer after it; a held key or button does.
 void RaceControls::raceStarted() {
-    if (live_ && !stopped_) setSteer(held_.steer(false));
+    if (live_ && !stopped_) race_.holdSteerKeys(held_.steer(false));
 }
 
 void RaceControls::stop() { stopped_ = true; }

@@ -246,3 +246,41 @@ TEST_F(OnlineRaceSceneTest, TheIdleTimerComesBackOnHoweverAChallengeEnds) {
         run(30);
     }
 }
+
+// A held steering key turns the car while it is held and stops it within a tick of its release,
+// as the recorded run shows; a short hold still turns.
+TEST_F(OnlineRaceSceneTest, AHeldKeyStopsTurningOnItsReleaseInTheRecordedRun) {
+    game->config.autopilot = false;
+    struct Hold {
+        int ticks;
+        int mostTurningTicks;  // the hold and one tick after it
+    };
+    for (Hold hold : {Hold{4, 5}, Hold{8, 9}, Hold{20, 21}, Hold{50, 51}}) {
+        game->g.CreateRace = true;
+        auto* scene = openRace();
+        ASSERT_TRUE(scene);
+        for (int i = 0; i < 30 * 10 && !scene->race().started(); ++i) rt->step();
+        run(15);
+        engine::KeyEvent key;
+        ASSERT_TRUE(engine::keyboardEvent("Left", true, false, key));
+        rt->key(key);
+        run(hold.ticks);
+        ASSERT_TRUE(engine::keyboardEvent("Left", false, false, key));
+        rt->key(key);
+        run(20);
+        rt->key({"back", true});
+        run(20);
+        rt->tap(340, 270);  // End race
+        run(20);
+        std::string error;
+        auto recording = race::loadRecording(dataFile(), error);
+        ASSERT_TRUE(recording) << error;
+        const auto& samples = recording->samples;
+        int turning = 0;
+        for (std::size_t i = 1; i < samples.size(); ++i)
+            if (samples[i].heading != samples[i - 1].heading) ++turning;
+        EXPECT_GE(turning, 1) << hold.ticks << "-tick hold";
+        EXPECT_LE(turning, hold.mostTurningTicks) << hold.ticks << "-tick hold";
+        EXPECT_GT(std::fabs(samples.back().heading - samples.front().heading), 3 * hold.ticks) << hold.ticks << "-tick hold";
+    }
+}

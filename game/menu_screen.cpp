@@ -58,7 +58,13 @@ void MenuScreen::purchaseNotSaved() {
                       {"OK"});
 }
 
-void MenuScreen::background() { picture("images/bg.png", 600, 400, 240, 160); }
+// The backdrop covers the whole screen, whatever its shape; the menu itself stays within the
+// content area in the middle.
+void MenuScreen::background() {
+    const engine::ScreenShape& screen = game_.rt.screen();
+    const float cover = screen.coverScale(600, 400);
+    picture("images/bg.png", 600 * cover, 400 * cover, screen.centreX(), screen.centreY());
+}
 
 void MenuScreen::title(const std::string& path) { picture(path, 240, 48, 200, kTitleY); }
 

@@ -6,9 +6,11 @@
 namespace race {
 
 LoadingScene::LoadingScene(game::Game& game, std::string raceScene) : game::GameScene(game) {
-    auto bg = view_->make<engine::Image>("images/bg.png", 600, 400);
-    bg->x = 240;
-    bg->y = 160;
+    const engine::ScreenShape& screen = game.rt.screen();
+    const float cover = screen.coverScale(600, 400);
+    auto bg = view_->make<engine::Image>("images/bg.png", 600 * cover, 400 * cover);
+    bg->x = screen.centreX();
+    bg->y = screen.centreY();
     int64_t layout = game::wholeSetting(game.scores, game::settings::ButConfig);
     auto card = view_->make<engine::Image>(layout == 1 ? "images/loading.png" : "images/loading2.png", 300, 150);
     card->x = 240;

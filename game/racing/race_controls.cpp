@@ -12,11 +12,15 @@ RaceControls::RaceControls(engine::Group& parent, engine::Runtime& rt, engine::O
         addTouchArea(parent, 240 - 200, 50 + 200, 400, 400, 0.01f, "", Control::SteerLeft);
         addTouchArea(parent, 240 + 200, 50 + 200, 400, 400, 0.01f, "", Control::SteerRight);
     } else {
+        // The buttons keep to the screen's bottom corners.
+        const engine::ScreenShape& screen = rt.screen();
+        auto atEdge = [&screen](float x) { return x < 240 ? x + screen.left : x + screen.right - engine::kContentWidth; };
+        const float y = 260 + screen.bottom - engine::kContentHeight;
         bool layout2 = butConfig == 2;
-        addTouchArea(parent, layout2 ? 310 : 80, 260, 80, 150, 0.6f, "images/butturnl.png", Control::SteerLeft);
-        addTouchArea(parent, layout2 ? 400 : 170, 260, 80, 150, 0.6f, "images/butturnr.png", Control::SteerRight);
-        addTouchArea(parent, layout2 ? 170 : 400, 260, 80, 150, 0.6f, "images/butgo.png", Control::Accelerate);
-        addTouchArea(parent, layout2 ? 80 : 310, 260, 80, 150, 0.6f, "images/butbrake.png", Control::Brake);
+        addTouchArea(parent, atEdge(layout2 ? 310 : 80), y, 80, 150, 0.6f, "images/butturnl.png", Control::SteerLeft);
+        addTouchArea(parent, atEdge(layout2 ? 400 : 170), y, 80, 150, 0.6f, "images/butturnr.png", Control::SteerRight);
+        addTouchArea(parent, atEdge(layout2 ? 170 : 400), y, 80, 150, 0.6f, "images/butgo.png", Control::Accelerate);
+        addTouchArea(parent, atEdge(layout2 ? 80 : 310), y, 80, 150, 0.6f, "images/butbrake.png", Control::Brake);
     }
     rt.onKey([this](const engine::KeyEvent& e) { return onKey(e); }, owner);
     // Keys and buttons pressed before the race opened (on the loading screen) and still held count.

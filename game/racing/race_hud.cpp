@@ -1,5 +1,8 @@
 #include "game/racing/race_hud.h"
 
+#include <algorithm>
+
+#include "engine/runtime.h"
 #include "game/text_functions.h"
 
 namespace race {
@@ -24,9 +27,19 @@ void RaceHud::keepCentre(engine::Text& text, const std::string& value, float cen
     text.x = centre;
 }
 
-RaceHud::RaceHud(engine::Group& parent, const Race& race) {
+RaceHud::RaceHud(engine::Group& hud, const Race& race, const engine::ScreenShape& screen) {
+    // The standings and the left of the top bar keep to the screen's left edge, the race clock
+    // to its right edge; the rest stays centred.
+    auto atEdge = [&hud, &screen](float x) {
+        auto side = hud.make<engine::Group>();
+        side->x = x;
+        side->y = screen.top;
+        return side;
+    };
+    auto leftSide = atEdge(screen.left);
+    engine::Group& standings = *leftSide;
     // A dark backing keeps the standings readable over kerbs and scenery.
-    standingsBacking_ = parent.make<engine::Rect>(88, 20.0f * static_cast<float>(race.carCount()) + 6,
+    standingsBacking_ = standings.make<engine::Rect>(88, 20.0f * static_cast<float>(race.carCount()) + 6,
                                                   engine::Color{0.04f, 0.05f, 0.08f, 1});
     standingsBacking_->anchorX = standingsBacking_->anchorY = 0;
     standingsBacking_->x = 2;
@@ -34,63 +47,64 @@ RaceHud::RaceHud(engine::Group& parent, const Race& race) {
     standingsBacking_->alpha = 0.55f;
     // Standings: one row per place, a helmet per car on the row of its place.
     for (int place = 1; place <= race.carCount(); ++place) {
-        auto label = parent.make<engine::Text>(game::placeLabel(place) + ": ", 13);
+        auto label = standings.make<engine::Text>(game::placeLabel(place) + ": ", 13);
         label->x = 30;
         label->y = rowY(place);
         rowLabels_.push_back(label);
-        auto flag = parent.make<engine::Image>("images/flag.png", 20, 12);
+        auto flag = standings.make<engine::Image>("images/flag.png", 20, 12);
         flag->x = 75;
         flag->y = rowY(place);
         flag->isVisible = false;
         rowFlags_.push_back(flag);
     }
     for (const auto& car : race.computers()) {
-        auto helmet = parent.make<engine::Image>("images/helmet" + std::to_string(car->myColor()) + ".png", 10, 10);
+        auto helmet = standings.make<engine::Image>("images/helmet" + std::to_string(car->myColor()) + ".png", 10, 10);
         helmet->x = 50;
         helmets_.push_back(helmet);
     }
-    auto mine = parent.make<engine::Image>("images/helmet" + std::to_string(race.player().carId()) + ".png", 15, 15);
+    auto mine = standings.make<engine::Image>("images/helmet" + std::to_string(race.player().carId()) + ".png", 15, 15);
     mine->x = 50;
     helmets_.insert(helmets_.begin(), mine);
 
-    getReady_ = parent.make<engine::Image>("images/getready.png", 200, 50);
+    getReady_ = hud.make<engine::Image>("images/getready.png", 200, 50);
     getReady_->x = 240;
     getReady_->y = 90;
-    go_ = parent.make<engine::Image>("images/go.png", 200, 50);
+    go_ = hud.make<engine::Image>("images/go.png", 200, 50);
     go_->x = 240;
     go_->y = 90;
     go_->isVisible = false;
-    bigFlag_ = parent.make<engine::Image>("images/flag.png", 80, 50);
+    bigFlag_ = hud.make<engine::Image>("images/flag.png", 80, 50);
     bigFlag_->x = 240;
     bigFlag_->y = 90;
     bigFlag_->isVisible = false;
-    target_ = parent.make<engine::Image>("images/target.png", 70, 70);
+    target_ = hud.make<engine::Image>("images/target.png", 70, 70);
     target_->x = 240;
     target_->y = 160;
 
-    auto bar = parent.make<engine::Rect>(800, 40, engine::Color{0, 0, 0, 1});
+    auto bar = hud.make<engine::Rect>(std::max(800.0f, screen.width() + 20), 40, engine::Color{0, 0, 0, 1});
     bar->x = 240;
-    bar->y = kBarMiddle;
+    bar->y = screen.top + kBarMiddle;
     bar->alpha = 0.5f;
-    pauseIcon_ = parent.make<engine::Image>("images/pause.png", 30, 30);
+    auto barLeft = atEdge(screen.left), rightSide = atEdge(screen.right - engine::kContentWidth);
+    pauseIcon_ = barLeft->make<engine::Image>("images/pause.png", 30, 30);
     pauseIcon_->x = 20;
     pauseIcon_->y = kBarMiddle;
     pauseIcon_->alpha = 0.3f;
 
-    bestLap_ = barText(parent, std::string("Best Lap: ") + game::kNoTime, kBarMiddle - 10);
+    bestLap_ = barText(hud, std::string("Best Lap: ") + game::kNoTime, screen.top + kBarMiddle - 10);
     bestLap_->x = 240;
-    lastLap_ = barText(parent, std::string("Last Lap: ") + game::kNoTime, kBarMiddle + 10);
+    lastLap_ = barText(hud, std::string("Last Lap: ") + game::kNoTime, screen.top + kBarMiddle + 10);
     lastLap_->x = 240;
-    auto total = barText(parent, "Total Time:", kBarMiddle - 9);
+    auto total = barText(*rightSide, "Total Time:", kBarMiddle - 9);
     total->anchorX = 1;
     total->x = 420;
-    clock_ = barText(parent, game::lapTimeText(0), kBarMiddle + 9);
+    clock_ = barText(*rightSide, game::lapTimeText(0), kBarMiddle + 9);
     clock_->anchorX = 1;
     clock_->x = 420;
-    lap_ = barText(parent, "Lap: 0/" + std::to_string(race.laps()), kBarMiddle - 9);
+    lap_ = barText(*barLeft, "Lap: 0/" + std::to_string(race.laps()), kBarMiddle - 9);
     lapCentre_ = 60 + lap_->width() / 2;
     lap_->x = lapCentre_;
-    position_ = barText(parent, "Position: " + std::to_string(race.playerSlot()), kBarMiddle + 9);
+    position_ = barText(*barLeft, "Position: " + std::to_string(race.playerSlot()), kBarMiddle + 9);
     positionCentre_ = 60 + position_->width() / 2;
     position_->x = positionCentre_;
     update(race);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/display.h"
+#include "engine/screen_shape.h"
 #include "race/sim/race.h"
 
 namespace race {
@@ -12,7 +13,8 @@ namespace race {
 // the finish flag and the target ring round the player's car.
 class RaceHud {
 public:
-    RaceHud(engine::Group& parent, const Race& race);
+    // The edges of the screen that the standings and the top bar's ends keep to.
+    RaceHud(engine::Group& hud, const Race& race, const engine::ScreenShape& screen);
 
     void update(const Race& race);          // clock, lap, position and helmets
     void lapCompleted(const Race& race);    // last and best lap texts

@@ -27,8 +27,11 @@ RaceScene::RaceScene(game::Game& game, RaceSettings settings) : GameScene(game),
 
     track_ = std::make_unique<TrackView>(*view_, *race_, settings_.display.camera, game_.rt.random);
     auto hud = view_->make<engine::Group>();
-    map_ = std::make_unique<TrackMap>(*hud, *race_);
-    hud_ = std::make_unique<RaceHud>(*hud, *race_);
+    auto mapSide = hud->make<engine::Group>();
+    mapSide->x = game_.rt.screen().left;
+    mapSide->y = game_.rt.screen().top;
+    map_ = std::make_unique<TrackMap>(*mapSide, *race_);
+    hud_ = std::make_unique<RaceHud>(*hud, *race_, game_.rt.screen());
     speed_ = std::make_unique<SpeedReadout>(*hud, *race_);
     hud_->pauseIcon()->onTap = [this](const engine::TapEvent&) {
         togglePause();

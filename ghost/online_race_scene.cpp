@@ -1,5 +1,6 @@
 #include "ghost/online_race_scene.h"
 
+#include <algorithm>
 
 #include "game/game_scene.h"
 #include "engine/alert.h"
@@ -14,6 +15,9 @@ namespace ghost {
 namespace {
 
 constexpr float kModifiedPlateScale = 0.7f;  // the recorded car's plate; the player's is drawn at 0.6
+// The recorded car is a ghost: see-through, so that it cannot be taken for the player's own car
+// even when both are the same car in the same colours.
+constexpr float kGhostOpacity = 0.45f;
 
 std::filesystem::path recordingPath(const game::Game& game) { return game.config.dataDir / "data.txt"; }
 
@@ -99,6 +103,8 @@ OnlineRaceScene::OnlineRaceScene(game::Game& game, std::optional<race::Recording
     } else {
         if (race_->computers().front()->carClass() == race::CarClass::Modified)
             track_->computerNumber(0)->setScale(kModifiedPlateScale);
+        track_->setComputerCarOpacity(0, kGhostOpacity);
+        hud_->setComputerHelmetOpacity(0, kGhostOpacity);
         showGhost();
     }
     after(kStandingStartMs, [this] { race_->start(); });
@@ -112,8 +118,9 @@ void OnlineRaceScene::showGhost() {
         gapReadout_->setPaused(race_->paused());
         if (nameTag_) {
             const race::ComputerCar& recorded = *race_->computers().front();
+            // The tag stays solid over the see-through car and fades out with it.
             nameTag_->follow(recorded.position(), race::cameraZoom(settings_.display.camera).zoom,
-                             track_->computerNumber(0)->alpha);
+                             std::min(1.0f, track_->computerNumber(0)->alpha / kGhostOpacity));
         }
         if (!gap_ || race_->paused()) return;
         if (auto reading = gap_->update(race_->player().lap.CheckCounter, run_->recorder().ticks())) {

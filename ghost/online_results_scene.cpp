@@ -5,6 +5,7 @@
 #include "game/text_functions.h"
 #include "ghost/my_ghosts_scene.h"
 #include "ghost/online_payout.h"
+#include "ghost/personal_ghosts.h"
 
 namespace ghost {
 
@@ -30,6 +31,17 @@ std::optional<std::string> rowCarPicture(const game::Game& game, const std::stri
         return race::carPicture(wholeSetting(game.scores, MultiCarType), wholeSetting(game.scores, MultiCar));
     if (!game.g.OtherCar || *game.g.OtherCar < 1 || *game.g.OtherCar > 12) return std::nullopt;
     return race::carPicture(game.g.CarType, *game.g.OtherCar);
+}
+
+// The name beside a row's car: the player's own for "me" ("You" before sign-up), the recorded
+// car's player otherwise ("Your ghost" when it is the player's own earlier run).
+std::string rowName(const game::Game& game, const std::string& entry) {
+    if (entry == "me") {
+        std::string name = game::storedText(game.scores, UserName).value_or("");
+        return name.empty() ? kOwnGhostName : name;
+    }
+    if (!game.g.GhostName) return "";
+    return *game.g.GhostName == kOwnGhostName ? "Your ghost" : *game.g.GhostName;
 }
 
 }  // namespace
@@ -76,7 +88,8 @@ OnlineResultsScene::OnlineResultsScene(game::Game& game)
 
 void OnlineResultsScene::showClassificationOf(const std::vector<std::string>& entries) {
     std::vector<race::ClassificationRow> rows;
-    for (const std::string& entry : entries) rows.push_back({rowCarPicture(game_, entry), entry == "me"});
+    for (const std::string& entry : entries)
+        rows.push_back({rowCarPicture(game_, entry), entry == "me", rowName(game_, entry)});
     race::showClassification(*view_, rows, 351);
 }
 

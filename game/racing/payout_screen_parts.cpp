@@ -101,6 +101,15 @@ void showClassification(engine::Group& view, const std::vector<ClassificationRow
         }
         placePicture(view, cupPicture(place), 30, 30, cupX, y);
         if (row.carPicture) placePicture(view, *row.carPicture, 35, 35, cupX + 40, y);
+        if (!row.name.empty()) {
+            // Left-aligned after the car, shrunk to the room left on the panel.
+            constexpr float kNameRoom = 60;
+            auto name = view.make<engine::Text>(row.name, 13);
+            name->anchorX = 0;
+            name->x = cupX + 60;
+            name->y = y;
+            if (name->width() > kNameRoom) name->setScale(kNameRoom / name->width());
+        }
     }
 }
 

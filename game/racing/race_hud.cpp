@@ -140,6 +140,10 @@ void RaceHud::playerFinished(const Race& race) {
     update(race);
 }
 
+void RaceHud::setComputerHelmetOpacity(int index, float alpha) {
+    if (index >= 0 && static_cast<size_t>(index) + 1 < helmets_.size()) helmets_[static_cast<size_t>(index) + 1]->alpha = alpha;
+}
+
 void RaceHud::hideStandings() {
     standingsHidden_ = true;
     standingsBacking_->isVisible = false;

@@ -24,6 +24,8 @@ public:
     // A race run alone (the online race's create mode): no helmets, row labels, row flags or
     // "Position:" read-out.
     void hideStandings();
+    // The helmet of computer car `index` (0..N-1) drawn at `alpha`, as its car is.
+    void setComputerHelmetOpacity(int index, float alpha);
 
     std::shared_ptr<engine::Image> pauseIcon() const { return pauseIcon_; }
     std::shared_ptr<engine::Image> getReady() const { return getReady_; }

@@ -263,6 +263,13 @@ void TrackView::setComputerCarVisible(int index, bool visible) {
     computers_[static_cast<size_t>(index)].shadow->isVisible = visible;
 }
 
+void TrackView::setComputerCarOpacity(int index, float alpha) {
+    if (index < 0 || index >= static_cast<int>(computers_.size())) return;
+    computers_[static_cast<size_t>(index)].body->alpha = alpha;
+    computers_[static_cast<size_t>(index)].number->alpha = alpha;
+    computers_[static_cast<size_t>(index)].shadow->alpha = kShadowAlpha * alpha;
+}
+
 std::shared_ptr<engine::Image> TrackView::computerNumber(int index) const {
     if (index < 0 || index >= static_cast<int>(computers_.size())) return nullptr;
     return computers_[static_cast<size_t>(index)].number;

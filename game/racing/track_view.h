@@ -53,6 +53,7 @@ public:
     static constexpr size_t kSkidMarks = 400;
     void fadeOutComputerCar(engine::Runtime& rt, engine::Owner owner, int index);  // index 0..N-1
     void setComputerCarVisible(int index, bool visible);  // the car, its race number and shadow
+    void setComputerCarOpacity(int index, float alpha);   // the car and its race number; the shadow in step
     std::shared_ptr<engine::Image> computerNumber(int index) const;
 
     engine::Group& world() { return *world_; }

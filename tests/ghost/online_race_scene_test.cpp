@@ -284,3 +284,31 @@ TEST_F(OnlineRaceSceneTest, AHeldKeyStopsTurningOnItsReleaseInTheRecordedRun) {
         EXPECT_GT(std::fabs(samples.back().heading - samples.front().heading), 3 * hold.ticks) << hold.ticks << "-tick hold";
     }
 }
+
+// Against a recording of the same car in the same colours, the recorded car and its helmet in the
+// standings are see-through; the player's own car, plate and helmet are not.
+TEST_F(OnlineRaceSceneTest, TheRecordedCarIsDrawnAsAGhost) {
+    const race::Recording downloaded = ghost_test::recordedRun(2, "b", 7).recording;
+    scores->store("MultiCarType", 3.0);
+    scores->store("MultiCar", 7.0);
+    scores->store("TrackID", 2.0);
+    challenge(downloaded, 7, 2);
+    auto* scene = openRace();
+    ASSERT_TRUE(scene);
+    run(30 * 7);
+    std::vector<std::shared_ptr<engine::Sprite>> cars;
+    collectAll<engine::Sprite>(*scene->view(), [](const engine::Sprite&) { return true; }, cars);
+    std::vector<float> carAlphas, helmetAlphas;
+    for (auto& car : cars)
+        if (car->isVisible) carAlphas.push_back(car->alpha);
+    for (auto& helmet : pictures("images/helmet7.png")) helmetAlphas.push_back(helmet->alpha);
+    std::sort(carAlphas.begin(), carAlphas.end());
+    std::sort(helmetAlphas.begin(), helmetAlphas.end());
+    ASSERT_EQ(carAlphas.size(), 2u);
+    EXPECT_LT(carAlphas[0], 0.6f);
+    EXPECT_EQ(carAlphas[1], 1.0f);
+    ASSERT_EQ(helmetAlphas.size(), 2u);
+    EXPECT_LT(helmetAlphas[0], 0.6f);
+    EXPECT_EQ(helmetAlphas[1], 1.0f);
+    if (const char* shot = std::getenv("CT2_GHOST_SHOT")) rt->screenshot(shot);
+}

@@ -181,3 +181,29 @@ TEST_F(OnlineResultsTest, AVideoRewardIsPaidOnceAndBackKeepsEverything) {
     EXPECT_EQ(storedCoins(), 5000);
     EXPECT_FALSE(rt->audio().isPlaying(kBeepChannel));
 }
+
+// Each row names its driver beside the car: the player (by the signed-up name, "You" before
+// sign-up) and the recorded car's player, whose own earlier run reads "Your ghost".
+TEST_F(OnlineResultsTest, NamesBothDriversBesideTheirCars) {
+    struct Case {
+        const char* record;
+        const char* userName;
+        const char* ghostName;
+        std::vector<std::string> names;  // in finishing order
+    };
+    for (const Case& c : {Case{"me,op", "Ann", "Bo", {"Ann", "Bo"}}, Case{"7,me", "Ann", "Bo", {"Bo", "Ann"}},
+                          Case{"7,me", "", ghost::kOwnGhostName, {"Your ghost", "You"}}}) {
+        SCOPED_TRACE(c.record);
+        scores->store("UserName", std::string(c.userName));
+        game->g.GhostName = c.ghostName;
+        open(c.record, false);
+        std::vector<std::shared_ptr<engine::Text>> texts;
+        collect(*scenes->current()->view(), texts);
+        std::vector<std::pair<float, std::string>> shown;  // by height on the screen
+        for (auto& t : texts)
+            if (std::find(c.names.begin(), c.names.end(), t->text()) != c.names.end()) shown.emplace_back(t->y, t->text());
+        std::sort(shown.begin(), shown.end());
+        ASSERT_EQ(shown.size(), c.names.size());
+        for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i].second, c.names[i]);
+    }
+}

@@ -36,8 +36,8 @@ RaceHud::RaceHud(engine::Group& hud, const Race& race, const engine::ScreenShape
         side->y = screen.top;
         return side;
     };
-    auto leftSide = atEdge(screen.left);
-    engine::Group& standings = *leftSide;
+    standings_ = atEdge(screen.left);
+    engine::Group& standings = *standings_;
     // A dark backing keeps the standings readable over kerbs and scenery.
     standingsBacking_ = standings.make<engine::Rect>(88, 20.0f * static_cast<float>(race.carCount()) + 6,
                                                   engine::Color{0.04f, 0.05f, 0.08f, 1});
@@ -117,6 +117,17 @@ void RaceHud::update(const Race& race) {
     keepCentre(*position_, "Position: " + std::to_string(race.player().lap.myPosition), positionCentre_);
     helmets_[0]->y = rowY(race.player().lap.myPosition);
     for (size_t i = 0; i < race.computers().size(); ++i) helmets_[i + 1]->y = rowY(race.computers()[i]->lap.myPosition);
+}
+
+void RaceHud::fadeStandingsOver(engine::Point car) {
+    constexpr float kMargin = 24;                  // about a car's length round the panel
+    constexpr float kFaded = 0.2f, kStep = 0.1f;   // a third of a second to fade either way
+    const engine::Point corner = standingsBacking_->toContent({0, 0});
+    const bool under = car.x > corner.x - kMargin && car.x < corner.x + standingsBacking_->w + kMargin &&
+                       car.y > corner.y - kMargin && car.y < corner.y + standingsBacking_->h + kMargin;
+    const float target = under ? kFaded : 1.0f;
+    standings_->alpha = target < standings_->alpha ? std::max(target, standings_->alpha - kStep)
+                                                   : std::min(target, standings_->alpha + kStep);
 }
 
 void RaceHud::lapCompleted(const Race& race) {

@@ -17,6 +17,9 @@ public:
     RaceHud(engine::Group& hud, const Race& race, const engine::ScreenShape& screen);
 
     void update(const Race& race);          // clock, lap, position and helmets
+    // Called every tick with where the player's car is drawn: the standings fade out while the
+    // car is under them, so that they never hide it, and come back once it has left.
+    void fadeStandingsOver(engine::Point car);
     void lapCompleted(const Race& race);    // last and best lap texts
     void clockStarted();                    // the pause icon comes alive
     void placeFilled(int place);            // shows the flag of that row
@@ -37,6 +40,7 @@ private:
     static std::shared_ptr<engine::Text> barText(engine::Group& parent, const std::string& text, float y);
     void keepCentre(engine::Text& text, const std::string& value, float centre);
 
+    std::shared_ptr<engine::Group> standings_;
     std::shared_ptr<engine::Rect> standingsBacking_;
     std::shared_ptr<engine::Image> pauseIcon_, getReady_, go_, bigFlag_, target_;
     std::shared_ptr<engine::Text> bestLap_, lastLap_, clock_, lap_, position_;

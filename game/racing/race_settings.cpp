@@ -46,6 +46,7 @@ void readBestLapAndDisplay(const engine::StorageBox& box, RaceSettings& s) {
 
     RaceDisplaySettings& d = s.display;
     d.camera = wholeSetting(box, Camera);
+    d.cameraLead = game::flagSetting(box, CameraLead);
     // Any number other than 1 or 2 is layout 3 (not only those in the stored range); a value that
     // is not a number is the default.
     if (auto layout = box.number("ButConfig")) d.butConfig = *layout == 1 ? 1 : *layout == 2 ? 2 : 3;

@@ -1,5 +1,6 @@
 #include "game/menu_screen.h"
 
+#include "game/backdrop.h"
 #include "engine/alert.h"
 
 namespace menus {
@@ -60,11 +61,7 @@ void MenuScreen::purchaseNotSaved() {
 
 // The backdrop covers the whole screen, whatever its shape; the menu itself stays within the
 // content area in the middle.
-void MenuScreen::background() {
-    const engine::ScreenShape& screen = game_.rt.screen();
-    const float cover = screen.coverScale(600, 400);
-    picture("images/bg.png", 600 * cover, 400 * cover, screen.centreX(), screen.centreY());
-}
+void MenuScreen::background() { game::addBackdrop(*view_, game_.rt.screen()); }
 
 void MenuScreen::title(const std::string& path) { picture(path, 240, 48, 200, kTitleY); }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/backdrop.h"
 #include "game/game_scene.h"
 #include "engine/alert.h"
 #include "game/network/idle_timer.h"
@@ -45,9 +46,7 @@ race::RaceSettings onlineSettings(game::Game& game, bool createMode) {
 class RaceErrorScene : public game::GameScene {
 public:
     explicit RaceErrorScene(game::Game& game) : GameScene(game) {
-        auto bg = view_->make<engine::Image>("images/bg.png", 600, 400);
-        bg->x = 240;
-        bg->y = 160;
+        game::addBackdrop(*view_, game.rt.screen());
         setBack([] {});
         online::setIdleTimer(game_.rt, true);  // no race follows the download
         engine::showAlert(game_.rt, kRaceErrorTitle, kRaceErrorMessage, {"OK"});

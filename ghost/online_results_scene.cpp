@@ -13,7 +13,7 @@ namespace {
 
 constexpr engine::Color kBlack{0, 0, 0, 1};
 constexpr int kMusicChannel = 2;
-constexpr race::EarningsLayout kEarningsLayout{136, 64, 23, kBlack};
+constexpr race::EarningsLayout kEarningsLayout{128, 56, 23, kBlack};
 using namespace game::settings;
 using game::wholeSetting;
 
@@ -76,7 +76,7 @@ OnlineResultsScene::OnlineResultsScene(game::Game& game)
     // payout panel (the race times stand beside Back).
     if (game.g.NewPersonalGhost) {
         if (auto ghost = loadPersonalGhost(game.config.dataDir, static_cast<int>(wholeSetting(game.scores, TrackID)))) {
-            race::focusButton(*view_, focus_, "images/butraceghost.png", 140, 28, 130, 250, [this, ghost = *ghost] {
+            race::focusButton(*view_, focus_, "images/butraceghost.png", 140, 28, 130, 240, [this, ghost = *ghost] {
                 chooseMyGhost(game_, ghost, "multi");
                 leave("multiracesettings");
             });

@@ -1,16 +1,13 @@
 #include "race/loading_scene.h"
 
+#include "game/backdrop.h"
 #include "game/controls_help.h"
 #include "game/stored_settings.h"
 
 namespace race {
 
 LoadingScene::LoadingScene(game::Game& game, std::string raceScene) : game::GameScene(game) {
-    const engine::ScreenShape& screen = game.rt.screen();
-    const float cover = screen.coverScale(600, 400);
-    auto bg = view_->make<engine::Image>("images/bg.png", 600 * cover, 400 * cover);
-    bg->x = screen.centreX();
-    bg->y = screen.centreY();
+    game::addBackdrop(*view_, game.rt.screen());
     int64_t layout = game::wholeSetting(game.scores, game::settings::ButConfig);
     auto card = view_->make<engine::Image>(layout == 1 ? "images/loading.png" : "images/loading2.png", 300, 150);
     card->x = 240;

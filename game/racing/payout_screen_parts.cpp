@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/backdrop.h"
 #include "game/text_functions.h"
 
 namespace race {
@@ -26,7 +27,7 @@ std::string cupPicture(int place) { return "images/cup" + std::to_string(place) 
 ResultsHeading::ResultsHeading(game::Game& game, engine::Group& view, engine::Owner owner,
                                const std::string& titlePicture, int cupPlace, double shownCoins)
     : shownCoins_(shownCoins) {
-    placePicture(view, "images/bg.png", 600, 400, 240, 160);
+    game::addBackdrop(view, game.rt.screen());
     placePicture(view, titlePicture, 200, 40, 190, 72);
     placePicture(view, cupPicture(cupPlace), 50, 50, 62, 72);
     header_.emplace(view, shownCoins_);

@@ -142,8 +142,19 @@ TEST_F(OnlineResultsTest, OffersToRaceARunThatJustBecameThePersonalGhost) {
         open("me,op", false, 80);
         EXPECT_EQ(countOf("images/butraceghost.png"), isNew ? 1u : 0u) << isNew;
     }
+    // The button stands inside the payout panel, clear of its bottom edge (the card is drawn 3
+    // points inside its picture).
+    std::vector<std::shared_ptr<engine::Image>> images;
+    collect(*scenes->current()->view(), images);
+    std::shared_ptr<engine::Image> panel, button;
+    for (auto& image : images) {
+        if (image->path == "images/carbg2.png") panel = image;
+        if (image->path == "images/butraceghost.png") button = image;
+    }
+    ASSERT_TRUE(panel && button);
+    EXPECT_LE(button->y + button->h / 2, panel->y + panel->h / 2 - 6);
     run(30);
-    rt->tap(130, 250);  // Race Your Ghost, at the foot of the payout panel
+    rt->tap(130, 240);  // Race Your Ghost, at the foot of the payout panel
     run(30);
     EXPECT_EQ(scenes->currentName(), "multiracesettings");
     EXPECT_EQ(game->g.GhostName, ghost::kOwnGhostName);

@@ -130,9 +130,15 @@ void OnlineRaceScene::showGhost() {
     if (nameTag_) game_.rt.onDraw([this](float blend) { nameTag_->drawBetweenTicks(blend); }, this);
 }
 
+// The run's time is the player's own, from the car's first crossing of the line to its finish,
+// the same as My Ghosts keeps for it: the race clock may have started at the recorded car's
+// crossing a few ticks before.
 void OnlineRaceScene::playerFinished() {
-    game_.g.FinalTime = race_->raceClock().value();
+    const std::vector<int>& line = race_->lineTicks(0);
+    const double ownTime = race::RaceClock::valueAfter(line.back() - line.front());
+    game_.g.FinalTime = ownTime;
     RaceScene::playerFinished();
+    game_.g.RaceTime = ownTime;
 }
 
 void OnlineRaceScene::endRace() {

@@ -8,6 +8,7 @@
 #include "game/text_functions.h"
 #include "engine/alert.h"
 #include "game/network/idle_timer.h"
+#include "ghost/personal_ghosts.h"
 
 #include "../app/display_search.h"
 #include "../app/game_fixture.h"
@@ -311,4 +312,33 @@ TEST_F(OnlineRaceSceneTest, TheRecordedCarIsDrawnAsAGhost) {
     EXPECT_LT(helmetAlphas[0], 0.6f);
     EXPECT_EQ(helmetAlphas[1], 1.0f);
     if (const char* shot = std::getenv("CT2_GHOST_SHOT")) rt->screenshot(shot);
+}
+
+// A challenge's run time is the player's own, from the car's first crossing to its finish, even
+// when the recorded car crossed the line first and started the race clock: the results, the
+// publishing and My Ghosts all show the same time for the run.
+TEST_F(OnlineRaceSceneTest, TheRunTimeIsThePlayersOwnWhereverItIsShown) {
+    // The recorded run without its first second: the recorded car leaves the grid at full speed
+    // and reaches the line first.
+    race::Recording downloaded = ghost_test::recordedRun(2, "b", 9).recording;
+    downloaded.samples.erase(downloaded.samples.begin(), downloaded.samples.begin() + 30);
+    scores->store("MultiCarType", 3.0);
+    scores->store("MultiCar", 1.0);
+    scores->store("TrackID", 2.0);
+    challenge(downloaded, 9, 2);
+    auto* scene = openRace();
+    ASSERT_TRUE(scene);
+    ASSERT_TRUE(runToFinish(*scene));
+    const race::Race& r = scene->race();
+    const std::vector<int>& line = r.lineTicks(0);
+    ASSERT_GT(line.front(), 0) << "the recorded car should have started the clock";
+    const double own = race::RaceClock::valueAfter(line.back() - line.front());
+    ASSERT_TRUE(game->g.FinalTime && game->g.RaceTime);
+    EXPECT_NEAR(*game->g.FinalTime, own, 1e-9);
+    EXPECT_NEAR(*game->g.RaceTime, own, 1e-9);
+    EXPECT_LT(own, r.raceClock().value());
+    runWhileRacing();
+    auto kept = ghost::loadPersonalGhost(config.dataDir, 2);
+    ASSERT_TRUE(kept);
+    EXPECT_NEAR(kept->seconds(), own, 1e-9);
 }

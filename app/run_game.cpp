@@ -128,6 +128,7 @@ int run(const CommandLine& options) {
     game::Game game(rt, *scores, config);
     auto& scenes = game.scenes;
     startUp(game, options.sets);
+    rt.setLetterBox(game::flagSetting(*scores, game::settings::LetterBox));
     WindowMemory window(rt, *scores);
 
     if (options.printBox) {

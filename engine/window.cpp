@@ -33,6 +33,10 @@ bool fellBackToNoDisplay() {
     return name == "offscreen" || name == "dummy" || name == "evdev";
 }
 
+// The renderer turns mouse positions into its logical points, whose origin is the screen's
+// top-left corner; the game's content coordinates may begin beside or above it.
+Point toContent(const Runtime& runtime, float x, float y) { return {x + runtime.screen().left, y + runtime.screen().top}; }
+
 }  // namespace
 
 Window::Window(const WindowSetup& setup) {
@@ -79,7 +83,6 @@ Window::Window(const WindowSetup& setup) {
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
-    SDL_RenderSetLogicalSize(renderer_, static_cast<int>(kContentWidth), static_cast<int>(kContentHeight));
     SDL_RendererInfo info;
     vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     gamepads_ = std::make_unique<Gamepads>();
@@ -151,16 +154,17 @@ void Window::pollEvents(Runtime& runtime) {
             case SDL_TEXTINPUT: runtime.text(e.text.text); break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    runtime.touch({0, e.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended,
-                                   static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    Point p = toContent(runtime, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    runtime.touch({0, e.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended, p.x, p.y});
+                }
                 break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    runtime.pointerMoved(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-                if (e.motion.state & SDL_BUTTON_LMASK)
-                    runtime.touch({0, TouchPhase::Moved, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            case SDL_MOUSEMOTION: {
+                Point p = toContent(runtime, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                if (e.motion.which != SDL_TOUCH_MOUSEID) runtime.pointerMoved(p.x, p.y);
+                if (e.motion.state & SDL_BUTTON_LMASK) runtime.touch({0, TouchPhase::Moved, p.x, p.y});
                 break;
+            }
             case SDL_MOUSEWHEEL: runtime.wheel(static_cast<float>(e.wheel.y)); break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -173,7 +177,8 @@ void Window::pollEvents(Runtime& runtime) {
                 TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                    : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                             : TouchPhase::Moved;
-                runtime.touch({static_cast<int>(e.tfinger.fingerId % 100000) + 1, phase, lx, ly});
+                Point p = toContent(runtime, lx, ly);
+                runtime.touch({static_cast<int>(e.tfinger.fingerId % 100000) + 1, phase, p.x, p.y});
                 break;
             }
             default: gamepads_->handle(runtime, e); break;

@@ -30,7 +30,8 @@ struct WindowSetup {
     std::filesystem::path icon;  // PNG; none when empty or unreadable
 };
 
-// The desktop window: a resizable window whose renderer letter-boxes the 480 x 320 content area,
+// The desktop window: a resizable window whose renderer shows the content area as the runtime's
+// screen shape says (see ScreenShape),
 // mouse and finger input turned into touches, keyboard keys and every gamepad plugged in, F11 for
 // full screen. Pictures are shown in step with the display (vsync) where the driver allows it and
 // vsync is on.

@@ -105,6 +105,10 @@ const Setting MusicVolume{.name = "MusicVolume", .type = Whole, .firstRun = 100.
 const Setting EffectsVolume{.name = "EffectsVolume", .type = Whole, .firstRun = 100.0, .low = 0, .high = 100, .firstRunRule = 22};
 const Setting FullScreen{.name = "FullScreen", .type = Boolean, .firstRun = false, .firstRunRule = 23};
 const Setting VSync{.name = "VSync", .type = Boolean, .firstRun = true, .firstRunRule = 24};
+// Black bars beside (or above and below) the picture instead of more of the race.
+const Setting LetterBox{.name = "LetterBox", .type = Boolean, .firstRun = false, .firstRunRule = 28};
+// The race camera looks ahead of the car in its direction of travel instead of keeping it centred.
+const Setting CameraLead{.name = "CameraLead", .type = Boolean, .firstRun = true, .firstRunRule = 28};
 const Setting WindowWidth{.name = "WindowWidth", .type = Whole, .firstRun = 960.0, .low = 240, .high = 16384, .firstRunRule = 25};
 const Setting WindowHeight{.name = "WindowHeight", .type = Whole, .firstRun = 640.0, .low = 160, .high = 16384, .firstRunRule = 25};
 const Setting WindowX{.name = "WindowX", .type = Whole, .low = -32768, .high = 32767};
@@ -222,7 +226,7 @@ const std::vector<const Setting*>& allSettings() {
         &ChampTrack, &ChampSession, &ChampHeats, &ChampPoints,
         &UserID, &UserName, &MultiCarType, &MultiCar, &AccountToken, &RaceListOrder,
         &singleresult, &multiresult,
-        &MusicVolume, &EffectsVolume, &FullScreen, &VSync, &WindowWidth, &WindowHeight, &WindowX, &WindowY,
+        &MusicVolume, &EffectsVolume, &FullScreen, &VSync, &LetterBox, &CameraLead, &WindowWidth, &WindowHeight, &WindowX, &WindowY,
         &KeysAccelerate, &KeysBrake, &KeysSteerLeft, &KeysSteerRight, &KeysPause, &KeysBack,
         &PadAccelerate, &PadBrake, &PadSteerLeft, &PadSteerRight, &PadPause, &PadBack,
     };

@@ -83,7 +83,7 @@ extern const Setting UserID, UserName, MultiCarType, MultiCar, AccountToken, Rac
 // Result records
 extern const Setting singleresult, multiresult;
 // Sound and window (the second options page); the window's place is remembered as it was left
-extern const Setting MusicVolume, EffectsVolume, FullScreen, VSync, WindowWidth, WindowHeight, WindowX, WindowY;
+extern const Setting MusicVolume, EffectsVolume, FullScreen, VSync, LetterBox, CameraLead, WindowWidth, WindowHeight, WindowX, WindowY;
 // Controls on the keyboard and the gamepad
 extern const Setting KeysAccelerate, KeysBrake, KeysSteerLeft, KeysSteerRight, KeysPause, KeysBack;
 extern const Setting PadAccelerate, PadBrake, PadSteerLeft, PadSteerRight, PadPause, PadBack;

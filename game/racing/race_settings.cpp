@@ -47,6 +47,7 @@ void readBestLapAndDisplay(const engine::StorageBox& box, RaceSettings& s) {
     RaceDisplaySettings& d = s.display;
     d.camera = wholeSetting(box, Camera);
     d.butConfig = game::controlLayout(box);
+    d.cameraLead = game::flagSetting(box, CameraLead);
     r.throttleHeld = d.butConfig == 1;
     d.soundOn = game::flagSetting(box, SoundOn);
     d.vibeOn = game::flagSetting(box, VibeOn);

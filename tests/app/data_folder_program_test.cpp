@@ -145,8 +145,10 @@ TEST(DataFolderProgram, AnotherUserCanNeitherHoldTheLockNorRaiseTheWindow) {
     std::filesystem::permissions(dir.path(), std::filesystem::perms::all);  // others may reach the folder's name
     const auto data = std::filesystem::canonical(dir.path()) / "data";
     const auto out = dir.path() / "first.out", pid = dir.path() / "first.pid";
-    std::system(("sh -c '" + std::string(CT2_BIN_DIR) + "/cindertrack --headless --data-dir " + data.string() +
-                 " --trace --frames 20000000 >" + out.string() + " 2>&1 & echo $! >" + pid.string() +
+    // Headless ticks at the menu take well under a microsecond, so the copy runs untimed (and is
+    // ended by `timeout` should the test stop early).
+    std::system(("sh -c 'timeout 120 " + std::string(CT2_BIN_DIR) + "/cindertrack --headless --data-dir " + data.string() +
+                 " --trace >" + out.string() + " 2>&1 & echo $! >" + pid.string() +
                  "' </dev/null >/dev/null 2>&1")
                     .c_str());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

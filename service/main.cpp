@@ -88,17 +88,20 @@ int main(int argc, char** argv) {
         settings.headTimeout = std::chrono::milliseconds(options.headTimeoutMs);
         settings.idleTimeout = std::chrono::milliseconds(options.idleTimeoutMs);
         settings.operations = &operations;
+        settings.allowedOrigins = options.allowedOrigins;
         RaceServer server(routes, settings);
         const int port = server.bind();
         const std::string host = options.host.find(':') == std::string::npos ? options.host : "[" + options.host + "]";
         const std::string address = "http://" + host + ':' + std::to_string(port);
         routes.setPublicUrl(options.publicUrl.value_or(address));
+        if (options.webFolder) routes.setWebFiles(WebFiles(*options.webFolder));
         std::thread([&server, stopSignals] {
             int signalNumber = 0;
             sigwait(&stopSignals, &signalNumber);
             server.stop();
         }).detach();
         std::cout << "ct2-service listening on " << address << std::endl;
+        if (options.webFolder) std::cout << "ct2-service serves the game at " << address << kWebFolder << std::endl;
         server.run();
     } catch (const std::exception& error) {
         std::cerr << "ct2-service: " << error.what() << '\n';

@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "service/cross_origin.h"
+
 namespace service {
 
 namespace {
@@ -234,14 +236,18 @@ asio::awaitable<void> RaceServer::Impl::serve(tcp::socket socket, std::string ad
         request.token = std::string(header[kAccountTokenHeader]);
         request.clientAddress = address;
         request.multipartForm = beast::iequals(header[http::field::content_type].substr(0, 19), "multipart/form-data");
-        const bool methodKnown = request.post || header.method() == http::verb::get;
+        const bool preflight = header.method() == http::verb::options;
+        auto crossOrigin = crossOriginHeaders(settings.allowedOrigins, header[http::field::origin], preflight);
+        const bool methodKnown = request.post || header.method() == http::verb::get || preflight;
         const bool expectsContinue = beast::iequals(header[http::field::expect], "100-continue");
         const size_t limit = routes.bodyLimit(request.post, request.target);
         const auto declared = head.content_length();
         bool keepAlive = head.keep_alive();
 
         Reply reply;
-        if (!methodKnown) {
+        if (preflight) {
+            reply = crossOrigin.empty() ? refused(403, "origin not allowed") : Reply{204, "", {}};
+        } else if (!methodKnown) {
             reply = refused(405, "method not allowed");
             keepAlive = false;
         } else if (declared && *declared > limit) {
@@ -274,6 +280,7 @@ asio::awaitable<void> RaceServer::Impl::serve(tcp::socket socket, std::string ad
                 reply = co_await answerOnWorkers(std::move(request));
             }
         }
+        for (auto& header : crossOrigin) reply.headers.push_back(std::move(header));
         // Counted before sending, so a client that has its answer finds it in the metrics.
         answered(target, reply.status, started);
         if (!co_await send(stream, version, std::move(reply), keepAlive)) co_return;

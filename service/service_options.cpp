@@ -34,6 +34,15 @@ std::string checkedPublicUrl(std::string url) {
     return url;
 }
 
+// A page's origin as browsers send it: scheme, host and port, nothing after.
+std::string checkedOrigin(const std::string& origin) {
+    const bool schemeKnown = origin.starts_with("http://") || origin.starts_with("https://");
+    const size_t hostStart = origin.find("://") + 3;
+    if (!schemeKnown || origin.size() == hostStart || origin.find_first_of("/ \t\r\n\"<>", hostStart) != std::string::npos)
+        throw UsageError("--allow-origin needs an origin like https://play.example.com");
+    return origin;
+}
+
 }  // namespace
 
 ServiceOptions parseServiceOptions(const std::vector<std::string>& arguments) {
@@ -64,6 +73,10 @@ ServiceOptions parseServiceOptions(const std::vector<std::string>& arguments) {
             options.database = value;
         else if (option == "--more-games")
             options.moreGames = value;
+        else if (option == "--web")
+            options.webFolder = value;
+        else if (option == "--allow-origin")
+            options.allowedOrigins.push_back(checkedOrigin(value));
         else if (option == "--public-url")
             options.publicUrl = checkedPublicUrl(value);
         else if (option == "--max-connections")
@@ -112,6 +125,9 @@ Options:
   --public-url URL        the address players reach the service at, for the icon addresses of
                           the more-games list (default: http:// and the --listen address); set it
                           when the service sits behind a proxy or listens on all addresses
+  --web DIR               serve the game's web build (scripts/build-web.sh) from DIR at /play/
+  --allow-origin ORIGIN   let pages from ORIGIN (https://host[:port]) call the service from
+                          their browsers, account token included; may be given more than once
   --threads N             worker threads that run requests against the storage (default 64);
                           connections themselves are served by one network thread per core
   --max-connections N     open connections at most (default 20000); more are closed at once

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the game for web browsers into build-web/: cindertrack.html, .js, .wasm and .data.
+# Builds the game for web browsers into build-web/bin/: cindertrack.html, .js, .wasm and .data
+# (CT2_WEB_BUILD names another build folder).
 # The libraries come from Debian's source packages, built once with Emscripten into a cache
 # outside the clone and reused while the package versions stay the same:
 #   CT2_WEB_CACHE  the cache folder (default: ${XDG_CACHE_HOME:-~/.cache}/cindertrack-web)
@@ -24,6 +25,8 @@ if [[ ! -f $emcache/sysroot_install.stamp ]]; then
     mv "$emcache.tmp" "$emcache"
 fi
 export EM_CACHE=$emcache
+# Emscripten's JavaScript tools find Debian's Node modules there.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
 # The libraries' folder is named after the versions they are built from, and this recipe.
 sources=(libsdl2 libsdl2-image libsdl2-ttf freetype box2d sqlite3 libsndfile mpg123 lame)
@@ -51,5 +54,4 @@ if [[ ! -f $out/build.ninja ]]; then
         -DCT2_WEB_PREFIX="$prefix" -DCT2_WEB_ASSETS="$root/build/bin/assets" >/dev/null
 fi
 cmake --build "$out" -j "${CT2_WEB_JOBS:-$(nproc)}" --target cindertrack
-cp "$out"/bin/cindertrack.{html,js,wasm,data} "$out/"
-echo "$out/cindertrack.html"
+echo "$out/bin/cindertrack.html"

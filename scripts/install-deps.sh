@@ -14,6 +14,7 @@ packages=(
   xvfb xauth
   desktop-file-utils appstream dpkg-dev
   x11-apps xdotool  # bench/window_frames.sh grabs the window from outside the game
+  emscripten chromium nodejs  # the web build and its browser tests (scripts/build-web.sh)
 )
 
 # One question to dpkg for all of them, so that the check costs nothing when all are there.

@@ -7,8 +7,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   const service = params.get('service') || location.origin;
   Module.canvas = document.getElementById('canvas');
   Module.arguments = ['--data-dir', profileDir + '/Cindertrack2', '--service', service];
-  if (params.get('trace')) Module.arguments.push('--trace');
-  if (params.get('seed')) Module.arguments.push('--seed', params.get('seed'));
+  // The desktop game's options for checking what happens, as the page's query: ?trace=1&seed=7.
+  for (const name of ['trace', 'autopilot', 'print-box'])
+    if (params.get(name)) Module.arguments.push('--' + name);
+  for (const name of ['seed', 'scene', 'frames'])
+    if (params.get(name)) Module.arguments.push('--' + name, params.get(name));
+  for (const setting of params.getAll('set')) Module.arguments.push('--set', setting);
   Module.print = (text) => console.log(text);
   Module.printErr = (text) => console.warn(text);
 

@@ -31,6 +31,8 @@ export async function startService(folder, extra = []) {
   const service = spawn(join(bin, 'ct2-service'),
     ['--listen', '127.0.0.1:0', '--db', 'sqlite:' + join(folder, 'races.db'), '--web', webBuild, ...extra],
     { stdio: ['ignore', 'pipe', 'inherit'] });
+  // Ends with the tests, however they end.
+  process.on('exit', () => service.kill('SIGKILL'));
   const url = await new Promise((resolve, reject) => {
     let out = '';
     const timer = setTimeout(() => reject(new Error('ct2-service did not start')), 20000);

@@ -2,9 +2,11 @@
 // steered by keys and by touch, the storage box across a reload, one copy per profile, and the
 // online loop between two browser profiles.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { request } from 'node:http';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { openGame, openProfile, pagePoint, startService, tempDir } from './harness.mjs';
+import { bin, openGame, openProfile, pagePoint, startService, tempDir } from './harness.mjs';
 
 const trustedOrigin = 'http://games.example.test';
 let service;
@@ -80,6 +82,25 @@ test('a race is steered by keys and by touch', async () => {
     await game.waitFor('controls steer=-1');
     await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await game.waitFor('controls steer=0');
+  } finally {
+    await profile.close();
+  }
+});
+
+test('seed 7 gives the same race as in the desktop game', async () => {
+  const desktop = execFileSync(join(bin, 'cindertrack'), ['--headless', '--data-dir', tempDir(), '--seed', '7',
+    '--autopilot', '--scene', 'loading', '--trace', '--frames', '2400'],
+  { env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy', ALSOFT_DRIVERS: 'null' } });
+  const desktopLaps = desktop.toString().split('\n').filter((line) => line.startsWith('lap ')).slice(0, 3);
+  assert.equal(desktopLaps.length, 3);
+  const profile = await openProfile();
+  try {
+    const game = await openGame(profile.context, service.url + '/play/?trace=1&seed=7&autopilot=1&scene=loading');
+    await game.waitFor('race started', 60000);
+    const laps = () => game.lines.filter((line) => line.startsWith('lap '));
+    for (const until = Date.now() + 60000; laps().length < 3 && Date.now() < until;) await game.page.waitForTimeout(250);
+    const browserLaps = game.lines.filter((line) => line.startsWith('lap ')).slice(0, 3);
+    assert.deepEqual(browserLaps, desktopLaps);
   } finally {
     await profile.close();
   }

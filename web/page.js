@@ -76,10 +76,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   function onFirstTouch() {
     if (!firstTouch) return;
     firstTouch = false;
-    try {
-      const audio = Module.AL && Module.AL.currentCtx && Module.AL.currentCtx.audioCtx;
-      if (audio && audio.state === 'suspended') audio.resume();
-    } catch (e) { /* no sound yet */ }
+    wakeSound();
     if (matchMedia('(pointer: coarse)').matches && document.documentElement.requestFullscreen) {
       document.documentElement.requestFullscreen({ navigationUI: 'hide' })
         .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
@@ -88,14 +85,15 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
   for (const type of ['touchstart', 'mousedown', 'keydown'])
     addEventListener(type, onFirstTouch, { capture: true, passive: true });
-  // Sound contexts made before any touch start suspended: wake every one on each touch.
-  addEventListener('touchend', () => {
-    const contexts = (Module.AL && Module.AL.contexts) || {};
+  // Sound made before any touch starts suspended; browsers let a touch's own handler wake it.
+  function wakeSound() {
+    const contexts = (typeof AL !== 'undefined' && AL.contexts) || {};
     for (const id in contexts) {
-      const ctx = contexts[id] && contexts[id].audioCtx;
-      if (ctx && ctx.state === 'suspended') ctx.resume();
+      const audio = contexts[id] && contexts[id].audioCtx;
+      if (audio && audio.state === 'suspended') audio.resume();
     }
-  }, { capture: true, passive: true });
+  }
+  for (const type of ['touchend', 'mouseup', 'keyup']) addEventListener(type, wakeSound, { capture: true, passive: true });
 
   // The name field asks for the phone's keyboard: typing goes to a hidden text box whose keys
   // reach the game as the desktop's do.

@@ -120,8 +120,16 @@ test('the menu shows, the box survives a reload, and a second tab is turned away
     assert.match(await second.locator('#message').textContent(), /already open/);
     await second.close();
 
+    // Letter-boxed 3:2 in any window shape, drawn at the window's own pixel size.
+    await game.page.setViewportSize({ width: 1200, height: 500 });
+    await game.page.waitForFunction(() => Module.canvas.width === 1200 && Module.canvas.height === 500);
+    await game.page.setViewportSize({ width: 960, height: 640 });
+    await game.page.waitForFunction(() => Module.canvas.width === 960);
+
     await tap(game.page, 110, 224);  // the online button: sign-up
     await game.waitFor('scene signup');
+    const sound = await game.page.evaluate(() => Object.values(AL.contexts).filter(Boolean).map((c) => c.audioCtx.state));
+    assert.ok(sound.length > 0 && sound.every((state) => state === 'running'), 'sound after the first tap: ' + sound);
     await tap(game.page, 355, 140);  // Enter the given name
     await game.waitFor('scene multi');
     await game.page.waitForFunction(() => (Module.cindertrackKept || 0) > 0);

@@ -1,6 +1,7 @@
 #include "service/web_files.h"
 
 #include <array>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -36,12 +37,15 @@ std::string webContentType(std::string_view fileName) {
     return "application/octet-stream";
 }
 
-Reply WebFiles::answer(std::string_view path) const {
+Reply WebFiles::answer(std::string_view target) const {
     const std::string_view folder = kWebFolder;
-    std::string_view name = path.substr(folder.size());
+    std::string_view name = target.substr(folder.size());
     if (name.empty()) name = "cindertrack.html";
     if (!isPlainFileName(name)) return Reply{404, "not found", {}};
-    std::ifstream file(folder_ / std::string(name), std::ios::binary);
+    const std::filesystem::path path = folder_ / std::string(name);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return Reply{404, "not found", {}};
+    std::ifstream file(path, std::ios::binary);
     if (!file) return Reply{404, "not found", {}};
     std::ostringstream body;
     body << file.rdbuf();

@@ -102,5 +102,16 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     if (!matchMedia('(pointer: coarse)').matches) return;
     if (on) keyboard.focus(); else keyboard.blur();
   };
-  keyboard.addEventListener('input', () => { keyboard.value = ''; });
+  // A phone's keyboard often sends no key codes (229, "composing"); its letters are then handed
+  // to the game as the key presses that carry the desktop's typing.
+  let composing = false;
+  keyboard.addEventListener('keydown', (event) => { composing = event.keyCode === 229; });
+  keyboard.addEventListener('input', (event) => {
+    if (composing && event.data) {
+      for (const letter of event.data) {
+        dispatchEvent(new KeyboardEvent('keypress', { key: letter, charCode: letter.codePointAt(0), bubbles: true }));
+      }
+    }
+    keyboard.value = '';
+  });
 })();

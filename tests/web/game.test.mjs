@@ -71,6 +71,8 @@ test('a race is steered by keys and by touch', async () => {
   try {
     const game = await openGame(profile.context, service.url + '/play/?trace=1&seed=7&scene=loading');
     await game.waitFor('race started', 60000);
+    const missing = game.lines.filter((line) => line.includes('cannot load') || line.includes('cannot open'));
+    assert.deepEqual(missing, [], 'every picture, sound and font of the race loads');
     await game.page.keyboard.down('ArrowLeft');
     await game.waitFor('controls steer=-1');
     await game.page.keyboard.up('ArrowLeft');

@@ -49,7 +49,8 @@ step "Generating the pictures and sounds"
 "$root/scripts/build.sh" assets
 
 step "Building the game for the web into $out"
-if [[ ! -f $out/build.ninja ]]; then
+# Configured again when the libraries' folder changed (new package versions or recipe).
+if [[ ! -f $out/build.ninja ]] || ! grep -qxF "CT2_WEB_PREFIX:PATH=$prefix" "$out/CMakeCache.txt"; then
     emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCT2_WEB_PREFIX="$prefix" -DCT2_WEB_ASSETS="$root/build/bin/assets" >/dev/null
 fi

@@ -19,6 +19,7 @@
 #include "app/startup.h"
 #include "app/window_memory.h"
 #include "engine/input_script.h"
+#include "engine/platform.h"
 #include "game/progress_saving.h"
 
 namespace app {
@@ -158,6 +159,7 @@ int run(const CommandLine& options) {
         }
         rt.step();
         if (script) script->takeShots(rt);
+        engine::yieldToPage();
     }
     window.remember();
     saveBeforeQuitting(options, game);

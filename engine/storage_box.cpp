@@ -1,5 +1,7 @@
 #include "engine/storage_box.h"
 
+#include "engine/platform.h"
+
 #include <sqlite3.h>
 
 #include <fcntl.h>
@@ -555,6 +557,7 @@ bool StorageBox::save() {
     dirty_.clear();
     refusal_.reset();
     toldRefusal_.clear();
+    storageSaved();
     return true;
 }
 

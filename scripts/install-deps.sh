@@ -22,6 +22,7 @@ tests=(
   dpkg-dev debhelper lintian
   x11-apps xdotool  # bench/window_frames.sh grabs the window from outside the game
   clang libclang-rt-14-dev ccache  # the sanitizer tests and the fuzz targets (scripts/sanitized-tests.sh)
+  emscripten chromium nodejs  # the web build and its browser tests (scripts/build-web.sh)
 )
 
 packages=("${play[@]}")

@@ -56,6 +56,15 @@ void addTrustedProxies(const std::string& text, std::vector<std::string>& proxie
     }
 }
 
+// A page's origin as browsers send it: scheme, host and port, nothing after.
+std::string checkedOrigin(const std::string& origin) {
+    const bool schemeKnown = origin.starts_with("http://") || origin.starts_with("https://");
+    const size_t hostStart = origin.find("://") + 3;
+    if (!schemeKnown || origin.size() == hostStart || origin.find_first_of("/ \t\r\n\"<>", hostStart) != std::string::npos)
+        throw UsageError("--allow-origin needs an origin like https://play.example.com");
+    return origin;
+}
+
 }  // namespace
 
 ServiceOptions parseServiceOptions(const std::vector<std::string>& arguments) {
@@ -75,6 +84,8 @@ ServiceOptions parseServiceOptions(const std::vector<std::string>& arguments) {
         .value("--db", [&](const std::string& v) { options.database = checkedDatabase(v); })
         .value("--more-games", [&](const std::string& v) { options.moreGames = v; })
         .value("--public-url", [&](const std::string& v) { options.publicUrl = checkedPublicUrl(v); })
+        .value("--web", [&](const std::string& v) { options.webFolder = v; })
+        .value("--allow-origin", [&](const std::string& v) { options.allowedOrigins.push_back(checkedOrigin(v)); })
         .value("--trust-proxy", [&](const std::string& v) { addTrustedProxies(v, options.trustedProxies); })
         .value("--max-connections", whole(options.maxConnections, "--max-connections", 1, 1'000'000))
         .value("--max-connections-per-address",
@@ -119,6 +130,9 @@ Options:
                           the reverse proxies in front of the service (IP addresses; may be
                           repeated): for requests from them, the client address that the limits
                           count is the one the proxy names in X-Forwarded-For (or Forwarded)
+  --web DIR               serve the game's web build (scripts/build-web.sh) from DIR at /play/
+  --allow-origin ORIGIN   let pages from ORIGIN (https://host[:port]) call the service from
+                          their browsers, account token included; may be given more than once
   --threads N             worker threads that run requests against the storage (default 64);
                           connections themselves are served by one network thread per core
   --max-connections N     open connections at most (default 20000); more are closed at once

@@ -1,0 +1,10 @@
+#include "engine/platform.h"
+
+namespace engine {
+
+bool canQuit() { return true; }
+void storageSaved() {}
+void yieldToPage() {}
+void showScreenKeyboard(bool) {}
+
+}  // namespace engine

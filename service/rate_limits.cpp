@@ -53,6 +53,13 @@ std::optional<int64_t> RateLimits::takeCreate(int64_t accountId, const std::stri
     return std::nullopt;
 }
 
+std::optional<int64_t> RateLimits::takeDeepPage(const std::string& address) {
+    std::lock_guard lock(mutex_);
+    if (auto wait = over(deepPagesByAddress_, address, 1, settings_.deepPagesPerAddressPerMinute, clock_())) return wait;
+    add(deepPagesByAddress_, address, 1);
+    return std::nullopt;
+}
+
 void RateLimits::returnSignup(const std::string& address) {
     std::lock_guard lock(mutex_);
     add(signupsByAddress_, address, -1);

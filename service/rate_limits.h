@@ -14,6 +14,9 @@ struct RateLimitSettings {
     int64_t createsPerAccountPerHour = 60;
     int64_t createsPerAddressPerHour = 240;
     int64_t recordingBytesPerAccountPerDay = 16 * 1024 * 1024;
+    // Fastest-first pages far from the start cost the database a walk over the races before them;
+    // each address has its own budget of them, so that scripts asking for them slow nobody else.
+    int64_t deepPagesPerAddressPerMinute = 60;
 };
 
 // How many sign-ups and published races each client address and account has had in the current
@@ -28,6 +31,7 @@ public:
     // seconds until the request would be taken.
     std::optional<int64_t> takeSignup(const std::string& address);
     std::optional<int64_t> takeCreate(int64_t accountId, const std::string& address, int64_t recordingBytes);
+    std::optional<int64_t> takeDeepPage(const std::string& address);
     // Undoes a take whose request then failed.
     void returnSignup(const std::string& address);
     void returnCreate(int64_t accountId, const std::string& address, int64_t recordingBytes);
@@ -48,6 +52,7 @@ private:
     Clock clock_;
     std::mutex mutex_;
     Window signupsByAddress_{3600}, createsByAccount_{3600}, createsByAddress_{3600}, bytesByAccount_{86400};
+    Window deepPagesByAddress_{60};
 };
 
 }  // namespace service

@@ -80,6 +80,8 @@ ServiceOptions parseServiceOptions(const std::vector<std::string>& arguments) {
             options.limits.createsPerAccountPerHour = wholeOption(option, value, 0, 1'000'000'000);
         else if (option == "--creates-per-address-per-hour")
             options.limits.createsPerAddressPerHour = wholeOption(option, value, 0, 1'000'000'000);
+        else if (option == "--deep-pages-per-minute")
+            options.limits.deepPagesPerAddressPerMinute = wholeOption(option, value, 0, 1'000'000'000);
         else if (option == "--recording-bytes-per-day")
             options.limits.recordingBytesPerAccountPerDay = wholeOption(option, value, 0, 2'000'000'000);
         else if (option == "--threads")
@@ -135,6 +137,9 @@ is stored; each service process counts for itself, so with N processes give each
                           races published from one client address per hour (default 240)
   --recording-bytes-per-day N
                           bytes of recordings one account publishes per day (default 16777216)
+  --deep-pages-per-minute N
+                          fastest-first pages from page 200 on asked from one client address per
+                          minute (default 60); newest-first pages are never limited
 
   --allow-tokenless       INSECURE: take renames and published races that carry no account token
                           at all, from clients that know no tokens; anyone can then rename or

@@ -25,7 +25,8 @@ constexpr auto kWaitForConnection = std::chrono::milliseconds(400);
 constexpr auto kConnectTime = std::chrono::milliseconds(1000);
 constexpr auto kRequestTime = std::chrono::milliseconds(1900);
 constexpr auto kStartTime = std::chrono::seconds(30);
-constexpr auto kRekeyTime = std::chrono::minutes(10);
+// Upgrading the tables of a big database (race places, counts, new keys of names) takes minutes.
+constexpr auto kUpgradeTime = std::chrono::minutes(10);
 constexpr const char* kStatementTimeout = "SET statement_timeout = 1500";
 constexpr auto kRemovalTime = std::chrono::minutes(10);
 constexpr const char* kBeginRemoval = "BEGIN; SET LOCAL statement_timeout = 600000";
@@ -262,8 +263,8 @@ public:
               return connection;
           }) {
         Connection setup(address, Clock::now() + kStartTime);
+        setup.setDeadline(Clock::now() + kUpgradeTime);
         setup.script(kSchema);
-        setup.setDeadline(Clock::now() + kRekeyTime);
         rekeyStoredNames(setup);
     }
 

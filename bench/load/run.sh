@@ -130,6 +130,9 @@ SQL
   else
     cat <<SQL
 \\o /dev/null
+-- The counts are made once at the end: a trigger that counts race by race would make a seed of
+-- millions of races in one statement take hours.
+ALTER TABLE races DISABLE TRIGGER races_counted;
 INSERT INTO accounts (id, token_hash, name, name_key) SELECT i, 'seeded', 'Seed' || i, 'seed' || i FROM generate_series(1, 1000) AS i;
 INSERT INTO accounts (id, token_hash, name, name_key) VALUES (1001, 'seeded', 'Heavy', 'heavy');
 SELECT setval(pg_get_serial_sequence('accounts', 'id'), 1001);
@@ -138,6 +141,9 @@ INSERT INTO races (account_id, track, num_laps, kart, timer, start_side, car_typ
 INSERT INTO races (account_id, track, num_laps, kart, timer, start_side, car_type, car_number)
   SELECT 1001, 1 + i % 10, 10, 1 + i % 12, to_char(60 + (i::bigint * 53 % 24000) / 100.0, 'FM999.00'), 1 + i % 2, 1 + i % 4, 7 FROM $series_player;
 INSERT INTO recordings (race_id, data) SELECT id, $hex FROM races;
+ALTER TABLE races ENABLE TRIGGER races_counted;
+INSERT INTO track_race_counts SELECT track, num_laps, car_type, count(*) FROM races GROUP BY track, num_laps, car_type;
+INSERT INTO player_race_counts SELECT account_id, num_laps, count(*) FROM races GROUP BY account_id, num_laps;
 VACUUM ANALYZE;
 SQL
   fi

@@ -27,7 +27,10 @@ constexpr auto kRequestTime = std::chrono::milliseconds(1900);
 constexpr auto kStartTime = std::chrono::seconds(30);
 // Upgrading the tables of a big database (race places, counts, new keys of names) takes minutes.
 constexpr auto kUpgradeTime = std::chrono::minutes(10);
-constexpr const char* kStatementTimeout = "SET statement_timeout = 1500";
+// Every statement is prepared once per connection and planned once: the lists are built to be
+// read from their indexes whatever the parameters, and planning one anew at each request would
+// cost more than running it.
+constexpr const char* kConnectionSettings = "SET statement_timeout = 1500; SET plan_cache_mode = force_generic_plan";
 constexpr auto kRemovalTime = std::chrono::minutes(10);
 constexpr const char* kBeginRemoval = "BEGIN; SET LOCAL statement_timeout = 600000";
 
@@ -96,6 +99,7 @@ BEGIN
                      row_number() OVER (PARTITION BY account_id, num_laps ORDER BY id) AS l
               FROM races) AS p
         WHERE races.id = p.id;
+        ANALYZE races;
         DROP INDEX IF EXISTS races_of_track;
         DROP INDEX IF EXISTS races_of_track_class;
         DROP INDEX IF EXISTS races_of_account;
@@ -109,8 +113,10 @@ BEGIN
     RETURN NULL;
 END $$;
 -- A new race goes last in each of its lists; the rows inserted before it by the same statement
--- are seen here.
-CREATE OR REPLACE FUNCTION place_race() RETURNS trigger LANGUAGE plpgsql AS $$
+-- are seen here. Each last place is read from the end of its index: the plans are made once per
+-- connection, often while the table is still small, and a plan that scans the table would make
+-- every insert cost the whole table.
+CREATE OR REPLACE FUNCTION place_race() RETURNS trigger LANGUAGE plpgsql SET enable_seqscan = off AS $$
 BEGIN
     PERFORM pg_advisory_xact_lock(20260403);
     NEW.track_place := (SELECT coalesce(max(track_place), 0) + 1 FROM races
@@ -259,7 +265,7 @@ public:
     PostgresRaceStore(const std::string& address, int connections)
         : pool_(static_cast<size_t>(connections), [address] {
               auto connection = std::make_unique<Connection>(address, Clock::now() + kConnectTime);
-              connection->script(kStatementTimeout);
+              connection->script(kConnectionSettings);
               return connection;
           }) {
         Connection setup(address, Clock::now() + kStartTime);

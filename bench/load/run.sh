@@ -307,6 +307,8 @@ if wants postgres; then
   echo
   echo "The new service's first start on the seeded PostgreSQL database: $(printf '%.1f' "$(echo "$(date +%s.%N) - $started" | bc)") s."
   stop_service after-pg
+  # Measured as the databases stand once autovacuum has been by after the upgrade.
+  psql_run -d races_after -c "VACUUM ANALYZE"
   for side in before after; do
     bin=$([ $side = before ] && echo "$before" || echo "$after")
     port=$(free_port)

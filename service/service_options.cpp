@@ -97,6 +97,8 @@ ServiceOptions parseServiceOptions(const std::vector<std::string>& arguments) {
         .value("--creates-per-hour", whole(limits.createsPerAccountPerHour, "--creates-per-hour", 0, 1'000'000'000))
         .value("--creates-per-address-per-hour",
                whole(limits.createsPerAddressPerHour, "--creates-per-address-per-hour", 0, 1'000'000'000))
+        .value("--deep-pages-per-minute",
+               whole(limits.deepPagesPerAddressPerMinute, "--deep-pages-per-minute", 0, 1'000'000'000))
         .value("--recording-bytes-per-day",
                whole(limits.recordingBytesPerAccountPerDay, "--recording-bytes-per-day", 0, 2'000'000'000))
         .value("--threads", whole(options.threads, "--threads", 1, 4096))
@@ -158,6 +160,9 @@ is stored; each service process counts for itself, so with N processes give each
                           races published from one client address per hour (default 240)
   --recording-bytes-per-day N
                           bytes of recordings one account publishes per day (default 16777216)
+  --deep-pages-per-minute N
+                          fastest-first pages from page 200 on asked from one client address per
+                          minute (default 60); newest-first pages are never limited
 
   --allow-tokenless       INSECURE: sign-ups that do not ask for an account token get accounts
                           without one, and renames and published races without a token are

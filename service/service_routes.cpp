@@ -76,8 +76,8 @@ Reply ServiceRoutes::answer(const ServiceRequest& request) const {
     switch (endpoint) {
         case Endpoint::Signup: return endpoints_.signup(request.body, caller);
         case Endpoint::UpdateName: return endpoints_.updateName(request.body, caller);
-        case Endpoint::GetRaces: return endpoints_.getRaces(request.body);
-        case Endpoint::SearchRaces: return endpoints_.searchRaces(request.body);
+        case Endpoint::GetRaces: return endpoints_.getRaces(request.body, caller);
+        case Endpoint::SearchRaces: return endpoints_.searchRaces(request.body, caller);
         case Endpoint::Create: return endpoints_.create(request.body, caller);
         case Endpoint::Download: return endpoints_.download(queryOf(request.target));
         case Endpoint::None: break;

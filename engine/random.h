@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <random>
 
-#include "engine/uniform_int.h"
+#include "base/uniform_int.h"
 
 namespace engine {
 
@@ -14,7 +14,7 @@ public:
     // A whole number from lo to hi, both included, each equally likely.
     int between(int lo, int hi) {
         if (hi < lo) return lo;
-        return uniformInt(engine_, lo, hi);
+        return base::uniformInt(engine_, lo, hi);
     }
     int upTo(int n) { return between(1, n); }  // 1 to n
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <random>
 
-#include "race/sim/uniform_int.h"
+#include "base/uniform_int.h"
 
 namespace race {
 
@@ -14,7 +14,7 @@ public:
     explicit RaceRandom(std::uint32_t seed) : engine_(seed) {}
 
     // A uniform whole number from lo to hi, both included.
-    int random(int lo, int hi) { return uniformInt(engine_, lo, hi); }
+    int random(int lo, int hi) { return base::uniformInt(engine_, lo, hi); }
 
 private:
     std::mt19937 engine_;

@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/uniform_int.h"
+#include "base/uniform_int.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ const Range kRanges[] = {
 std::vector<int> draws(std::uint32_t seed, Range range, int count) {
     std::mt19937 engine(seed);
     std::vector<int> out;
-    for (int i = 0; i < count; ++i) out.push_back(engine::uniformInt(engine, range.lo, range.hi));
+    for (int i = 0; i < count; ++i) out.push_back(base::uniformInt(engine, range.lo, range.hi));
     return out;
 }
 
@@ -50,7 +50,7 @@ TEST(UniformInt, DrawsAsGccsLibraryDoes) {
             std::mt19937 ours(seed), theirs(seed);
             std::uniform_int_distribution<int> library(range.lo, range.hi);
             for (int i = 0; i < 5000; ++i)
-                ASSERT_EQ(engine::uniformInt(ours, range.lo, range.hi), library(theirs))
+                ASSERT_EQ(base::uniformInt(ours, range.lo, range.hi), library(theirs))
                     << "range " << range.lo << ".." << range.hi << " seed " << seed << " draw " << i;
             EXPECT_EQ(ours(), theirs()) << "both used the same number of engine draws";
         }

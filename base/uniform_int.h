@@ -1,15 +1,15 @@
 #pragma once
 // Whole numbers evenly spread over a range, drawn from a 32-bit Mersenne Twister by our own
 // arithmetic, so that a seed gives the same draws with every compiler and standard library.
-// The engine, which cannot include the simulation, draws the same way in engine/uniform_int.h;
-// a test holds the two to the same draws. The arithmetic is the one GCC's library uses for this
-// engine and int (multiply the draw by the range's size and keep the high half, drawing again in
-// the rare biased case), so the races and recordings seeded before it came keep their outcomes.
+// The engine and the race simulation both draw with it. The arithmetic is the one GCC's library
+// uses for this engine and int (multiply the draw by the range's size and keep the high half,
+// drawing again in the rare biased case), so the races and recordings seeded before it came keep
+// their outcomes.
 
 #include <cstdint>
 #include <random>
 
-namespace race {
+namespace base {
 
 inline int uniformInt(std::mt19937& engine, int lo, int hi) {
     const std::uint32_t span = static_cast<std::uint32_t>(hi) - static_cast<std::uint32_t>(lo);
@@ -28,4 +28,4 @@ inline int uniformInt(std::mt19937& engine, int lo, int hi) {
     return static_cast<int>(static_cast<std::uint32_t>(product >> 32) + static_cast<std::uint32_t>(lo));
 }
 
-}  // namespace race
+}  // namespace base

@@ -22,10 +22,12 @@ bool columnLit(SDL_Surface* s, int x) {
     return false;
 }
 
-// Whether the square of `half` pixels round (x, y) holds a nearly white pixel.
+// Whether the square of `half` pixels round (x, y), as far as it lies on the picture, holds a
+// nearly white pixel.
 bool whiteNear(SDL_Surface* s, int x, int y, int half) {
     for (int dy = -half; dy <= half; dy += 2)
         for (int dx = -half; dx <= half; dx += 2) {
+            if (x + dx < 0 || y + dy < 0 || x + dx >= s->w || y + dy >= s->h) continue;
             Uint32 p = pixelAt(s, x + dx, y + dy);
             if ((p >> 16 & 0xFF) > 220 && (p >> 8 & 0xFF) > 220 && (p & 0xFF) > 220) return true;
         }

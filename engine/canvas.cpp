@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/platform.h"
+
 namespace engine {
 
 namespace {
@@ -86,6 +88,8 @@ const TextureInfo& Canvas::picture(const std::string& path) {
     TextureInfo info;
     info.lastPicture = pictureNumber_;
     std::filesystem::path file = assetRoot_ / path;
+    std::error_code missing;
+    if (!std::filesystem::exists(file, missing)) waitForLaterFiles();
     for (int d = density_; d >= 2; --d) {
         std::filesystem::path variant = assetRoot_ / denser(path, d);
         std::error_code ignored;

@@ -11,6 +11,9 @@ void storageSaved();
 // Hands the control back to the page between two steps of the game so that it can show the
 // picture and deliver input and network answers. Nothing to do on the desktop.
 void yieldToPage();
+// Returns once the files that the page fetches after the start are there (or cannot come); the
+// desktop has every file from the start.
+void waitForLaterFiles();
 // A phone's on-screen keyboard, for a text field that takes the focus; the desktop has keys.
 void showScreenKeyboard(bool shown);
 

@@ -5,6 +5,7 @@ namespace engine {
 bool canQuit() { return true; }
 void storageSaved() {}
 void yieldToPage() {}
+void waitForLaterFiles() {}
 void showScreenKeyboard(bool) {}
 
 }  // namespace engine

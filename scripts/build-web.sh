@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the game for web browsers into build-web/bin/: cindertrack.html, .js, .wasm and .data
+# Builds the game for web browsers into build-web/bin/: cindertrack.html, .js, .wasm and .data,
+# with a gzip copy (.gz) of each but the page
 # (CT2_WEB_BUILD names another build folder).
 # The libraries come from Debian's source packages, built once with Emscripten into a cache
 # outside the clone and reused while the package versions stay the same:
@@ -45,14 +46,34 @@ if [[ ! -f $prefix/.done ]]; then
     touch "$prefix/.done"
 fi
 
+# ICU's library has a folder of its own, so that it is built without building the others again.
+icu=$cache/icu-$( {
+    emcc --version | head -n1
+    apt-cache showsrc icu | sed -n 's/^Version: //p' | head -n1
+    cat "$root/scripts/web/build-icu.sh"
+} | sha256sum | cut -c1-16)
+if [[ ! -f $icu/.done ]]; then
+    step "Building ICU's common library for the web into $icu (once)"
+    work=$(mktemp -d "$cache/work.XXXXXX")
+    rm -rf "$icu"
+    "$root/scripts/web/build-icu.sh" "$icu" "$work"
+    rm -rf "$work"
+    touch "$icu/.done"
+fi
+
 step "Generating the pictures and sounds"
 "$root/scripts/build.sh" assets
 
 step "Building the game for the web into $out"
 # Configured again when the libraries' folder changed (new package versions or recipe).
-if [[ ! -f $out/build.ninja ]] || ! grep -qxF "CT2_WEB_PREFIX:PATH=$prefix" "$out/CMakeCache.txt"; then
+if [[ ! -f $out/build.ninja ]] || ! grep -qxF "CT2_WEB_PREFIX:PATH=$prefix" "$out/CMakeCache.txt" ||
+    ! grep -qxF "CT2_WEB_ICU:PATH=$icu" "$out/CMakeCache.txt"; then
     emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCT2_WEB_PREFIX="$prefix" -DCT2_WEB_ASSETS="$root/build/bin/assets" >/dev/null
+        -DCT2_WEB_PREFIX="$prefix" -DCT2_WEB_ICU="$icu" -DCT2_WEB_ASSETS="$root/build/bin/assets" >/dev/null
 fi
 cmake --build "$out" -j "${CT2_WEB_JOBS:-$(nproc)}" --target cindertrack
+# ct2-service sends NAME.gz instead of NAME to browsers that take gzip.
+for file in "$out"/bin/*.js "$out"/bin/*.wasm "$out"/bin/*.data; do
+    [[ $file.gz -nt $file ]] || gzip -9 -n -k -f "$file"
+done
 echo "$out/bin/cindertrack.html"

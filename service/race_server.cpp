@@ -366,6 +366,7 @@ asio::awaitable<void> RaceServer::Impl::serveRequests(beast::tcp_stream& stream,
             if (auto client = settings.trustedProxies.clientOf(header["X-Forwarded-For"], header["Forwarded"]))
                 request.clientAddress = addressKey(*client);
         request.multipartForm = beast::iequals(header[http::field::content_type].substr(0, 19), "multipart/form-data");
+        request.acceptEncoding = std::string(header[http::field::accept_encoding]);
         const bool preflight = header.method() == http::verb::options;
         auto crossOrigin = crossOriginHeaders(settings.allowedOrigins, header[http::field::origin], preflight);
         const bool methodKnown = request.post || header.method() == http::verb::get || preflight;

@@ -87,7 +87,7 @@ Reply ServiceRoutes::answer(const ServiceRequest& request) const {
         if (!moreGames_) return refused(404, "no more-games list here");
         return Reply{200, moreGames_->listBody(publicUrl_ + kMoreGamesIcons), {}};
     }
-    if (webFiles_ && path.starts_with(kWebFolder)) return webFiles_->answer(path);
+    if (webFiles_ && path.starts_with(kWebFolder)) return webFiles_->answer(path, request.acceptEncoding);
     if (webFiles_ && path == "/play") return Reply{301, "moved", {{"Location", kWebFolder}}};
     const std::string_view icons = kMoreGamesIcons;
     if (path.starts_with(icons)) {

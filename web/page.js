@@ -70,6 +70,16 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   });
   Module.postRun = Module.postRun || [];
   Module.postRun.push(() => document.body.classList.add('playing'));
+  // The tracks' ground pictures come as a second package once the game runs; a race that needs
+  // them sooner waits for cindertrackLater to leave 'waiting' (engine::waitForLaterFiles).
+  Module.cindertrackLater = 'waiting';
+  Module.postRun.push(() => {
+    Module.monitorRunDependencies = (left) => { if (left === 0) Module.cindertrackLater = 'here'; };
+    const later = document.createElement('script');
+    later.src = 'cindertrack-later.js';
+    later.onerror = () => { Module.cindertrackLater = 'failed'; };
+    document.body.appendChild(later);
+  });
 
   // A first touch or click: sound may start, and a phone goes full screen and sideways.
   let firstTouch = true;

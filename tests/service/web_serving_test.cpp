@@ -1,6 +1,7 @@
 // The web build's files under /play/ and the answers for pages of other origins.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "service/cross_origin.h"
@@ -47,6 +48,37 @@ TEST(WebFiles, NothingOutsideTheFolderNorHiddenIsServed) {
     for (const char* path : {"/play/../secret.txt", "/play/..%2Fsecret.txt", "/play/.hidden", "/play/sub/inner.js",
                              "/play/sub", "/play/missing.js", "/play//etc/passwd"})
         EXPECT_EQ(web.answer(path).status, 404) << path;
+}
+
+TEST(WebFiles, TheCompressedCopyGoesToBrowsersThatTakeGzip) {
+    TempDir temp;
+    std::ofstream(temp.path() / "cindertrack.wasm", std::ios::binary) << "plain";
+    std::ofstream(temp.path() / "cindertrack.wasm.gz", std::ios::binary) << "packed";
+    std::ofstream(temp.path() / "cindertrack.js", std::ios::binary) << "plain js";
+    const service::WebFiles web(temp.path());
+    const service::Reply packed = web.answer("/play/cindertrack.wasm", "deflate, gzip;q=0.8, br");
+    EXPECT_EQ(packed.body, "packed");
+    EXPECT_EQ(header(packed, "Content-Encoding"), "gzip");
+    EXPECT_EQ(header(packed, "Content-Type"), "application/wasm");
+    EXPECT_EQ(header(packed, "Vary"), "Accept-Encoding");
+    for (const char* refused : {"", "deflate", "gzip;q=0", "GZIP; q=0.000", "x-gzip2"}) {
+        const service::Reply plain = web.answer("/play/cindertrack.wasm", refused);
+        EXPECT_EQ(plain.body, "plain") << refused;
+        EXPECT_EQ(header(plain, "Content-Encoding"), "") << refused;
+    }
+    EXPECT_EQ(web.answer("/play/cindertrack.js", "gzip").body, "plain js") << "no copy: the file itself";
+    EXPECT_EQ(web.answer("/play/cindertrack.wasm.gz", "gzip").status, 404);
+    // A copy older than its file (the build wrote the file again) is not sent.
+    std::filesystem::last_write_time(temp.path() / "cindertrack.wasm.gz",
+                                     std::filesystem::last_write_time(temp.path() / "cindertrack.wasm") - std::chrono::hours(1));
+    EXPECT_EQ(web.answer("/play/cindertrack.wasm", "gzip").body, "plain");
+}
+
+TEST(WebFiles, AcceptEncodingIsReadAsBrowsersSendIt) {
+    for (const char* yes : {"gzip", "gzip, deflate, br", " br ,GZip", "*", "gzip;q=0.5", "deflate;q=1, gzip ; q=1.0"})
+        EXPECT_TRUE(service::acceptsGzip(yes)) << yes;
+    for (const char* no : {"", "br", "gzip;q=0", "gzip;q=0.0", "*;q=0", "gzipx", ","})
+        EXPECT_FALSE(service::acceptsGzip(no)) << no;
 }
 
 TEST(CrossOrigin, OnlyTheAllowedOriginsGetHeaders) {

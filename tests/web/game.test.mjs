@@ -51,6 +51,39 @@ test('the service serves the build under /play/ with its content types', async (
     assert.equal((await answer('GET', path)).statusCode, 404, path);
 });
 
+test('the page fetches the menu\'s files compressed, and the ground pictures of the tracks after it', async () => {
+  const profile = await openProfile();
+  try {
+    const fetched = [];
+    profile.context.on('requestfinished', async (request) => {
+      const reply = await request.response();
+      const sizes = await request.sizes();
+      fetched.push({ name: new URL(request.url()).pathname, encoding: reply?.headers()['content-encoding'],
+        bytes: sizes.responseBodySize + sizes.responseHeadersSize, at: Date.now() });
+    });
+    const opened = Date.now();
+    const game = await openGame(profile.context, service.url + '/play/?trace=1');
+    await game.waitFor('scene loader');  // the splash
+    const splash = Date.now();
+    await game.waitFor('scene menu');
+    const menu = Date.now();
+    await game.page.waitForFunction(() => Module.cindertrackLater === 'here', null, { timeout: 60000 });
+    const megabytes = (files) => (files.reduce((sum, file) => sum + file.bytes, 0) / 1e6).toFixed(2) + ' MB';
+    const first = fetched.filter((file) => file.name.startsWith('/play/') && !file.name.includes('-later'));
+    const later = fetched.filter((file) => file.name.includes('-later'));
+    console.log(`splash ${splash - opened} ms, menu ${menu - opened} ms after opening the page; ` +
+      `${megabytes(first)} fetched to start, ${megabytes(later)} after (during the splash), ` +
+      `${megabytes(fetched.filter((file) => file.at <= menu))} in all before the menu`);
+    for (const name of ['/play/cindertrack.wasm', '/play/cindertrack.data', '/play/cindertrack.js'])
+      assert.equal(fetched.find((file) => file.name === name)?.encoding, 'gzip', name);
+    assert.ok(fetched.some((file) => file.name === '/play/cindertrack-later.data'));
+    const ground = await game.page.evaluate(() => FS.readdir('/assets/images/track3'));
+    assert.ok(ground.includes('grass.jpg') && ground.includes('track_01@2x.jpg'), ground.join(' '));
+  } finally {
+    await profile.close();
+  }
+});
+
 test('cross-origin requests are answered for the allowed origins only', async () => {
   const preflight = { Origin: trustedOrigin, 'Access-Control-Request-Method': 'POST',
     'Access-Control-Request-Headers': 'x-account-token' };

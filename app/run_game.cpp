@@ -125,7 +125,10 @@ int run(const CommandLine& options) {
         std::tie(runtimeOptions.windowWidth, runtimeOptions.windowHeight) = *options.windowSize;
         if (options.headless) std::tie(runtimeOptions.pictureWidth, runtimeOptions.pictureHeight) = *options.windowSize;
     }
+    if (options.picturesPerSecond) runtimeOptions.picturesPerSecond = *options.picturesPerSecond;
     engine::Runtime rt(runtimeOptions);
+    if (!rt.headless())
+        rt.trace("pictures per second " + (options.picturesPerSecond ? std::to_string(*options.picturesPerSecond) : std::string("display")));
     game::Game game(rt, *scores, config);
     auto& scenes = game.scenes;
     startUp(game, options.sets);

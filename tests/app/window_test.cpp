@@ -69,6 +69,26 @@ TEST(Window, OpensUnderXvfbAndFillsTheScreenOrLetterBoxesIt) {
     }
 }
 
+// A race, where something moves in every picture, drawn at most 30 times a second is one picture
+// a tick, and the trace says which rate is in use.
+TEST(Window, ARaceAtThirtyPicturesASecondDrawsOneATick) {
+    if (runCommand("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    for (std::string rate : {"30", "display"}) {
+        TempDir dir;
+        auto result = runCommand("env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x720x24' " + std::string(CT2_BIN_DIR) +
+                                 "/cindertrack --data-dir " + dir.path().string() +
+                                 " --scene game --autopilot --seed 3 --frames 90 --trace" +
+                                 (rate == "30" ? " --pictures-per-second 30" : ""));
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_NE(result.out.find("pictures per second " + rate + "\n"), std::string::npos) << result.out;
+        std::smatch drawn;
+        ASSERT_TRUE(std::regex_search(result.out, drawn, std::regex("drawn ([0-9]+) frames in ([0-9.]+) s\n$"))) << result.out;
+        if (rate == "30") {
+            EXPECT_LE(std::stoi(drawn[1]), 91);
+        }
+    }
+}
+
 // Headless, a screenshot is the picture that a window of the --window size shows.
 TEST(Window, HeadlessScreenshotsTakeTheWindowSize) {
     struct Case {

@@ -26,7 +26,8 @@ if [[ ${1:-} == --web ]]; then
 fi
 
 step "Building the game and the race service"
-"$root/scripts/build.sh" --play cindertrack ct2-service
+# The service first: its slowest file then starts at once instead of last.
+"$root/scripts/build.sh" --play ct2-service cindertrack
 for arg in "$@"; do
     case $arg in
     --service | --service=*)

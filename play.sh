@@ -26,8 +26,7 @@ if [[ ${1:-} == --web ]]; then
 fi
 
 step "Building the game and the race service"
-# The service first: its slowest file then starts at once instead of last.
-"$root/scripts/build.sh" --play ct2-service cindertrack
+"$root/scripts/build.sh" --play cindertrack ct2-service
 for arg in "$@"; do
     case $arg in
     --service | --service=*)

@@ -1,6 +1,7 @@
 // The browser's HTTP: the same client as the desktop's over the page's own fetch machinery.
 // Answers arrive while the page has the control between two frames and are handed to the game,
 // as on the desktop, inside poll().
+#include <strings.h>
 #include <emscripten.h>
 #include <emscripten/fetch.h>
 
@@ -13,26 +14,6 @@
 #include "engine/http_client.h"
 
 namespace engine {
-
-namespace {
-
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
-std::string trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-}  // namespace
-
-std::string HttpResponse::header(const std::string& name) const {
-    auto found = headers.find(lowerCase(name));
-    return found == headers.end() ? std::string() : found->second;
-}
 
 struct HttpClient::Transfer {
     HttpRequestId id = 0;
@@ -79,10 +60,7 @@ struct HttpClient::Transfer {
         while (start < headers.size()) {
             size_t end = headers.find('\n', start);
             if (end == std::string::npos) end = headers.size();
-            const std::string line = headers.substr(start, end - start);
-            const size_t colon = line.find(':');
-            if (colon != std::string::npos)
-                response.headers[lowerCase(trimmed(line.substr(0, colon)))] = trimmed(line.substr(colon + 1));
+            response.addHeaderLine(headers.substr(start, end - start));
             start = end + 1;
         }
         const std::string body(fetch.data ? fetch.data : "", fetch.data ? static_cast<size_t>(fetch.numBytes) : 0);
@@ -128,7 +106,7 @@ HttpRequestId HttpClient::send(HttpRequest request, HttpCallback done) {
         t.headerText.push_back(value);
     }
     if (t.request.method == "POST" && std::none_of(t.request.headers.begin(), t.request.headers.end(), [](const auto& h) {
-            return lowerCase(h.first) == "content-type";
+            return strcasecmp(h.first.c_str(), "content-type") == 0;
         })) {
         t.headerText.push_back("Content-Type");
         t.headerText.push_back("application/x-www-form-urlencoded");

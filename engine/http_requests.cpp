@@ -1,7 +1,36 @@
-// The three kinds of request the game makes, each one request of the client's platform.
+// What the desktop and web HTTP clients share: the answer's headers and the three kinds of
+// request the game makes, each one request of the client's platform.
+#include <algorithm>
+#include <cctype>
+
 #include "engine/http_client.h"
 
 namespace engine {
+
+namespace {
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+std::string trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+}  // namespace
+
+std::string HttpResponse::header(const std::string& name) const {
+    auto found = headers.find(lowerCase(name));
+    return found == headers.end() ? std::string() : found->second;
+}
+
+void HttpResponse::addHeaderLine(const std::string& line) {
+    const size_t colon = line.find(':');
+    if (colon != std::string::npos) headers[lowerCase(trimmed(line.substr(0, colon)))] = trimmed(line.substr(colon + 1));
+}
 
 HttpRequestId HttpClient::get(const std::string& url, HttpCallback done) {
     HttpRequest request;

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "race/sim/race.h"
-#include "race/sim/track_lane.h"
+#include "race/race.h"
+#include "race/track_lane.h"
 
 namespace {
 

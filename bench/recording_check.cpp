@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "race/sim/recording_check.h"
+#include "race/recording_check.h"
 #include "tests/race/recorded_runs.h"
 
 namespace {

@@ -32,14 +32,14 @@ ChampFinalScene::ChampFinalScene(game::Game& game) : ChampScreen(game) {
     if (outcome->paidNow) showPrize(*outcome);
     else showClosingMessage(*outcome);
 
-    button("images/butstandings.png", 120, 34, 400, menus::kBottomY, [this] { leave("champstandings"); });
+    button("images/butstandings.png", 120, 34, 400, game::kBottomY, [this] { leave("champstandings"); });
     auto back = [this] { leave("menu"); };
     backButton(back);
     setBack(back);
 }
 
 void ChampFinalScene::showPlace(const FinalOutcome& outcome) {
-    picture(race::cupPicture(outcome.place), 56, 56, 84, 160);
+    picture(racing::cupPicture(outcome.place), 56, 56, 84, 160);
     picture("images/carbgc.png", 110, 80, 84, 232);
     car(outcome.championship, outcome.championship.playerCar, 70, 84, 232);
 }

@@ -17,11 +17,11 @@ ChampSettingsScene::ChampSettingsScene(game::Game& game) : ChampScreen(game) {
     background();
     title("images/titlechampsettings.png");
     game::CoinHeader(*view_, game_.coins());
-    picture("images/carbg.png", 200, 170, kPanelX, menus::kPanelY + 2);
-    buildCounter(heatLaps_, "images/nolaps1.png", menus::kPanelY - 60);
-    buildCounter(mainLaps_, "images/nolaps2.png", menus::kPanelY + 16);
+    picture("images/carbg.png", 200, 170, kPanelX, game::kPanelY + 2);
+    buildCounter(heatLaps_, "images/nolaps1.png", game::kPanelY - 60);
+    buildCounter(mainLaps_, "images/nolaps2.png", game::kPanelY + 16);
     showCar();
-    button("images/butcontinue.png", 132, 44, 400, menus::kBottomY, [this] {
+    button("images/butcontinue.png", 132, 44, 400, game::kBottomY, [this] {
         leaveTo("champstart", [this] {
             game_.scores.store("ChampMode", true);
             game::saveProgress(game_, game::SaveKind::Setting);
@@ -51,19 +51,19 @@ void ChampSettingsScene::change(Counter& counter, int step) {
         game::saveProgress(game_, game::SaveKind::Setting);
     }
     counter.text->setText(std::to_string(counter.value));
-    counter.down->alpha = counter.value == counter.low ? menus::kDimmed : 1.0f;
-    counter.up->alpha = counter.value == counter.high ? menus::kDimmed : 1.0f;
+    counter.down->alpha = counter.value == counter.low ? game::kDimmed : 1.0f;
+    counter.up->alpha = counter.value == counter.high ? game::kDimmed : 1.0f;
 }
 
 // The car the player has just chosen for the season.
 void ChampSettingsScene::showCar() {
     auto championship = loadChampionship(game_.scores);
     if (!championship) return;
-    picture("images/carbgc2.png", 130, 98, kCarX, menus::kPanelY - 32);
-    car(*championship, championship->playerCar, 88, kCarX, menus::kPanelY - 32);
+    picture("images/carbgc2.png", 130, 98, kCarX, game::kPanelY - 32);
+    car(*championship, championship->playerCar, 88, kCarX, game::kPanelY - 32);
     auto about = label("Ten events, one on each track. The top four of each heat start the A-Main, and only "
                        "the A-Main scores points.",
-                       11, kCaption, kCarX, menus::kPanelY + 50);
+                       11, kCaption, kCarX, game::kPanelY + 50);
     about->setWrapWidth(200, engine::TextAlign::Center);
 }
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace menus {
+namespace game {
 
 namespace {
 
@@ -70,4 +70,4 @@ bool setUpChampionship(engine::StorageBox& scores, const std::string& classCode,
     return scores.save();
 }
 
-}  // namespace menus
+}  // namespace game

@@ -1,6 +1,6 @@
 #include "game/settings_table.h"
 
-#include "game/network/player_name.h"
+#include "game/player_name.h"
 
 #include <charconv>
 #include <cstdint>
@@ -86,7 +86,7 @@ const Setting ChampPoints{.name = "ChampPoints", .type = Whole, .low = 0, .high 
 // Online
 const Setting UserID{.name = "UserID", .type = Whole, .firstRun = 0.0, .low = 0, .high = kLargestWhole, .firstRunRule = 7};
 const Setting UserName{.name = "UserName", .type = Text, .firstRun = string(), .firstRunRule = 7,
-                       .textRule = online::isPlayerName,
+                       .textRule = game::isPlayerName,
                        .textRuleName = "a player name of at most 64 bytes of plain text, without ' , / \" or stray spaces"};
 const Setting MultiCarType{.name = "MultiCarType", .type = Whole, .firstRun = 4.0, .low = 1, .high = kClasses, .firstRunRule = 6};
 const Setting MultiCar{.name = "MultiCar", .type = Whole, .firstRun = 1.0, .low = 1, .high = kCarsPerClass, .firstRunRule = 6};

@@ -2,10 +2,10 @@
 
 #include "engine/alert.h"
 #include "game/coin_header.h"
-#include "game/network/idle_timer.h"
+#include "network/idle_timer.h"
 #include "game/stored_settings.h"
 #include "ghost/online_race_scene.h"
-#include "race/sim/recording_check.h"
+#include "race/recording_check.h"
 
 namespace ghost {
 
@@ -33,17 +33,17 @@ DownloadScene::DownloadScene(game::Game& game) : OnlineScreen(game) {
     setBack([] {});
 
     // The idle timer stays off: the online race that follows wants the screen awake too.
-    online::setIdleTimer(game_.rt, false);
+    network::setIdleTimer(game_.rt, false);
     using Recording = std::vector<std::string>;
-    auto reply = guarded<Recording>([this](const online::Outcome<Recording>& outcome) {
+    auto reply = guarded<Recording>([this](const network::Outcome<Recording>& outcome) {
         if (!outcome.ok()) {
-            online::setIdleTimer(game_.rt, true);  // no race follows
+            network::setIdleTimer(game_.rt, true);  // no race follows
             networkError("Error trying to download the race. Ensure you have a active data connection and try again.");
             return leave("multi");
         }
         const race::RecordingVerdict verdict = checkDownload(game_, *outcome.value);
         if (!verdict.accepted()) {
-            online::setIdleTimer(game_.rt, true);  // no race follows
+            network::setIdleTimer(game_.rt, true);  // no race follows
             game_.rt.trace("recording refused: " + verdict.reason);
             engine::showAlert(game_.rt, kRaceErrorTitle, kRaceErrorMessage, {"OK"});
             return leave("multi");
@@ -55,7 +55,7 @@ DownloadScene::DownloadScene(game::Game& game) : OnlineScreen(game) {
         });
     });
     after(kRequestDelayMs, [this, reply] {
-        if (!game_.g.DownloadRace) return reply(online::Outcome<Recording>{std::nullopt, "no race was chosen"});
+        if (!game_.g.DownloadRace) return reply(network::Outcome<Recording>{std::nullopt, "no race was chosen"});
         cancelOnLeave(service().download(*game_.g.DownloadRace, reply));
     });
 }

@@ -2,9 +2,9 @@
 
 #include <box2d/box2d.h>
 
-#include "race/sim/lap_state.h"
-#include "race/sim/recorded_path.h"
-#include "race/sim/track_world.h"
+#include "race/lap_state.h"
+#include "race/recorded_path.h"
+#include "race/track_world.h"
 
 namespace ghost {
 

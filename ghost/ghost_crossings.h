@@ -12,8 +12,8 @@
 #include <optional>
 #include <vector>
 
-#include "race/sim/recording.h"
-#include "race/sim/car_classes.h"
+#include "race/recording.h"
+#include "race/car_classes.h"
 
 namespace ghost {
 

@@ -2,8 +2,8 @@
 
 #include "game/coin_header.h"
 #include "game/progress_saving.h"
-#include "game/racing/car_pictures.h"
-#include "game/racing/race_hud.h"
+#include "racing/car_pictures.h"
+#include "racing/race_hud.h"
 #include "game/text_functions.h"
 
 namespace ghost {
@@ -78,7 +78,7 @@ void MyGhostsScene::addRow(const PersonalGhost& ghost, int index) {
     auto time = row->make<engine::Text>(game::lapTimeText(ghost.seconds()), 12, kTimeColor, true);
     time->anchorX = 0;
     time->x = 22;
-    picture(race::carPicture(ghost.carClass, ghost.carId), 28, 28, 98, 0, row.get());
+    picture(racing::carPicture(ghost.carClass, ghost.carId), 28, 28, 98, 0, row.get());
 }
 
 }  // namespace ghost

@@ -5,8 +5,8 @@
 #include "game/backdrop.h"
 #include "game/game_scene.h"
 #include "engine/alert.h"
-#include "game/network/idle_timer.h"
-#include "game/racing/race_settings.h"
+#include "network/idle_timer.h"
+#include "racing/race_settings.h"
 #include "game/stored_settings.h"
 #include "game/text_functions.h"
 #include "ghost/personal_ghosts.h"
@@ -27,8 +27,8 @@ bool isChallenge(const game::Game& game) { return game.g.CreateRace.has_value() 
 // The online race's settings; on the way the session globals take what the race hands over:
 // `CarTyper` from the online car and, in create mode, the hidden recorded car: car 1 of the
 // midget cars with race number 1, the player on spot 1.
-race::RaceSettings onlineSettings(game::Game& game, bool createMode) {
-    race::RaceSettings settings = race::readOnlineRaceSettings(game);
+racing::RaceSettings onlineSettings(game::Game& game, bool createMode) {
+    racing::RaceSettings settings = racing::readOnlineRaceSettings(game);
     game::SessionGlobals& g = game.g;
     g.CarTyper = settings.setup.classCode;
     if (createMode) {
@@ -48,7 +48,7 @@ public:
     explicit RaceErrorScene(game::Game& game) : GameScene(game) {
         game::addBackdrop(*view_, game.rt.screen());
         setBack([] {});
-        online::setIdleTimer(game_.rt, true);  // no race follows the download
+        network::setIdleTimer(game_.rt, true);  // no race follows the download
         engine::showAlert(game_.rt, kRaceErrorTitle, kRaceErrorMessage, {"OK"});
         gotoScene("multi");
     }
@@ -118,7 +118,7 @@ void OnlineRaceScene::showGhost() {
         if (nameTag_) {
             const race::ComputerCar& recorded = *race_->computers().front();
             // The tag stays solid over the see-through car and fades out with it.
-            nameTag_->follow(recorded.position(), race::cameraZoom(settings_.display.camera).zoom,
+            nameTag_->follow(recorded.position(), racing::cameraZoom(settings_.display.camera).zoom,
                              std::min(1.0f, track_->computerNumber(0)->alpha / kGhostOpacity));
         }
         if (!gap_ || race_->paused()) return;
@@ -151,7 +151,7 @@ void OnlineRaceScene::endRace() {
     finishRecording();
     keepPersonalGhost();
     // The download kept the screen awake for the race; whatever follows may let it sleep again.
-    online::setIdleTimer(game_.rt, true);
+    network::setIdleTimer(game_.rt, true);
     game_.g.SceneToGo = settings_.sceneAfter;
     game_.rt.trace("multiresult " + record);
     gotoScene("ad");
@@ -159,7 +159,7 @@ void OnlineRaceScene::endRace() {
 
 void OnlineRaceScene::quitRace() {
     finishRecording();
-    online::setIdleTimer(game_.rt, true);
+    network::setIdleTimer(game_.rt, true);
     RaceScene::quitRace();
 }
 

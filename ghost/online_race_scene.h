@@ -7,8 +7,8 @@
 #include "ghost/live_gap.h"
 #include "ghost/name_tag.h"
 #include "ghost/online_run.h"
-#include "game/racing/race_scene.h"
-#include "race/sim/recording.h"
+#include "racing/race_scene.h"
+#include "race/recording.h"
 
 namespace ghost {
 
@@ -39,7 +39,7 @@ std::optional<race::Recording> challengeRecording(const game::Game& game, std::s
 // is the player's fastest on its track becomes the track's personal ghost (`NewPersonalGhost`).
 // Traces "recording saved <n> samples" (or "recording failed: <why>"), "gap <crossing> <text>",
 // "personal ghost kept <seconds>" and "multiresult <record>".
-class OnlineRaceScene : public race::RaceScene {
+class OnlineRaceScene : public racing::RaceScene {
 public:
     OnlineRaceScene(game::Game& game, std::optional<race::Recording> against);
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <optional>
 
-#include "race/sim/race.h"
-#include "race/sim/recording.h"
+#include "race/race.h"
+#include "race/recording.h"
 
 namespace ghost {
 

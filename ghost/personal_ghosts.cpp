@@ -4,10 +4,10 @@
 
 #include "engine/folder_file.h"
 
-#include "race/sim/car_classes.h"
-#include "race/sim/race_clock.h"
-#include "race/sim/recording_check.h"
-#include "race/sim/track_shape.h"
+#include "race/car_classes.h"
+#include "race/race_clock.h"
+#include "race/recording_check.h"
+#include "race/track_shape.h"
 
 namespace ghost {
 

@@ -5,13 +5,13 @@
 #include "game/text_functions.h"
 #include "engine/alert.h"
 #include "engine/folder_file.h"
-#include "game/network/account.h"
-#include "game/network/challenge_message.h"
-#include "game/network/idle_timer.h"
-#include "game/network/race_service_wire.h"
+#include "network/account.h"
+#include "network/challenge_message.h"
+#include "network/idle_timer.h"
+#include "network/race_service_wire.h"
 #include "game/stored_settings.h"
 #include "ghost/my_ghosts_scene.h"
-#include "race/sim/recording_check.h"
+#include "race/recording_check.h"
 
 namespace ghost {
 
@@ -31,11 +31,11 @@ std::optional<std::string> readRecording(const std::filesystem::path& file) {
 
 // 2,000 coins for the publication, and the fastest lap bonus for a newly created race: after a
 // challenge the results screen has paid that already.
-race::SinglePayout uploadPayout(const game::Game& game) {
-    race::SinglePayout payout;
+racing::SinglePayout uploadPayout(const game::Game& game) {
+    racing::SinglePayout payout;
     payout.placePayout = kUploadPayout;
     if (game.g.NewBestLap.value_or(false) && game.g.CreateRace.value_or(false))
-        payout.fastestLapBonus = race::kFastestLapBonus;
+        payout.fastestLapBonus = racing::kFastestLapBonus;
     return payout;
 }
 
@@ -60,7 +60,7 @@ UploadScene::UploadScene(game::Game& game) : OnlineScreen(game) {
         return;
     }
     picture("images/uploading.png", 260, 90, 240, 240);
-    if (online::storedAccount(game_.scores).userId == 0) {
+    if (network::storedAccount(game_.scores).userId == 0) {
         after(kLeaveDelayMs, [this] { leave("signup"); });
         return;
     }
@@ -74,20 +74,20 @@ void UploadScene::publish() {
         after(kLeaveDelayMs, [this] { leave("uploaderror"); });
         return;
     }
-    const online::Account account = online::storedAccount(game_.scores);
+    const network::Account account = network::storedAccount(game_.scores);
     const int track = game::wholeSetting(game_.scores, game::settings::TrackID);
     const int carType = game::wholeSetting(game_.scores, game::settings::MultiCarType);
     // Our own run is checked as the service will check it: one it would refuse is a fault of ours,
     // which is traced rather than sent.
     const int sideId = game_.g.SideID.value_or(1);
     const race::RecordingVerdict verdict =
-        race::checkRecording(*recording, {track, online::startSideFor(sideId), carType, *game_.g.FinalTime});
+        race::checkRecording(*recording, {track, network::startSideFor(sideId), carType, *game_.g.FinalTime});
     if (!verdict.accepted()) {
         game_.rt.trace("upload: our recording is refused: " + verdict.reason);
         after(kLeaveDelayMs, [this] { leave("uploaderror"); });
         return;
     }
-    online::PublishRequest race;
+    network::PublishRequest race;
     race.recording = std::move(*recording);
     race.userId = account.userId;
     race.token = account.token;
@@ -98,10 +98,10 @@ void UploadScene::publish() {
     race.carType = carType;
     race.carNumber = game::wholeSetting(game_.scores, game::settings::CarNumber);
 
-    online::setIdleTimer(game_.rt, false);
-    using Outcome = online::Outcome<online::Published>;
-    cancelOnLeave(service().publish(race, guarded<online::Published>([this, track](const Outcome& outcome) {
-        online::setIdleTimer(game_.rt, true);
+    network::setIdleTimer(game_.rt, false);
+    using Outcome = network::Outcome<network::Published>;
+    cancelOnLeave(service().publish(race, guarded<network::Published>([this, track](const Outcome& outcome) {
+        network::setIdleTimer(game_.rt, true);
         if (outcome.accountUnknown) return accountNotKnown([this] { leave("uploaderror"); });
         if (!outcome.ok()) return leave("uploaderror");
         const auto& raceId = outcome.value->raceId;
@@ -124,7 +124,7 @@ UploadCompleteScene::UploadCompleteScene(game::Game& game)
     buildPayout();
     picture("images/send.png", 200, 64, 360, 148);
     button("images/butemail.png", 96, 34, 310, 206, [this] {
-        game_.rt.openURL(online::mailtoAddress(online::challengeMessage(game::textSetting(game_.scores, game::settings::UserName))));
+        game_.rt.openURL(network::mailtoAddress(network::challengeMessage(game::textSetting(game_.scores, game::settings::UserName))));
     });
     button("images/butcopy.png", 96, 34, 410, 206, [this] { copyChallenge(); });
     auto back = [this] { goBack(); };
@@ -173,7 +173,7 @@ void UploadCompleteScene::everyFrame() {
 
 // There is no text-message composer on a computer: the message goes to the clipboard instead.
 void UploadCompleteScene::copyChallenge() {
-    game_.rt.setClipboard(online::challengeMessage(game::textSetting(game_.scores, game::settings::UserName)).body);
+    game_.rt.setClipboard(network::challengeMessage(game::textSetting(game_.scores, game::settings::UserName)).body);
     engine::showAlert(game_.rt, "Message Copied",
                       "Your challenge is on the clipboard: paste it into a message to your friends.", {"OK"});
 }
@@ -193,7 +193,7 @@ UploadErrorScene::UploadErrorScene(game::Game& game) : MenuScreen(game) {
     title("images/titleerror.png");
     game::CoinHeader(*view_, game_.coins());
     picture("images/error.png", 300, 110, 240, 180);
-    button("images/buttryagain.png", 140, 38, 400, menus::kBottomY, [this] { leaveTo("upload"); });
+    button("images/buttryagain.png", 140, 38, 400, game::kBottomY, [this] { leaveTo("upload"); });
     auto back = [this] { leaveTo("multi"); };
     backButton(back);
     setBack(back);

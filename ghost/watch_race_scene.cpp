@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/network/idle_timer.h"
+#include "network/idle_timer.h"
 #include "game/stored_settings.h"
 #include "game/text_functions.h"
 #include "ghost/online_race_scene.h"
 #include "ghost/personal_ghosts.h"
-#include "race/sim/race_clock.h"
-#include "race/sim/recorded_path.h"
-#include "race/sim/track_world.h"
+#include "race/race_clock.h"
+#include "race/recorded_path.h"
+#include "race/track_world.h"
 
 namespace ghost {
 
@@ -76,10 +76,10 @@ WatchRaceScene::WatchRaceScene(game::Game& game, const race::Recording& recordin
       race_(std::make_unique<race::Race>(pictureSetup(game, start_))) {
     if (game_.HideAds) game_.HideAds();
     // Nobody touches the screen while watching: it stays awake, and the race after it too.
-    online::setIdleTimer(game_.rt, false);
+    network::setIdleTimer(game_.rt, false);
     const int camera = static_cast<int>(game::wholeSetting(game_.scores, game::settings::Camera));
-    zoom_ = race::cameraZoom(camera).zoom;
-    track_ = std::make_unique<race::TrackView>(*view_, *race_, camera, game_.rt.random);
+    zoom_ = racing::cameraZoom(camera).zoom;
+    track_ = std::make_unique<racing::TrackView>(*view_, *race_, camera, game_.rt.random);
     const std::string name = game_.g.GhostName.value_or("");
     if (!name.empty()) nameTag_.emplace(track_->world(), name);
 
@@ -87,7 +87,7 @@ WatchRaceScene::WatchRaceScene(game::Game& game, const race::Recording& recordin
     auto bar = hud->make<engine::Rect>(480, 32, kBarColor);
     bar->x = 240;
     bar->y = kBarY;
-    map_ = std::make_unique<race::TrackMap>(*hud, *race_);
+    map_ = std::make_unique<racing::TrackMap>(*hud, *race_);
     auto who = hud->make<engine::Text>(watchingText(name), 13, kWhite, true);
     who->anchorX = 0;
     if (who->width() > kNameWidth) who->setScale(kNameWidth / who->width());  // clear of the lap
@@ -106,7 +106,7 @@ WatchRaceScene::WatchRaceScene(game::Game& game, const race::Recording& recordin
         speedButtons_.push_back(button(kSpeeds[i].picture, 50, 30, kSpeedX[i], kButtonsY, [this, i] { chooseSpeed(i); },
                                        hud.get()));
     auto back = [this] {
-        online::setIdleTimer(game_.rt, true);  // no race follows
+        network::setIdleTimer(game_.rt, true);  // no race follows
         leaveTo(game_.g.GoBackMulti.value_or("multi"));
     };
     button("images/butbacksmall.png", 60, 30, 300, kButtonsY, back, hud.get());
@@ -142,7 +142,7 @@ double WatchRaceScene::speed() const { return paused_ ? 0 : kSpeeds[speed_].fact
 
 void WatchRaceScene::tick() {
     watched_ = std::min(watched_ + speed(), static_cast<double>(path_.size()));
-    const race::CarPose pose = poseAt(watched_);
+    const racing::CarPose pose = poseAt(watched_);
     track_->update({pose});
     map_->update({pose.at});
     if (nameTag_) nameTag_->follow(pose.at, zoom_, 1);
@@ -164,8 +164,8 @@ void WatchRaceScene::togglePause() {
 
 // Between two ticks of the recording the car is shown part of the way, as the race draws it
 // between its ticks, so that half speed glides instead of stepping.
-race::CarPose WatchRaceScene::poseAt(double ticks) const {
-    auto onTick = [this](std::size_t tick) -> race::CarPose {
+racing::CarPose WatchRaceScene::poseAt(double ticks) const {
+    auto onTick = [this](std::size_t tick) -> racing::CarPose {
         if (tick == 0 || path_.empty())
             return {race::TrackWorld::onlineSpot(start_.track, start_.spot), race::kOnlineStartHeading};
         const GhostPose& pose = path_[std::min(tick, path_.size()) - 1];
@@ -173,7 +173,7 @@ race::CarPose WatchRaceScene::poseAt(double ticks) const {
     };
     const double whole = std::floor(ticks);
     const auto tick = static_cast<std::size_t>(whole);
-    return race::poseBetween(onTick(tick), onTick(tick + 1), static_cast<float>(ticks - whole));
+    return racing::poseBetween(onTick(tick), onTick(tick + 1), static_cast<float>(ticks - whole));
 }
 
 // Laps begun by the racing tick `tick`: the start/finish crossings so far, the finish not counted.

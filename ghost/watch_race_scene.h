@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/menu_screen.h"
-#include "game/racing/track_view.h"
+#include "racing/track_view.h"
 #include "ghost/ghost_crossings.h"
 #include "ghost/name_tag.h"
 
@@ -22,7 +22,7 @@ std::unique_ptr<engine::Scene> openWatchRace(game::Game& game);
 // settings; Back and the back key lead to where the race was chosen (`GoBackMulti`). The screen
 // does not dim while the race is watched; leaving by Back lets it dim again.
 // Traces "watch speed <n>x", "watch paused", "watch resumed" and "watch finished <time>".
-class WatchRaceScene : public menus::MenuScreen {
+class WatchRaceScene : public game::MenuScreen {
 public:
     WatchRaceScene(game::Game& game, const race::Recording& recording);
 
@@ -31,22 +31,22 @@ public:
     bool paused() const { return paused_; }
     double speed() const;
     // Where the recorded car is shown after the last tick.
-    race::CarPose carPose() const { return poseAt(watched_); }
+    racing::CarPose carPose() const { return poseAt(watched_); }
 
 private:
     void tick();
     void chooseSpeed(std::size_t index);
     void togglePause();
     void showReadouts();
-    race::CarPose poseAt(double ticks) const;
+    racing::CarPose poseAt(double ticks) const;
     int lapsBegun(int tick) const;
 
     GhostStart start_;
     std::vector<GhostPose> path_;
     GhostCrossings crossings_;
     std::unique_ptr<race::Race> race_;  // the track and the car's pictures; it never runs
-    std::unique_ptr<race::TrackView> track_;
-    std::unique_ptr<race::TrackMap> map_;
+    std::unique_ptr<racing::TrackView> track_;
+    std::unique_ptr<racing::TrackMap> map_;
     std::optional<NameTag> nameTag_;
     float zoom_ = 1;
 

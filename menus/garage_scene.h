@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "menus/car_classes.h"
-#include "game/shop/purchase_screen.h"
+#include "shop/purchase_screen.h"
 
 namespace menus {
 
@@ -14,7 +14,7 @@ namespace menus {
 // locked cars and confirm one. What confirming does depends on `GameType`: a single race goes on
 // to the track selection, an online race back to the lobby, a championship is set up; the shop
 // only looks and buys.
-class GarageScene : public PurchaseScreen<MenuScreen> {
+class GarageScene : public shop::PurchaseScreen<game::MenuScreen> {
 public:
     explicit GarageScene(game::Game& game);
 

@@ -17,7 +17,7 @@ std::string levelPicture(const char* stem, int level) { return "images/" + std::
 }  // namespace
 
 MainMenuScene::MainMenuScene(game::Game& game)
-    : MenuScreen(game),
+    : game::MenuScreen(game),
       soundOn_(game.soundOn()),
       vibeOn_(game::flagSetting(game.scores, game::settings::VibeOn)),
       difficultyLevel_(static_cast<int>(game::wholeSetting(game.scores, game::settings::Difficulty))),
@@ -76,7 +76,7 @@ void MainMenuScene::buildOptions() {
     button("images/butcarnumber2.png", kW, kH, kLeft, 234, [this] { leaveTo("carnumber"); }, panel);
     button("images/butconfig.png", kW, kH, kRight, 234, [this] { leaveTo("butconfig"); }, panel);
     button("images/butmoreoptions.png", kW, kH, kRight, 284, [this] { leaveTo("moreoptions"); }, panel);
-    button("images/butback.png", 90, 34, 58, kBottomY, [this] { closeOptions(); }, panel);
+    button("images/butback.png", 90, 34, 58, game::kBottomY, [this] { closeOptions(); }, panel);
     showSettings();
 }
 
@@ -91,15 +91,15 @@ void MainMenuScene::showSettings() {
 void MainMenuScene::openOptions() {
     game_.rt.tweens.cancelFor(modes_.get());
     game_.rt.tweens.cancelFor(options_.get());
-    ease(modes_, toX(kOptionsAway));
-    ease(options_, toX(0, 300));
+    ease(modes_, game::toX(kOptionsAway));
+    ease(options_, game::toX(0, 300));
 }
 
 void MainMenuScene::closeOptions() {
     game_.rt.tweens.cancelFor(modes_.get());
     game_.rt.tweens.cancelFor(options_.get());
-    ease(options_, toX(kOptionsAway));
-    ease(modes_, toX(0, 300));
+    ease(options_, game::toX(kOptionsAway));
+    ease(modes_, game::toX(0, 300));
 }
 
 void MainMenuScene::toggleSound() {

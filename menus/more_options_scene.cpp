@@ -18,18 +18,18 @@ constexpr float kVolumeX = 150, kSwitchX = 350;
 }  // namespace
 
 MoreOptionsScene::MoreOptionsScene(game::Game& game)
-    : MenuScreen(game),
+    : game::MenuScreen(game),
       fullScreen_(game.rt.fullscreen()),
       vsync_(game::flagSetting(game.scores, game::settings::VSync)) {
     background();
     title("images/titlemoreoptions.png");
     game::CoinHeader(*view_, game_.coins());
-    picture("images/carbg.png", 200, 170, kVolumeX, kPanelY + 2);
-    buildVolume(music_, "images/musicvolume.png", kPanelY - 60);
-    buildVolume(effects_, "images/effectsvolume.png", kPanelY + 16);
+    picture("images/carbg.png", 200, 170, kVolumeX, game::kPanelY + 2);
+    buildVolume(music_, "images/musicvolume.png", game::kPanelY - 60);
+    buildVolume(effects_, "images/effectsvolume.png", game::kPanelY + 16);
     // Pictures of 180 x 60 at three quarters, as on the options panel.
-    fullScreenButton_ = button("images/butwindowed.png", 135, 45, kSwitchX, kPanelY - 30, [this] { toggleFullScreen(); });
-    vsyncButton_ = button("images/butvsyncon.png", 135, 45, kSwitchX, kPanelY + 30, [this] { toggleVsync(); });
+    fullScreenButton_ = button("images/butwindowed.png", 135, 45, kSwitchX, game::kPanelY - 30, [this] { toggleFullScreen(); });
+    vsyncButton_ = button("images/butvsyncon.png", 135, 45, kSwitchX, game::kPanelY + 30, [this] { toggleVsync(); });
     showSwitches();
     // F11 changes the window without this page: the switch follows it.
     game.rt.onFrame([this] {
@@ -66,8 +66,8 @@ void MoreOptionsScene::changeVolume(Volume& volume, int step) {
         if (&volume == &effects_ && game_.soundOn()) game_.rt.audio().play(game_.sounds.MoneySound, kSampleChannel);
     }
     volume.text->setText(std::to_string(volume.percent) + "%");
-    volume.down->alpha = volume.percent == low ? kDimmed : 1.0f;
-    volume.up->alpha = volume.percent == high ? kDimmed : 1.0f;
+    volume.down->alpha = volume.percent == low ? game::kDimmed : 1.0f;
+    volume.up->alpha = volume.percent == high ? game::kDimmed : 1.0f;
 }
 
 void MoreOptionsScene::toggleFullScreen() {

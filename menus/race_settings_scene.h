@@ -3,13 +3,13 @@
 #include <string>
 
 #include "game/settings_table.h"
-#include "game/shop/upgrade_rows.h"
+#include "shop/upgrade_rows.h"
 
 namespace menus {
 
 // `racesettings`, the last screen before a single race: laps, opponents, the engine and tyre
 // upgrades for this one race, and the start.
-class RaceSettingsScene : public UpgradeRowsScreen<MenuScreen> {
+class RaceSettingsScene : public shop::UpgradeRowsScreen<game::MenuScreen> {
 public:
     explicit RaceSettingsScene(game::Game& game);
 

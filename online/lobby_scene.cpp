@@ -5,7 +5,7 @@
 #include "game/coin_header.h"
 #include "game/stored_settings.h"
 #include "online/fit_text.h"
-#include "game/racing/car_pictures.h"
+#include "racing/car_pictures.h"
 
 namespace online {
 
@@ -45,7 +45,7 @@ LobbyScene::LobbyScene(game::Game& game) : MenuScreen(game) {
     panel->strokeWidth = 1;
     const int carClass = static_cast<int>(game::wholeSetting(game_.scores, game::settings::MultiCarType));
     const int car = static_cast<int>(game::wholeSetting(game_.scores, game::settings::MultiCar));
-    picture(race::carPicture(carClass, car), 60, 60, kSideX - 55, 186);
+    picture(racing::carPicture(carClass, car), 60, 60, kSideX - 55, 186);
     button("images/butselectcar.png", 110, 34, kSideX + 50, 186, [this] {
         leaveTo("selectcar", [this] { game_.g.GameType = "multi"; });
     });

@@ -16,6 +16,6 @@ void startAdvertising(game::Game& game);
 // `HideAds`. `showAd` takes kBanner, kInterstitial or kRewardedVideo; the banner and the
 // interstitial are shown only while the stored `ShowAds` is true, the rewarded video only while
 // `ShowReward` is; anything not loaded is simply not shown.
-void attachAdService(game::Game& game, std::unique_ptr<AdService> service);
+void attachAdService(game::Game& game, std::unique_ptr<game::AdService> service);
 
 }  // namespace promo

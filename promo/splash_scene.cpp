@@ -10,7 +10,7 @@ constexpr int kSplashChannel = 13;
 
 }  // namespace
 
-SplashScene::SplashScene(game::Game& game) : MenuScreen(game) {
+SplashScene::SplashScene(game::Game& game) : game::MenuScreen(game) {
     auto black = view_->make<engine::Rect>(engine::kContentWidth, engine::kContentHeight, engine::Color{0, 0, 0, 1});
     black->anchorX = black->anchorY = 0;
     auto launch = picture("Launch.png", 256, 160, 240, 160);

@@ -11,29 +11,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The layer a source file belongs to, from its path inside the source tree: the race simulation
-// and the engine at the ground, the shared game layer above them, the game areas above that and
-// the program's top (app) over everything.
-std::string layerOf(const std::string& path) {
-    if (path.starts_with("race/sim/")) return "sim";
-    return path.substr(0, path.find('/'));
-}
+// The layer a source file belongs to: the first folder of its path inside the source tree.
+std::string layerOf(const std::string& path) { return path.substr(0, path.find('/')); }
 
-// What each layer may include besides itself; a game area never includes another game area. The
-// command-line parser and the small helpers of base/, at the very bottom, are open to everyone.
+const std::set<std::string> kShared = {"game", "engine", "race"};
+const std::set<std::string> kRaceScreensAndShared = {"racing", "network", "shop", "game", "engine", "race"};
+
+// What each layer may include besides itself. At the ground the race simulation (race) and the
+// engine; above them the shared game layer (game); above that the race screens every mode drives
+// (racing), the race service client (network) and the shop (shop); then the game areas, which
+// never include one another; the program's top (app) over everything. The command-line parser and
+// the small helpers of base/, at the very bottom, are open to everyone.
 const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"base", {}},
     {"cli", {}},
     {"engine", {}},
-    {"sim", {}},
-    {"game", {"engine", "sim"}},
-    {"race", {"game", "engine", "sim"}},
-    {"ghost", {"game", "engine", "sim"}},
-    {"online", {"game", "engine", "sim"}},
-    {"champ", {"game", "engine", "sim"}},
-    {"menus", {"game", "engine", "sim"}},
-    {"promo", {"game", "engine", "sim"}},
-    {"service", {"sim"}},
+    {"race", {}},
+    {"game", {"engine", "race"}},
+    {"racing", kShared},
+    {"network", kShared},
+    {"shop", kShared},
+    {"ghost", kRaceScreensAndShared},
+    {"online", kRaceScreensAndShared},
+    {"champ", kRaceScreensAndShared},
+    {"menus", kRaceScreensAndShared},
+    {"promo", kRaceScreensAndShared},
+    {"service", {"race"}},
 };
 
 }  // namespace
@@ -42,7 +45,7 @@ TEST(IncludeLayers, NoIncludePointsUpOrAcrossTheGameAreas) {
     const fs::path root = CT2_SOURCE_DIR;
     const std::regex include(R"(^\s*#\s*include\s+"([^"]+)\")");
     int checked = 0;
-    for (const char* folder : {"base", "cli", "engine", "game", "race", "ghost", "online", "champ", "menus", "promo", "service"}) {
+    for (const char* folder : {"base", "cli", "engine", "race", "game", "racing", "network", "shop", "ghost", "online", "champ", "menus", "promo", "service"}) {
         for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
             const std::string ext = entry.path().extension().string();
             if (ext != ".h" && ext != ".cpp") continue;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "race/loading_scene.h"
+#include "racing/loading_scene.h"
 #include "game_fixture.h"
 
 namespace {

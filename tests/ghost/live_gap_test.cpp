@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "ghost/live_gap.h"
-#include "game/racing/car_pictures.h"
+#include "racing/car_pictures.h"
 #include "ghost/online_run.h"
 #include "online_runs.h"
 
@@ -81,7 +81,7 @@ TEST(GhostCrossings, AreTheCrossingsTheRaceCountsForTheReplayedCar) {
     for (const TrackCase& c : kTracks) {
         SCOPED_TRACE(c.track);
         const DrivenRace made = drive(onlineSetup(c.track, c.classCode, 1, 1));
-        const int recordedClass = race::classIndexOf(c.classCode);
+        const int recordedClass = racing::classIndexOf(c.classCode);
         // The challenger drives the slowest car, so the recorded car gets to finish.
         const DrivenRace challenge = drive(onlineSetup(c.track, "s", 2, recordedClass, 1), made.recording);
 
@@ -107,7 +107,7 @@ TEST(LiveGap, FollowsTheRecordedRunLineByLine) {
         SCOPED_TRACE(c.track);
         const DrivenRace made = drive(onlineSetup(c.track, c.classCode, 1, 1));
         ASSERT_EQ(made.playerCrossings.size(), static_cast<std::size_t>(kCrossings));
-        const ghost::GhostStart start{c.track, 1, *race::classFromIndex(race::classIndexOf(c.classCode))};
+        const ghost::GhostStart start{c.track, 1, *race::classFromIndex(racing::classIndexOf(c.classCode))};
         const ghost::GhostCrossings same = ghost::ghostCrossings(made.recording, start, ghost::kOnlineLaps);
         ASSERT_GT(*same.tickAt(1, 1), (race::kOneTickSamples + 3)) << "lap 1 must begin before its stop";
         const Recording slower = slowerByASecondALap(made.recording, same);

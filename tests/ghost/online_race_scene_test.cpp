@@ -7,7 +7,7 @@
 
 #include "game/text_functions.h"
 #include "engine/alert.h"
-#include "game/network/idle_timer.h"
+#include "network/idle_timer.h"
 #include "ghost/personal_ghosts.h"
 
 #include "../app/display_search.h"
@@ -241,9 +241,9 @@ TEST_F(OnlineRaceSceneTest, TheIdleTimerComesBackOnHoweverAChallengeEnds) {
     for (const auto& [name, end] : endings) {
         SCOPED_TRACE(name);
         challenge(downloaded, 9, 2);
-        online::setIdleTimer(*rt, false);  // as the download screen leaves it
+        network::setIdleTimer(*rt, false);  // as the download screen leaves it
         end();
-        EXPECT_TRUE(online::idleTimerOn());
+        EXPECT_TRUE(network::idleTimerOn());
         run(30);
     }
 }

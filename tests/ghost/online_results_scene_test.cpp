@@ -63,7 +63,7 @@ TEST(OnlinePayout, PlaceAndBonusFromTheRecord) {
     };
     for (const Case& c : {Case{{"me", "op"}, false, 1, 2000}, {{"7", "me"}, false, 2, 0}, {{"7", "me"}, true, 2, 2000},
                           {{"me", "op"}, true, 1, 4000}, {{}, false, 1, 2000}, {{"op", "op", "me"}, false, 1, 2000}}) {
-        race::SinglePayout payout = ghost::onlinePayout(c.record, c.newBestLap);
+        racing::SinglePayout payout = ghost::onlinePayout(c.record, c.newBestLap);
         EXPECT_EQ(payout.place, c.place);
         EXPECT_EQ(payout.total(), c.total);
     }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/racing/car_pictures.h"
+#include "racing/car_pictures.h"
 #include "online_runs.h"
 
 #include <cmath>
@@ -70,7 +70,7 @@ TEST(OnlineRun, AReplayedRunFollowsTheRecordedPathForTheWholeRace) {
         auto received = race::parseRecordingText(race::recordingText(made.recording), error);
         ASSERT_TRUE(received) << error;
         std::vector<race::Vec2> ghostPath;
-        const int recordedClass = race::classIndexOf(classCode);
+        const int recordedClass = racing::classIndexOf(classCode);
         // The challenger drives the slowest car, so the recorded car gets to finish.
         const DrivenRace challenge = drive(onlineSetup(track, classCode, 2, recordedClass, 1), *received, &ghostPath);
 

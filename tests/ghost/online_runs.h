@@ -3,8 +3,8 @@
 // whole run recorded as another device would have published it.
 
 #include "ghost/online_run.h"
-#include "race/sim/race.h"
-#include "race/sim/recording.h"
+#include "race/race.h"
+#include "race/recording.h"
 
 namespace ghost_test {
 

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/alert.h"
-#include "game/network/idle_timer.h"
+#include "network/idle_timer.h"
 #include "game/text_functions.h"
 #include "ghost/online_run.h"
-#include "race/sim/race_clock.h"
-#include "race/sim/track_world.h"
+#include "race/race_clock.h"
+#include "race/track_world.h"
 
 #include "../app/display_search.h"
 #include "../app/game_fixture.h"
@@ -63,7 +63,7 @@ TEST_F(WatchRaceTest, TheRecordedCarFollowsItsRecordingAtTheChosenSpeed) {
         ASSERT_DOUBLE_EQ(scene->watchedTicks(), step.watched);
     }
     EXPECT_FALSE(scene->paused());
-    const race::CarPose between = race::poseBetween({path[134].at, path[134].heading}, {path[135].at, path[135].heading}, 0.5f);
+    const racing::CarPose between = racing::poseBetween({path[134].at, path[134].heading}, {path[135].at, path[135].heading}, 0.5f);
     EXPECT_EQ(scene->carPose().at, between.at);
     EXPECT_DOUBLE_EQ(scene->carPose().rotation, between.rotation);
 
@@ -89,11 +89,11 @@ TEST_F(WatchRaceTest, TheRecordedCarFollowsItsRecordingAtTheChosenSpeed) {
 TEST_F(WatchRaceTest, BackLeadsToWhereTheRaceWasChosenAndADamagedRaceIsRefused) {
     const ghost_test::RecordedRun recorded = ghost_test::recordedRun(2, "b", 9);
     ASSERT_TRUE(watch(recorded.recording));
-    EXPECT_FALSE(online::idleTimerOn()) << "the screen stays awake while the race is watched";
+    EXPECT_FALSE(network::idleTimerOn()) << "the screen stays awake while the race is watched";
     rt->key({"back", true});
     run(40);
     EXPECT_EQ(scenes->currentName(), "searchrace");
-    EXPECT_TRUE(online::idleTimerOn());
+    EXPECT_TRUE(network::idleTimerOn());
 
     game->g.OpGame = std::vector<std::string>{"1", "<html>", "2", "/"};
     scenes->gotoScene("watchrace");

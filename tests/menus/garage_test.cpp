@@ -4,7 +4,7 @@
 
 #include "game/text_functions.h"
 #include "menu_fixture.h"
-#include "game/shop/purchases.h"
+#include "shop/purchases.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ TEST_F(Garage, ALockedCarShowsItsPriceWithTheUnlockButton) {
     right();
     right();
     EXPECT_TRUE(showsText("14,000"));
-    EXPECT_EQ(menus::carPrice(2, 3), 14000);
+    EXPECT_EQ(shop::carPrice(2, 3), 14000);
     EXPECT_FLOAT_EQ(alphaOf("images/padlock.png"), 1.0f);
     EXPECT_FLOAT_EQ(alphaOf("images/butunlock.png"), 1.0f);
     EXPECT_FLOAT_EQ(alphaOf("images/butcontinue.png"), 0.0f);

@@ -1,8 +1,8 @@
 // The sign-up, player name and lobby screens against a real race service.
 #include <gtest/gtest.h>
 
-#include "game/network/clean_name.h"
-#include "game/network/race_service_client.h"
+#include "network/clean_name.h"
+#include "network/race_service_client.h"
 #include "tests/online/online_fixture.h"
 #include "tests/service/service_process.h"
 
@@ -27,8 +27,8 @@ protected:
     }
     // Another player's account that took `name`, made straight through the client.
     void someoneTook(const std::string& name) {
-        online::RaceServiceClient client(rt->http(), service.url());
-        std::optional<online::SignupResult> account;
+        network::RaceServiceClient client(rt->http(), service.url());
+        std::optional<network::SignupResult> account;
         client.signup(0, [&](const auto& outcome) { account = outcome.value; });
         ASSERT_TRUE(runUntil([&] { return account.has_value(); }));
         bool renamed = false;
@@ -193,7 +193,7 @@ TEST_F(AccountScreens, ANameOverTheLimitIsKeptWholeSaysSoAndIsNeverSent) {
         if (shown() != "signup") open("update");
         confirm(name);
         ASSERT_TRUE(reach("multi"));
-        EXPECT_EQ(box("UserName"), online::cleanName(name));
+        EXPECT_EQ(box("UserName"), network::cleanName(name));
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "game/network/race_service_client.h"
+#include "network/race_service_client.h"
 #include "tests/online/online_fixture.h"
 
 namespace {
@@ -79,7 +79,7 @@ TEST(ServiceAddress, OnThisComputer) {
         {"https://races.example.com", false}, {"http://10.0.0.5:8642", false}, {"http://127.0.0.1.example.com", false},
         {"http://[2001:db8::1]:8642", false}, {"", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(online::isOnThisComputer(c.url), c.local) << c.url;
+    for (const auto& c : cases) EXPECT_EQ(network::isOnThisComputer(c.url), c.local) << c.url;
 }
 
 // Only when nothing answers at an address on this computer does the alert tell the player to start

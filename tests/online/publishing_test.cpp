@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "game/text_functions.h"
-#include "game/network/challenge_message.h"
-#include "game/network/race_service_client.h"
+#include "network/challenge_message.h"
+#include "network/race_service_client.h"
 #include "ghost/personal_ghosts.h"
 #include "tests/online/online_fixture.h"
 #include "tests/race/recorded_runs.h"
@@ -31,22 +31,22 @@ protected:
         game->g.NewBestLap = false;
     }
     void signUp() {
-        online::RaceServiceClient client(rt->http(), service.url());
+        network::RaceServiceClient client(rt->http(), service.url());
         bool done = false;
-        client.signup(0, [&](const online::Outcome<online::SignupResult>& outcome) {
+        client.signup(0, [&](const network::Outcome<network::SignupResult>& outcome) {
             scores->store("UserID", outcome.value->userId);
             scores->store("UserName", outcome.value->name);
-            scores->store(online::kAccountTokenKey, outcome.value->token);
+            scores->store(network::kAccountTokenKey, outcome.value->token);
             done = true;
         });
         ASSERT_TRUE(runUntil([&] { return done; }));
     }
-    std::vector<online::RaceEntry> racesOnTrack3() {
-        online::RaceServiceClient client(rt->http(), service.url());
-        std::optional<online::RaceList> races;
-        client.getRaces(online::kAllClasses, 3, 1, [&](const auto& outcome) { races = outcome.value.value_or(online::RaceList{}); });
+    std::vector<network::RaceEntry> racesOnTrack3() {
+        network::RaceServiceClient client(rt->http(), service.url());
+        std::optional<network::RaceList> races;
+        client.getRaces(network::kAllClasses, 3, 1, [&](const auto& outcome) { races = outcome.value.value_or(network::RaceList{}); });
         EXPECT_TRUE(runUntil([&] { return races.has_value(); }));
-        return races ? races->entries : std::vector<online::RaceEntry>{};
+        return races ? races->entries : std::vector<network::RaceEntry>{};
     }
     void writeRecording(const std::string& text) { std::ofstream(dir.path() / "data.txt") << text; }
     double runTime() const { return std::stod(run_.timer); }
@@ -159,7 +159,7 @@ TEST_F(Publishing, TheUploadPaysTwoThousandAndTheBonusOnlyForANewRace) {
 
 TEST_F(Publishing, ARefusedAccountIsSaidSoAndNotNowLeadsToTheUploadError) {
     signUp();
-    scores->store(online::kAccountTokenKey, std::string(64, 'f'));
+    scores->store(network::kAccountTokenKey, std::string(64, 'f'));
     EXPECT_EQ(publish(runTime()), "upload");
     EXPECT_EQ(alertTitle(), "Account Not Known");
     answerAlert(2);
@@ -197,14 +197,14 @@ TEST_F(Publishing, AnUnreadableRecordingIsNeverWaitedFor) {
 }
 
 TEST_F(Publishing, TheChallengeNamesThePlayerAndOpensAsMail) {
-    const online::ChallengeMessage message = online::challengeMessage("Player157");
+    const network::ChallengeMessage message = network::challengeMessage("Player157");
     EXPECT_EQ(message.subject, "Hey, I Challenge you on Cindertrack 2!");
     EXPECT_EQ(message.body,
               "I've uploaded a race on 'Cindertrack Game 2'. \n"
               "Think you can beat me? Simply search for my Username (Player157) when searching for races in online mode. \n"
               "Don't have the 'Cindertrack' game? download it now for IOS or Android " +
-                  std::string(online::kDownloadPage));
-    const std::string mail = online::mailtoAddress(message);
+                  std::string(network::kDownloadPage));
+    const std::string mail = network::mailtoAddress(message);
     EXPECT_EQ(mail.rfind("mailto:?subject=Hey%2C%20I%20Challenge%20you%20on%20Cindertrack%202%21&body=I%27ve%20", 0), 0u)
         << mail;
     EXPECT_NE(mail.find("%27.%20%0D%0AThink%20"), std::string::npos) << mail;

@@ -1,7 +1,7 @@
 #include "ads_fixture.h"
 #include "promo/ad_break_scene.h"
 
-using promo::AdKind;
+using game::AdKind;
 
 namespace {
 
@@ -46,7 +46,7 @@ TEST_F(AdBreak, ShowsTheBannerAfterwardsUnlessShowAdsIsOffOrARaceFollows) {
         game->scenes.gotoScene("ad");
         run(kBreakTicks + 1);
         EXPECT_EQ(game->scenes.currentName(), c.sceneToGo);
-        EXPECT_EQ(shown(AdKind::Banner), c.bannerAfter);
+        EXPECT_EQ(shown(game::AdKind::Banner), c.bannerAfter);
     }
 }
 
@@ -65,7 +65,7 @@ TEST_F(AdBreak, AsksForAnInterstitialOnlyWithShowInterAndShowAds) {
         int interstitials = 0;
         for (int i = 0; i < 20; ++i) {
             game->scenes.gotoScene("ad");
-            if (shown(AdKind::Interstitial)) {
+            if (shown(game::AdKind::Interstitial)) {
                 ++interstitials;
                 rt->key({"enter", true});  // taps wait for the cross-fade; keys do not
             }

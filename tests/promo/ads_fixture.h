@@ -69,7 +69,7 @@ protected:
         return count;
     }
 
-    bool shown(promo::AdKind kind) { return promo::placeholderShown(*rt, kind); }
+    bool shown(game::AdKind kind) { return promo::placeholderShown(*rt, kind); }
     void closeAd() {
         auto button = promo::placeholderCloseButton(*rt);
         ASSERT_TRUE(button) << "no full-screen ad is shown";

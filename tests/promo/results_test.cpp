@@ -4,7 +4,7 @@
 #include "promo/ad_layer.h"
 #include "game/ad_service.h"
 
-using promo::AdKind;
+using game::AdKind;
 
 namespace {
 
@@ -59,7 +59,7 @@ protected:
     }
     void watchVideoToTheEnd() {
         tapVideo();
-        ASSERT_TRUE(shown(AdKind::RewardedVideo));
+        ASSERT_TRUE(shown(game::AdKind::RewardedVideo));
         runMs(promo::LocalAdTimes{}.videoLengthMs + 100);
         closeAd();
     }
@@ -81,7 +81,7 @@ TEST_F(Results, ARaceThroughTheAdBreakPaysItsPayoutOnceAndBannersFollowShowAds) 
         EXPECT_FALSE(rt->audio().isPlaying(4)) << "the beep ends with the count-up";
         EXPECT_EQ(traced("scene ad"), 1);
         EXPECT_EQ(traced("payout stored 10000"), 1);
-        EXPECT_EQ(shown(AdKind::Banner), showAds);
+        EXPECT_EQ(shown(game::AdKind::Banner), showAds);
         EXPECT_EQ(traced("ad banner shown") > 0, showAds);
     }
 }
@@ -122,7 +122,7 @@ TEST_F(Results, ARewardedVideoPaysOnlyWhenWatchedToTheEnd) {
                 break;
             case Ending::NeverLoaded:
                 tapVideo();
-                EXPECT_FALSE(shown(AdKind::RewardedVideo));
+                EXPECT_FALSE(shown(game::AdKind::RewardedVideo));
                 break;
         }
         run(kMoreThanAnyCountUp);
@@ -170,9 +170,9 @@ TEST_F(Results, ArrowsMoveTheFocusAndEnterPressesTheButton) {
     openResults("2,1");
     rt->key({"tab", true});
     rt->key({"enter", true});
-    EXPECT_TRUE(shown(AdKind::RewardedVideo)) << "the video icon is focused first";
+    EXPECT_TRUE(shown(game::AdKind::RewardedVideo)) << "the video icon is focused first";
     rt->key({"enter", true});
-    EXPECT_FALSE(shown(AdKind::RewardedVideo)) << "enter presses the ad's close button";
+    EXPECT_FALSE(shown(game::AdKind::RewardedVideo)) << "enter presses the ad's close button";
     rt->key({"down", true});
     rt->key({"enter", true});
     EXPECT_EQ(game->scenes.currentName(), "menu");
@@ -197,5 +197,5 @@ TEST_F(Results, OnceLeavingNoVideoCanBeAskedForAnyMore) {
     rt->key({"tab", true});
     rt->key({"back", true});
     rt->key({"enter", true});  // the focused icon, while the screen fades out
-    EXPECT_FALSE(shown(AdKind::RewardedVideo));
+    EXPECT_FALSE(shown(game::AdKind::RewardedVideo));
 }

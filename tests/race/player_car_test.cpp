@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "race/sim/player_car.h"
+#include "race/player_car.h"
 
 namespace race {
 namespace {

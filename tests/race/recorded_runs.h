@@ -11,10 +11,10 @@
 #include <string>
 #include <tuple>
 
-#include "race/sim/autopilot.h"
-#include "race/sim/race.h"
-#include "race/sim/recording.h"
-#include "race/sim/recording_check.h"
+#include "race/autopilot.h"
+#include "race/race.h"
+#include "race/recording.h"
+#include "race/recording_check.h"
 
 namespace race {
 

@@ -7,7 +7,7 @@
 
 #include "asset_recipe.h"
 #include "car_art.h"
-#include "race/sim/car_classes.h"
+#include "race/car_classes.h"
 #include "track_art.h"
 #include "ui_art.h"
 

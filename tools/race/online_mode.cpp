@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ghost/online_run.h"
-#include "race/sim/recording.h"
-#include "race/sim/race.h"
+#include "race/recording.h"
+#include "race/race.h"
 
 namespace racetool {
 

@@ -1,0 +1,23 @@
+#include "network/idle_timer.h"
+
+#include <SDL.h>
+
+namespace network {
+
+namespace {
+
+bool idleTimerIsOn = true;  // the device's own setting: one for the whole run
+
+}  // namespace
+
+bool idleTimerOn() { return idleTimerIsOn; }
+
+void setIdleTimer(engine::Runtime& rt, bool on) {
+    idleTimerIsOn = on;
+    rt.trace(on ? "idle timer on" : "idle timer off");
+    if (rt.headless()) return;
+    if (on) SDL_EnableScreenSaver();
+    else SDL_DisableScreenSaver();
+}
+
+}  // namespace network

@@ -1,0 +1,66 @@
+#include "shop/purchases.h"
+
+#include "game/stored_settings.h"
+
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace shop {
+
+namespace {
+
+constexpr std::array<int, 12> kBasePrices = {0,      0,      5000,   9000,   15000, 22000,
+                                             35000,  43000,  55000,  65000,  80000, 95000};
+
+bool validCar(int classIndex, int carId) { return classIndex >= 1 && classIndex <= 4 && carId >= 1 && carId <= 12; }
+
+double balance(const engine::StorageBox& scores) { return game::numberSetting(scores, game::settings::Coins); }
+
+using Changes = std::vector<std::pair<std::string, engine::BoxValue>>;
+
+// Stores every change, then saves once. When the save is refused the values as they were go back
+// (`undo`), so the game goes on showing exactly what the disk holds.
+Purchase commit(engine::StorageBox& scores, const Changes& changes, const Changes& undo) {
+    for (const auto& [key, value] : changes) scores.store(key, value);
+    if (scores.save()) return Purchase::Bought;
+    for (const auto& [key, value] : undo) scores.store(key, value);
+    return Purchase::NotSaved;
+}
+
+}  // namespace
+
+int carPrice(int classIndex, int carId) {
+    if (!validCar(classIndex, carId)) return 0;
+    return kBasePrices[static_cast<size_t>(carId - 1)] + (classIndex - 1) * carId * 3000;
+}
+
+std::string ownedKey(int classIndex, int carId) {
+    return "Cars" + std::to_string(classIndex) + std::to_string(carId);
+}
+
+bool ownsCar(const engine::StorageBox& scores, int classIndex, int carId) {
+    return game::flagSetting(scores, game::settings::Cars(classIndex, carId));
+}
+
+Purchase buyCar(engine::StorageBox& scores, int classIndex, int carId) {
+    if (!validCar(classIndex, carId)) return Purchase::NotForSale;
+    if (ownsCar(scores, classIndex, carId)) return Purchase::AlreadyOwned;
+    double coins = balance(scores);
+    int price = carPrice(classIndex, carId);
+    if (price > coins) return Purchase::NotEnoughCoins;
+    std::string owned = ownedKey(classIndex, carId);
+    return commit(scores, {{owned, true}, {"Coins", coins - price}}, {{owned, false}, {"Coins", coins}});
+}
+
+Purchase buyUpgrade(engine::StorageBox& scores, const std::string& upgradeKey) {
+    if (upgradeKey != "EngineUpgrade" && upgradeKey != "TyreUpgrade") return Purchase::NotForSale;
+    if (game::storedWhole(scores, *game::findSetting(upgradeKey)).value_or(0) == kUpgradeValue) return Purchase::AlreadyOwned;
+    double coins = balance(scores);
+    if (kUpgradePrice > coins) return Purchase::NotEnoughCoins;
+    double fitted = static_cast<double>(game::storedWhole(scores, *game::findSetting(upgradeKey)).value_or(0));
+    return commit(scores, {{upgradeKey, static_cast<double>(kUpgradeValue)}, {"Coins", coins - kUpgradePrice}},
+                  {{upgradeKey, fitted}, {"Coins", coins}});
+}
+
+}  // namespace shop

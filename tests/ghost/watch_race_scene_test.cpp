@@ -7,7 +7,7 @@
 #include "engine/alert.h"
 #include "game/network/idle_timer.h"
 #include "game/text_functions.h"
-#include "ghost/online_run.h"
+#include "race/sim/online_run.h"
 #include "race/sim/race_clock.h"
 #include "race/sim/track_world.h"
 

@@ -2,11 +2,15 @@
 
 #include <SDL.h>
 
+#include <type_traits>
+
 #include "engine/runtime.h"
 
 namespace engine {
 
 namespace {
+
+static_assert(std::is_same_v<SDL_JoystickID, int32_t>, "pads are kept by SDL's joystick ids");
 
 constexpr Sint16 kPressedAt = 16000;   // about half way
 constexpr Sint16 kReleasedBelow = 11000;

@@ -1,7 +1,5 @@
 #include "app/run_game.h"
 
-#include <SDL.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,6 +18,7 @@
 #include "app/window_memory.h"
 #include "engine/input_script.h"
 #include "engine/platform.h"
+#include "engine/system.h"
 #include "game/progress_saving.h"
 
 namespace app {
@@ -28,21 +27,14 @@ namespace {
 
 constexpr int kAlreadyRunning = 3;
 
-std::filesystem::path defaultDataDir() {
-    char* pref = SDL_GetPrefPath("Cindertrack", "Cindertrack2");
-    std::filesystem::path dir = pref ? pref : ".";
-    SDL_free(pref);
-    return dir;
-}
+std::filesystem::path defaultDataDir() { return engine::userDataFolder("Cindertrack", "Cindertrack2"); }
 
 // Where the pictures and sounds may be, first found first: CT2_ASSETS when set; beside the
 // program in the build tree; in the data folder of an installation (the same place relative to
 // the program wherever the installation was put).
 std::vector<std::filesystem::path> assetPlaces() {
     if (const char* env = std::getenv("CT2_ASSETS"); env && *env) return {env};
-    char* base = SDL_GetBasePath();
-    std::filesystem::path dir = base ? base : ".";
-    SDL_free(base);
+    const std::filesystem::path dir = engine::programFolder();
     return {dir / "assets", (dir / CT2_INSTALLED_ASSETS).lexically_normal()};
 }
 
@@ -80,7 +72,7 @@ game::Config makeConfig(const CommandLine& options) {
 // Told on stderr, and in a message box when the game has a window.
 void tellPlayer(const CommandLine& options, const std::string& message) {
     std::fprintf(stderr, "cindertrack: %s\n", message.c_str());
-    if (!options.headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Cindertrack 2", message.c_str(), nullptr);
+    if (!options.headless) engine::showSystemWarning("Cindertrack 2", message);
 }
 
 // Quitting is the last chance to write what could not be saved before.

@@ -49,12 +49,28 @@ std::string denser(const std::string& path, int density) {
 
 }  // namespace
 
-bool Canvas::Quad::operator==(const Quad& other) const {
-    return texture == other.texture && blend == other.blend && std::memcmp(v, other.v, sizeof v) == 0;
-}
+struct Canvas::QuadLook {
+    SDL_FRect uv;
+    SDL_Color tint;
+    SDL_BlendMode blend;
+};
+
+struct Canvas::Quads {
+    struct Quad {
+        SDL_Texture* texture;
+        SDL_BlendMode blend;
+        SDL_Vertex v[4];
+        bool operator==(const Quad& other) const {
+            return texture == other.texture && blend == other.blend && std::memcmp(v, other.v, sizeof v) == 0;
+        }
+    };
+    std::vector<Quad> now, last;
+    std::vector<SDL_Vertex> batchVertices;
+    std::vector<int> batchIndices;
+};
 
 Canvas::Canvas(SDL_Renderer* renderer, std::filesystem::path assetRoot)
-    : renderer_(renderer), assetRoot_(std::move(assetRoot)) {
+    : renderer_(renderer), assetRoot_(std::move(assetRoot)), quads_(std::make_unique<Quads>()) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     chooseDensity();
 }
@@ -79,7 +95,7 @@ void Canvas::chooseDensity() {
             if (info.texture) SDL_DestroyTexture(info.texture);
         kept->clear();
     }
-    lastQuads_.clear();
+    quads_->last.clear();
 }
 
 const TextureInfo& Canvas::picture(const std::string& path) {
@@ -135,7 +151,7 @@ const TextureInfo* Canvas::fittedPicture(const std::string& path, const Affine& 
     if (found != fitted_.end()) {
         if (found->second.texture) SDL_DestroyTexture(found->second.texture);
         fitted_.erase(found);
-        lastQuads_.clear();
+        quads_->last.clear();
     }
     TextureInfo info = makeFitted(path, pixelW, pixelH);
     info.lastPicture = pictureNumber_;
@@ -185,21 +201,21 @@ void Canvas::releasePicturesUnusedSince(uint64_t since) {
             ++it;
         }
     }
-    lastQuads_.clear();  // a released texture's address may come back for another picture
+    quads_->last.clear();  // a released texture's address may come back for another picture
 }
 
 void Canvas::beginPicture() {
     chooseDensity();
     ++pictureNumber_;
-    quads_.clear();
+    quads_->now.clear();
 }
 
 bool Canvas::finishPicture(bool evenUnchanged) {
-    bool unchanged = !remade_ && quads_ == lastQuads_;
+    bool unchanged = !remade_ && quads_->now == quads_->last;
     remade_ = false;
     if (unchanged && !evenUnchanged) return false;
     send();
-    std::swap(quads_, lastQuads_);
+    std::swap(quads_->now, quads_->last);
     return true;
 }
 
@@ -207,43 +223,46 @@ bool Canvas::finishPicture(bool evenUnchanged) {
 void Canvas::send() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    for (size_t start = 0; start < quads_.size();) {
+    const std::vector<Quads::Quad>& quads = quads_->now;
+    std::vector<SDL_Vertex>& vertices = quads_->batchVertices;
+    std::vector<int>& indices = quads_->batchIndices;
+    for (size_t start = 0; start < quads.size();) {
         size_t end = start;
-        const Quad& first = quads_[start];
-        batchVertices_.clear();
-        batchIndices_.clear();
-        while (end < quads_.size() && quads_[end].texture == first.texture && quads_[end].blend == first.blend) {
-            int base = static_cast<int>(batchVertices_.size());
-            batchVertices_.insert(batchVertices_.end(), std::begin(quads_[end].v), std::end(quads_[end].v));
-            for (int i : {0, 1, 2, 0, 2, 3}) batchIndices_.push_back(base + i);
+        const Quads::Quad& first = quads[start];
+        vertices.clear();
+        indices.clear();
+        while (end < quads.size() && quads[end].texture == first.texture && quads[end].blend == first.blend) {
+            int base = static_cast<int>(vertices.size());
+            vertices.insert(vertices.end(), std::begin(quads[end].v), std::end(quads[end].v));
+            for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
             ++end;
         }
         if (first.texture) SDL_SetTextureBlendMode(first.texture, first.blend);
         else SDL_SetRenderDrawBlendMode(renderer_, first.blend);
-        SDL_RenderGeometry(renderer_, first.texture, batchVertices_.data(), static_cast<int>(batchVertices_.size()),
-                           batchIndices_.data(), static_cast<int>(batchIndices_.size()));
+        SDL_RenderGeometry(renderer_, first.texture, vertices.data(), static_cast<int>(vertices.size()),
+                           indices.data(), static_cast<int>(indices.size()));
         start = end;
     }
 }
 
 void Canvas::fillQuad(const Affine& m, float w, float h, float ax, float ay, Color color) {
     const SDL_Color tint = toSdl(color, 1.0f);
-    quad(m, w, h, ax, ay, nullptr, {0, 0, 1, 1}, tint, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    quad(m, w, h, ax, ay, nullptr, {{0, 0, 1, 1}, tint, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND});
 }
 
 void Canvas::texturedQuad(const Affine& m, float w, float h, float ax, float ay, SDL_Texture* texture,
-                          SDL_FRect source, int texW, int texH, Color tint, bool opaque, bool additive) {
+                          TexelRect source, int texW, int texH, Color tint, bool opaque, bool additive) {
     if (!texture || texW <= 0 || texH <= 0) return;
     SDL_FRect uv{source.x / texW, source.y / texH, source.w / texW, source.h / texH};
     const SDL_Color sdlTint = toSdl(tint, 1.0f);
     const SDL_BlendMode blend = additive                          ? SDL_BLENDMODE_ADD
                                 : opaque && sdlTint.a == 255 ? SDL_BLENDMODE_NONE
                                                               : SDL_BLENDMODE_BLEND;
-    quad(m, w, h, ax, ay, texture, uv, sdlTint, blend);
+    quad(m, w, h, ax, ay, texture, {uv, sdlTint, blend});
 }
 
-void Canvas::quad(const Affine& m, float w, float h, float ax, float ay, SDL_Texture* texture, SDL_FRect uv,
-                  SDL_Color tint, SDL_BlendMode blend) {
+void Canvas::quad(const Affine& m, float w, float h, float ax, float ay, SDL_Texture* texture, const QuadLook& look) {
+    const auto& [uv, tint, blend] = look;
     if (tint.a <= kInvisibleAlpha) return;
     float left = -ax * w, top = -ay * h;
     Point corners[4] = {m.apply({left, top}), m.apply({left + w, top}), m.apply({left + w, top + h}),
@@ -257,12 +276,12 @@ void Canvas::quad(const Affine& m, float w, float h, float ax, float ay, SDL_Tex
     }
     if (maxX <= 0 || maxY <= 0 || minX >= areaW_ || minY >= areaH_) return;
     float u1 = uv.x + uv.w, v1 = uv.y + uv.h;
-    Quad q{texture, blend,
+    Quads::Quad q{texture, blend,
            {{{corners[0].x, corners[0].y}, tint, {uv.x, uv.y}},
             {{corners[1].x, corners[1].y}, tint, {u1, uv.y}},
             {{corners[2].x, corners[2].y}, tint, {u1, v1}},
             {{corners[3].x, corners[3].y}, tint, {uv.x, v1}}}};
-    quads_.push_back(q);
+    quads_->now.push_back(q);
 }
 
 }  // namespace engine

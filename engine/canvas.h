@@ -1,6 +1,4 @@
 #pragma once
-#include <SDL.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -9,8 +7,14 @@
 #include <vector>
 
 #include "engine/geometry.h"
+#include "engine/sdl_handles.h"
 
 namespace engine {
+
+// A rectangle of a texture, in its pixels.
+struct TexelRect {
+    float x = 0, y = 0, w = 0, h = 0;
+};
 
 struct TextureInfo {
     SDL_Texture* texture = nullptr;
@@ -68,17 +72,12 @@ public:
     void fillQuad(const Affine& toScreen, float w, float h, float ax, float ay, Color color);
     // `additive` adds the picture's light to what lies below instead of covering it.
     void texturedQuad(const Affine& toScreen, float w, float h, float ax, float ay, SDL_Texture* texture,
-                      SDL_FRect source, int texW, int texH, Color tint, bool opaque = false, bool additive = false);
+                      TexelRect source, int texW, int texH, Color tint, bool opaque = false, bool additive = false);
 
 private:
-    struct Quad {
-        SDL_Texture* texture;
-        SDL_BlendMode blend;
-        SDL_Vertex v[4];
-        bool operator==(const Quad& other) const;
-    };
-    void quad(const Affine& toScreen, float w, float h, float ax, float ay, SDL_Texture* texture, SDL_FRect uv,
-              SDL_Color tint, SDL_BlendMode blend);
+    struct QuadLook;  // texture part, tint and blend mode, in SDL's terms
+    struct Quads;     // this picture's quads, the last picture's and the buffers that send them
+    void quad(const Affine& toScreen, float w, float h, float ax, float ay, SDL_Texture* texture, const QuadLook& look);
     void chooseDensity();
     std::filesystem::path densestFile(const std::string& path) const;
     TextureInfo makeFitted(const std::string& path, int pixelW, int pixelH);
@@ -90,11 +89,9 @@ private:
     std::map<std::string, TextureInfo> fitted_;  // by path; a null texture: cannot be fitted
     int density_ = 0;
     uint64_t pictureNumber_ = 0;
-    std::vector<Quad> quads_, lastQuads_;
+    std::unique_ptr<Quads> quads_;
     bool remade_ = false;
     float areaW_ = 480, areaH_ = 320;
-    std::vector<SDL_Vertex> batchVertices_;
-    std::vector<int> batchIndices_;
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "engine/owner.h"
 #include "engine/random.h"
 #include "engine/screen_shape.h"
+#include "engine/sdl_handles.h"
 #include "engine/timers.h"
 #include "engine/tweens.h"
 

@@ -6,6 +6,7 @@
 
 #include <SDL_image.h>
 
+#include "engine/gamepads.h"
 #include "engine/runtime.h"
 
 namespace engine {

@@ -91,10 +91,10 @@ OnlineRaceScene::OnlineRaceScene(game::Game& game, std::optional<race::Recording
     if (!file_.ok()) game_.rt.trace("recording failed: " + file_.error());
     if (against) {
         const race::ComputerCar& recorded = *race_->computers().front();
-        gap_.emplace(ghostCrossings(*against, {race_->track(), recorded.slot(), recorded.carClass()}, kOnlineLaps),
-                     kOnlineLaps);
+        gap_.emplace(ghostCrossings(*against, {race_->track(), recorded.slot(), recorded.carClass()}, race::kOnlineLaps),
+                     race::kOnlineLaps);
     }
-    run_ = std::make_unique<OnlineRun>(*race_, [this](const race::Sample& sample) { file_.append(sample); }, std::move(against));
+    run_ = std::make_unique<race::OnlineRun>(*race_, [this](const race::Sample& sample) { file_.append(sample); }, std::move(against));
     if (createMode_) {
         track_->setComputerCarVisible(0, false);
         map_->setComputerDotsVisible(false);
@@ -106,7 +106,7 @@ OnlineRaceScene::OnlineRaceScene(game::Game& game, std::optional<race::Recording
         hud_->setComputerHelmetOpacity(0, kGhostOpacity);
         showGhost();
     }
-    after(kStandingStartMs, [this] { race_->start(); });
+    after(race::kStandingStartMs, [this] { race_->start(); });
 }
 
 // The gap and the name tag follow the race on every frame, after its tick.
@@ -177,7 +177,7 @@ void OnlineRaceScene::finishRecording() {
 void OnlineRaceScene::keepPersonalGhost() {
     game_.g.NewPersonalGhost = false;
     const std::vector<int>& line = race_->lineTicks(0);
-    if (!file_.ok() || line.size() <= static_cast<std::size_t>(kOnlineLaps)) return;
+    if (!file_.ok() || line.size() <= static_cast<std::size_t>(race::kOnlineLaps)) return;
     std::string error;
     auto recording = race::loadRecording(file_.path(), error);
     if (!recording) {
@@ -186,7 +186,7 @@ void OnlineRaceScene::keepPersonalGhost() {
     }
     PersonalGhost run;
     run.track = race_->track();
-    run.ticks = line[kOnlineLaps] - line.front();
+    run.ticks = line[race::kOnlineLaps] - line.front();
     run.carClass = static_cast<int>(game::wholeSetting(game_.scores, game::settings::MultiCarType));
     run.carId = race_->player().carId();
     run.carNumber = static_cast<int>(game::wholeSetting(game_.scores, game::settings::CarNumber));

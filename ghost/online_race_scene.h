@@ -6,7 +6,7 @@
 #include "ghost/gap_readout.h"
 #include "ghost/live_gap.h"
 #include "ghost/name_tag.h"
-#include "ghost/online_run.h"
+#include "race/online_run.h"
 #include "racing/race_scene.h"
 #include "race/recording.h"
 
@@ -44,7 +44,7 @@ public:
     OnlineRaceScene(game::Game& game, std::optional<race::Recording> against);
 
     bool createMode() const { return createMode_; }
-    const OnlineRun& run() const { return *run_; }
+    const race::OnlineRun& run() const { return *run_; }
     const race::RecordingFile& recordingFile() const { return file_; }
     const LiveGap* liveGap() const { return gap_ ? &*gap_ : nullptr; }
 
@@ -58,7 +58,7 @@ private:
 
     bool createMode_;
     race::RecordingFile file_;
-    std::unique_ptr<OnlineRun> run_;
+    std::unique_ptr<race::OnlineRun> run_;
     std::optional<LiveGap> gap_;
     std::optional<GapReadout> gapReadout_;
     std::optional<NameTag> nameTag_;

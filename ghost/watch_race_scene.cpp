@@ -46,7 +46,7 @@ race::RaceSetup pictureSetup(const game::Game& game, const GhostStart& start) {
     setup.classCode = std::string(race::classData(start.carClass).code);
     setup.carId = game.g.OtherCar.value_or(1);
     setup.carNumber = game.g.CarNumber.value_or(1);
-    setup.laps = kOnlineLaps;
+    setup.laps = race::kOnlineLaps;
     return setup;
 }
 
@@ -72,7 +72,7 @@ WatchRaceScene::WatchRaceScene(game::Game& game, const race::Recording& recordin
     : MenuScreen(game),
       start_(startOf(game)),
       path_(recordedPath(recording, start_)),
-      crossings_(crossingsAlong(path_, start_, kOnlineLaps)),
+      crossings_(crossingsAlong(path_, start_, race::kOnlineLaps)),
       race_(std::make_unique<race::Race>(pictureSetup(game, start_))) {
     if (game_.HideAds) game_.HideAds();
     // Nobody touches the screen while watching: it stays awake, and the race after it too.
@@ -179,7 +179,7 @@ racing::CarPose WatchRaceScene::poseAt(double ticks) const {
 // Laps begun by the racing tick `tick`: the start/finish crossings so far, the finish not counted.
 int WatchRaceScene::lapsBegun(int tick) const {
     int laps = 0;
-    for (int lap = 1; lap <= kOnlineLaps; ++lap)
+    for (int lap = 1; lap <= race::kOnlineLaps; ++lap)
         if (auto at = crossings_.tickAt(lap, 0); at && *at <= tick) laps = lap;
     return laps;
 }
@@ -187,9 +187,9 @@ int WatchRaceScene::lapsBegun(int tick) const {
 // The race clock runs from the first crossing of the line and stops at the finish.
 void WatchRaceScene::showReadouts() {
     const int tick = static_cast<int>(watched_);
-    lap_->setText("Lap: " + std::to_string(lapsBegun(tick)) + "/" + std::to_string(kOnlineLaps));
+    lap_->setText("Lap: " + std::to_string(lapsBegun(tick)) + "/" + std::to_string(race::kOnlineLaps));
     const auto clockStart = crossings_.tickAt(1, 0);
-    const auto finish = crossings_.tickAt(kOnlineLaps + 1, 0);
+    const auto finish = crossings_.tickAt(race::kOnlineLaps + 1, 0);
     if (!clockStart || tick < *clockStart) {
         time_->setText("Time: " + std::string(game::kNoTime));
         return;

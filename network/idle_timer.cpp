@@ -1,6 +1,6 @@
 #include "network/idle_timer.h"
 
-#include <SDL.h>
+#include "engine/system.h"
 
 namespace network {
 
@@ -16,8 +16,7 @@ void setIdleTimer(engine::Runtime& rt, bool on) {
     idleTimerIsOn = on;
     rt.trace(on ? "idle timer on" : "idle timer off");
     if (rt.headless()) return;
-    if (on) SDL_EnableScreenSaver();
-    else SDL_DisableScreenSaver();
+    engine::allowScreenSaver(on);
 }
 
 }  // namespace network

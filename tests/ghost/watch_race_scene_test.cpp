@@ -7,7 +7,7 @@
 #include "engine/alert.h"
 #include "network/idle_timer.h"
 #include "game/text_functions.h"
-#include "ghost/online_run.h"
+#include "race/online_run.h"
 #include "race/race_clock.h"
 #include "race/track_world.h"
 

@@ -1,17 +1,17 @@
-#include "ghost/online_run.h"
+#include "race/online_run.h"
 
-namespace ghost {
+namespace race {
 
 namespace {
 
-race::ComputerCar& recordedCar(race::Race& race) { return *race.computers().front(); }
+ComputerCar& recordedCar(Race& race) { return *race.computers().front(); }
 
 }  // namespace
 
-OnlineRun::OnlineRun(race::Race& race, SampleSink sink, std::optional<race::Recording> against)
+OnlineRun::OnlineRun(Race& race, SampleSink sink, std::optional<Recording> against)
     : race_(race), sink_(std::move(sink)), recorder_(race.player().position()) {
     if (against && race.online()) {
-        const race::ComputerCar& car = recordedCar(race);
+        const ComputerCar& car = recordedCar(race);
         replay_.emplace(std::move(*against), car.position(), car.rotation());
     }
     race_.onPlayerDriven([this] { tick(); });
@@ -28,4 +28,4 @@ void OnlineRun::tick() {
     recordedCar(race_).placeAt(replay_->position(), replay_->heading());
 }
 
-}  // namespace ghost
+}  // namespace race

@@ -10,7 +10,7 @@
 #include "race/race.h"
 #include "race/recording.h"
 
-namespace ghost {
+namespace race {
 
 // The standing start: the online race starts this long after it is built.
 constexpr double kStandingStartMs = 5000;
@@ -22,25 +22,25 @@ constexpr int kOnlineLaps = 10;
 
 class OnlineRun {
 public:
-    using SampleSink = std::function<void(const race::Sample&)>;
+    using SampleSink = std::function<void(const Sample&)>;
 
     // `race` must be an online race that has not ticked yet; `against` is the recording that
     // drives its recorded car (none in create mode, where that car stands hidden on its spot).
-    OnlineRun(race::Race& race, SampleSink sink, std::optional<race::Recording> against);
+    OnlineRun(Race& race, SampleSink sink, std::optional<Recording> against);
     ~OnlineRun();
     OnlineRun(const OnlineRun&) = delete;
     OnlineRun& operator=(const OnlineRun&) = delete;
 
-    const race::Recorder& recorder() const { return recorder_; }
-    const race::Replay* replay() const { return replay_ ? &*replay_ : nullptr; }
+    const Recorder& recorder() const { return recorder_; }
+    const Replay* replay() const { return replay_ ? &*replay_ : nullptr; }
 
 private:
     void tick();
 
-    race::Race& race_;
+    Race& race_;
     SampleSink sink_;
-    race::Recorder recorder_;
-    std::optional<race::Replay> replay_;
+    Recorder recorder_;
+    std::optional<Replay> replay_;
 };
 
-}  // namespace ghost
+}  // namespace race

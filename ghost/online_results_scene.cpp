@@ -1,5 +1,6 @@
 #include "ghost/online_results_scene.h"
 
+#include "game/sound_channels.h"
 #include "racing/car_pictures.h"
 #include "game/stored_settings.h"
 #include "game/text_functions.h"
@@ -12,7 +13,6 @@ namespace ghost {
 namespace {
 
 constexpr engine::Color kBlack{0, 0, 0, 1};
-constexpr int kMusicChannel = 2;
 constexpr racing::EarningsLayout kEarningsLayout{128, 56, 23, kBlack};
 using namespace game::settings;
 using game::wholeSetting;
@@ -50,9 +50,9 @@ OnlineResultsScene::OnlineResultsScene(game::Game& game)
     : GameScene(game),
       payout_(onlinePayout(record(game), game.g.NewBestLap.value_or(false))),
       focus_(game.rt, this) {
-    if (game.soundOn()) game.rt.audio().play(game.sounds.MenuMusic, kMusicChannel, true);
+    if (game.soundOn()) game.rt.audio().play(game.sounds.MenuMusic, game::kMusicChannel, true);
     const double coinsBefore = game.coins();
-    game.scores.store("Coins", coinsBefore + payout_.total());
+    game::store(game.scores, game::settings::Coins, coinsBefore + payout_.total());
     const bool saved = game::saveProgress(game);
     game.rt.trace((saved ? "payout stored " : "payout pending ") + std::to_string(payout_.total()));
 

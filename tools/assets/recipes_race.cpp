@@ -8,6 +8,7 @@
 #include "asset_recipe.h"
 #include "car_art.h"
 #include "race/car_classes.h"
+#include "race/race_rules.h"
 #include "track_art.h"
 #include "ui_art.h"
 
@@ -171,7 +172,7 @@ void addRaceRecipes(std::vector<AssetRecipe>& r) {
     r.push_back(png("images/camera3.png", [panel] { return panelButton(180, 60, panel, "CAMERA: FAR", 15); }));
     r.push_back(png("images/butendrace.png", [] { return panelButton(180, 60, rgb(0xb91c1c), "END RACE", 18); }));
 
-    for (int t = 1; t <= 10; ++t) {
+    for (int t = 1; t <= race::kTrackCount; ++t) {
         const std::string dir = "images/track" + std::to_string(t) + "/";
         // Tiles come at 1x and 2x: 3x tiles would take 9 bytes a point of memory for a sharpness
         // that 2x already nearly gives on the largest screens.

@@ -45,7 +45,7 @@ void carryPlayerNumber(std::vector<int>& numbers, int playerCar, int playerNumbe
 
 std::vector<int> heatLineup(int playerCar, engine::Random& random) {
     std::vector<int> others;
-    for (int id = 1; id <= 12; ++id)
+    for (int id = 1; id <= race::kCarsPerClass; ++id)
         if (id != playerCar) others.push_back(id);
     std::vector<int> lineup = {playerCar};
     for (int id : drawFrom(std::move(others), 11, random)) lineup.push_back(id);

@@ -7,6 +7,7 @@
 #include "ghost/my_ghosts_scene.h"
 #include "ghost/online_payout.h"
 #include "ghost/personal_ghosts.h"
+#include "race/car_classes.h"
 
 namespace ghost {
 
@@ -29,7 +30,7 @@ double publishedTime(const game::Game& game) {
 std::optional<std::string> rowCarPicture(const game::Game& game, const std::string& entry) {
     if (entry == "me")
         return racing::carPicture(wholeSetting(game.scores, MultiCarType), wholeSetting(game.scores, MultiCar));
-    if (!game.g.OtherCar || *game.g.OtherCar < 1 || *game.g.OtherCar > 12) return std::nullopt;
+    if (!game.g.OtherCar || !race::isValidCarId(*game.g.OtherCar)) return std::nullopt;
     return racing::carPicture(game.g.CarType, *game.g.OtherCar);
 }
 

@@ -56,7 +56,7 @@ void GarageScene::buildTiles() {
     // Every car picture starts on its class's tile; only the tile's sample car shows.
     for (size_t i = 0; i < tiles_.size(); ++i) {
         const GarageClass& carClass = garageClasses()[i];
-        for (int id = 1; id <= 12; ++id) {
+        for (int id = 1; id <= race::kCarsPerClass; ++id) {
             auto car = picture(carPicture(carClass, id), kCarSize, kCarSize, tileX(i), game::kPanelY + 14);
             car->setScale(kTileCarScale);
             car->alpha = id == carClass.sampleCar ? 1.0f : 0.0f;
@@ -136,7 +136,7 @@ void GarageScene::chooseClass(int index) {
 void GarageScene::showCar(int step) {
     if (!chosen_ || !ready_) return;
     int next = shownCar_ + step;
-    if (next < 1 || next > 12) return;
+    if (next < 1 || next > race::kCarsPerClass) return;
     shownCar_ = next;
     ready_ = false;
     showRatings();
@@ -160,7 +160,7 @@ void GarageScene::showRatings() {
 
 void GarageScene::dimArrows() {
     fadeTo(left_, shownCar_ == 1 ? game::kDimmed : 1.0f);
-    fadeTo(right_, shownCar_ == 12 ? game::kDimmed : 1.0f);
+    fadeTo(right_, shownCar_ == race::kCarsPerClass ? game::kDimmed : 1.0f);
 }
 
 // The status line, padlock and the one button of the shown car; `fade` eases them, else at once.

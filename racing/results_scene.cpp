@@ -8,6 +8,7 @@
 #include "racing/car_pictures.h"
 #include "game/stored_settings.h"
 #include "game/text_functions.h"
+#include "race/car_classes.h"
 
 namespace racing {
 
@@ -35,7 +36,7 @@ SinglePayout payoutFor(const game::Game& game) {
 std::optional<int> carIdOf(const std::string& field) {
     int id = 0;
     auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), id);
-    if (error != std::errc() || end != field.data() + field.size() || id < 1 || id > 12) return std::nullopt;
+    if (error != std::errc() || end != field.data() + field.size() || !race::isValidCarId(id)) return std::nullopt;
     return id;
 }
 

@@ -1,6 +1,7 @@
 #include "shop/purchases.h"
 
 #include "game/stored_settings.h"
+#include "race/car_classes.h"
 
 #include <array>
 #include <utility>
@@ -10,10 +11,12 @@ namespace shop {
 
 namespace {
 
-constexpr std::array<int, 12> kBasePrices = {0,      0,      5000,   9000,   15000, 22000,
+constexpr std::array<int, race::kCarsPerClass> kBasePrices = {0,      0,      5000,   9000,   15000, 22000,
                                              35000,  43000,  55000,  65000,  80000, 95000};
 
-bool validCar(int classIndex, int carId) { return classIndex >= 1 && classIndex <= 4 && carId >= 1 && carId <= 12; }
+bool validCar(int classIndex, int carId) {
+    return classIndex >= 1 && classIndex <= race::kClassCount && race::isValidCarId(carId);
+}
 
 double balance(const engine::StorageBox& scores) { return game::numberSetting(scores, game::settings::Coins); }
 

@@ -102,7 +102,7 @@ void add(std::vector<AssetRecipe>& r, std::string path, std::function<void(const
 
 void addRaceRecipes(std::vector<AssetRecipe>& r) {
     for (const RaceClass& cls : kClasses) {
-        for (int id = 1; id <= 12; ++id)
+        for (int id = 1; id <= race::kCarsPerClass; ++id)
             for (int density = 1; density <= 3; ++density)
                 add(r, "images/car" + std::to_string(id) + cls.code + denser(density) + ".png",
                     [cls, id, density](const auto& f) { spriteSheet(cls.index, id, density, f); });
@@ -114,11 +114,11 @@ void addRaceRecipes(std::vector<AssetRecipe>& r) {
             c.savePng(f);
         });
         if (cls.index == 4) continue;  // late models and sprint cars share the plain numbers
-        for (int n = 1; n <= 99; ++n)
+        for (int n = race::kLowestRaceNumber; n <= race::kHighestRaceNumber; ++n)
             add(r, std::string("images/numbers/") + cls.numberDir + std::to_string(n) + ".png",
                 [cls, n](const auto& f) { raceNumber(n, cls.numberHeight, f); });
     }
-    for (int id = 1; id <= 12; ++id) {
+    for (int id = 1; id <= race::kCarsPerClass; ++id) {
         add(r, "images/helmet" + std::to_string(id) + ".png", [id](const auto& f) { helmet(id, f); });
         add(r, "images/dot" + std::to_string(id) + ".png", [id](const auto& f) { mapDot(id, f); });
     }

@@ -47,7 +47,7 @@ const Setting Difficulty{.name = "Difficulty", .type = Whole, .firstRun = 2.0, .
 const Setting Camera{.name = "Camera", .type = Whole, .firstRun = 2.0, .low = 1, .high = 3, .firstRunRule = 8};  // zoom
 const Setting ButConfig{.name = "ButConfig", .type = Whole, .firstRun = 1.0, .low = 1, .high = 3, .firstRunRule = 5};
 const Setting CarNumber{.name = "CarNumber", .type = Whole, .firstRun = 1.0, .low = kLowestRaceNumber, .high = kHighestRaceNumber,
-                          .firstRunRule = 12};
+                        .firstRunRule = 12};
 const Setting ShowAds{.name = "ShowAds", .type = Boolean, .firstRun = true, .firstRunRule = 21};
 const Setting HasConsent{.name = "HasConsent", .type = Boolean, .firstRun = false, .firstRunRule = 1};
 const Setting isEU{.name = "isEU", .type = Boolean, .firstRun = false, .firstRunRule = 2};
@@ -60,15 +60,15 @@ const Setting Cars{.name = "Cars", .type = Boolean, .firstRun = false, .firstRun
                    .inner = kCarsPerClass, .firstRunOf = ownedAtStart};  // Cars<class><car>: owned
 const Setting CurrentCar{.name = "CurrentCar", .type = Whole, .firstRun = 1.0, .low = 1, .high = kCarsPerClass,
                          .firstRunRule = 19, .outer = kClassCount};
-const Setting BestLap{.name = "BestLap", .type = Number, .firstRun = race::kNoStoredLapYet, .low = 0.01, .high = race::kNoStoredLapYet,
-                      .firstRunRule = 18, .outer = kTrackCount};  // seconds, per track
+const Setting BestLap{.name = "BestLap", .type = Number, .firstRun = race::kNoStoredLapYet, .low = 0.01,
+                      .high = race::kNoStoredLapYet, .firstRunRule = 18, .outer = kTrackCount};  // seconds, per track
 const Setting TotalTime{.name = "TotalTime", .type = Number, .firstRun = 400.0, .low = 0, .high = kLargestWhole,
                         .firstRunRule = 3, .outer = kTrackCount};  // last published race time, per track
 
 // Race set-up
 const Setting TrackID{.name = "TrackID", .type = Whole, .firstRun = 1.0, .low = 1, .high = kTrackCount, .firstRunRule = 13};
 const Setting NoLapsSingle{.name = "NoLapsSingle", .type = Whole, .firstRun = 10.0, .low = kFewestLaps, .high = kMostLaps,
-                            .firstRunRule = 15};
+                           .firstRunRule = 15};
 const Setting NoOppSingle{.name = "NoOppSingle", .type = Whole, .firstRun = 7.0, .low = 1, .high = 9, .firstRunRule = 16};
 // Fitted for the next race; every race-settings screen stores 0 when it opens.
 const Setting EngineUpgrade{.name = "EngineUpgrade", .type = Whole, .low = 0, .high = 10, .choices = {0.0, 10.0}};
@@ -81,9 +81,9 @@ const Setting ChampNumbers{.name = "ChampNumbers", .type = Text, .firstRun = str
                            .textRule = isChampNumbers, .textRuleName = "empty or twelve race numbers from 1 to 99 separated by commas"};
 // Heat and A-Main laps share the single race's range.
 const Setting NoLapsChamp1{.name = "NoLapsChamp1", .type = Whole, .firstRun = 8.0, .low = kFewestLaps, .high = kMostLaps,
-                            .firstRunRule = 10};
+                           .firstRunRule = 10};
 const Setting NoLapsChamp2{.name = "NoLapsChamp2", .type = Whole, .firstRun = 15.0, .low = kFewestLaps, .high = kMostLaps,
-                            .firstRunRule = 10};
+                           .firstRunRule = 10};
 const Setting ChampCar{.name = "ChampCar", .type = Whole, .low = 1, .high = kCarsPerClass};
 const Setting ChampCarType{.name = "ChampCarType", .type = Text, .choices = {string("s"), string("m"), string("b"), string()}};
 const Setting ChampTrack{.name = "ChampTrack", .type = Whole, .low = 1, .high = kTrackCount + 1};  // 11: season over

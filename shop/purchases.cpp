@@ -11,8 +11,8 @@ namespace shop {
 
 namespace {
 
-constexpr std::array<int, race::kCarsPerClass> kBasePrices = {0,      0,      5000,   9000,   15000, 22000,
-                                             35000,  43000,  55000,  65000,  80000, 95000};
+constexpr std::array<int, race::kCarsPerClass> kBasePrices = {0,     0,     5000,  9000,  15000, 22000,
+                                                              35000, 43000, 55000, 65000, 80000, 95000};
 
 bool validCar(int classIndex, int carId) {
     return classIndex >= 1 && classIndex <= race::kClassCount && race::isValidCarId(carId);

@@ -33,7 +33,7 @@ void checkCountry(game::Game& game) {
     game.isEU = game::flagSetting(game.scores, game::settings::isEU);
     if (promo::countsAsEU(country)) {
         game.isEU = true;
-        game.scores.store("isEU", true);
+        game::store(game.scores, game::settings::isEU, true);
         saveOrWarn(game.scores);
     }
     game.bindings = game::ControlBindings::read(game.scores);
@@ -62,7 +62,7 @@ void startUp(game::Game& game, const std::vector<std::pair<std::string, engine::
         game.rt.onKey([&game](const engine::KeyEvent& event) { return routeBackKey(game.g, game.bindings, event); });
 
     if (!presets.empty()) {
-        for (const auto& [key, value] : presets) game.scores.store(key, value);
+        for (const auto& [key, value] : presets) game::storeNamed(game.scores, key, value);
         saveOrWarn(game.scores);
     }
     game.bindings = game::ControlBindings::read(game.scores);

@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
         }
         if (a == "--track") o.lastTrack = o.firstTrack;
     }
-    if (o.firstTrack < 1 || o.firstTrack > 10 || o.laps < 2 || o.tapTicks < 1) {
+    if (o.firstTrack < 1 || o.firstTrack > race::kTrackCount || o.laps < 2 || o.tapTicks < 1) {
         std::fputs(kUsage, stderr);
         return 2;
     }

@@ -1,12 +1,12 @@
 #include "champ/champ_screen.h"
 
+#include "game/sound_channels.h"
 #include "racing/car_pictures.h"
 
 namespace champ {
 
 namespace {
 
-constexpr int kMusicChannel = 2;
 
 }  // namespace
 
@@ -44,7 +44,7 @@ void ChampScreen::continueControls(racing::ResultsHeading& heading, const std::f
 
 void ChampScreen::keepMenuMusic() {
     auto& audio = game_.rt.audio();
-    if (game_.soundOn() && !audio.isPlaying(kMusicChannel)) audio.play(game_.sounds.MenuMusic, kMusicChannel, true);
+    if (game_.soundOn() && !audio.isPlaying(game::kMusicChannel)) audio.play(game_.sounds.MenuMusic, game::kMusicChannel, true);
 }
 
 }  // namespace champ

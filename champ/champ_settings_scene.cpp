@@ -23,7 +23,7 @@ ChampSettingsScene::ChampSettingsScene(game::Game& game) : ChampScreen(game) {
     showCar();
     button("images/butcontinue.png", 132, 44, 400, game::kBottomY, [this] {
         leaveTo("champstart", [this] {
-            game_.scores.store("ChampMode", true);
+            game::store(game_.scores, game::settings::ChampMode, true);
             game::saveProgress(game_, game::SaveKind::Setting);
         });
     });
@@ -47,7 +47,7 @@ void ChampSettingsScene::change(Counter& counter, int step) {
     if (next < counter.low || next > counter.high) return;
     if (step != 0) {
         counter.value = next;
-        game_.scores.store(std::string(counter.setting.name), next);
+        game::store(game_.scores, counter.setting, next);
         game::saveProgress(game_, game::SaveKind::Setting);
     }
     counter.text->setText(std::to_string(counter.value));

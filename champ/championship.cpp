@@ -15,8 +15,6 @@ namespace {
 
 using namespace game::settings;
 
-std::string pointsKey(int carId) { return ChampPoints(carId).name; }
-
 std::optional<int> wholeIn(const engine::StorageBox& scores, const game::SettingKey& key) {
     if (auto n = game::storedWhole(scores, key)) return static_cast<int>(*n);
     return std::nullopt;
@@ -70,10 +68,10 @@ void startNextEvent(Championship& c, engine::Random& random) {
 
 // Stores every key a step can change; the caller adds its own and saves once.
 void storeProgress(engine::StorageBox& scores, const Championship& c) {
-    scores.store("ChampTrack", c.track);
-    scores.store("ChampSession", c.session);
-    scores.store("ChampHeats", game::joinIds(c.heats));
-    for (int id = 1; id <= kCars; ++id) scores.store(pointsKey(id), c.points[static_cast<size_t>(id - 1)]);
+    game::store(scores, game::settings::ChampTrack, c.track);
+    game::store(scores, game::settings::ChampSession, c.session);
+    game::store(scores, game::settings::ChampHeats, game::joinIds(c.heats));
+    for (int id = 1; id <= kCars; ++id) game::store(scores, game::settings::ChampPoints(id), c.points[static_cast<size_t>(id - 1)]);
 }
 
 }  // namespace
@@ -163,7 +161,7 @@ std::optional<AMainOutcome> applyAMainResults(engine::StorageBox& scores, engine
     addPoints(*c, out.order);
     startNextEvent(*c, random);
     storeProgress(scores, *c);
-    scores.store("Coins", game::numberSetting(scores, Coins) + out.payout.total());
+    game::store(scores, game::settings::Coins, game::numberSetting(scores, Coins) + out.payout.total());
     scores.save();
     out.next = *c;
     return out;
@@ -178,8 +176,8 @@ std::optional<FinalOutcome> settleFinal(engine::StorageBox& scores) {
     out.place = rankOf(out.standings, c->playerCar);
     out.prize = championshipPrize(out.place);
     out.paidNow = !game::flagSetting(scores, ChampPayout);
-    if (out.paidNow) scores.store("Coins", game::numberSetting(scores, Coins) + out.prize);
-    scores.store("ChampPayout", true);
+    if (out.paidNow) game::store(scores, game::settings::Coins, game::numberSetting(scores, Coins) + out.prize);
+    game::store(scores, game::settings::ChampPayout, true);
     scores.save();
     return out;
 }

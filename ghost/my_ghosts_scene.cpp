@@ -5,6 +5,7 @@
 #include "racing/car_pictures.h"
 #include "racing/race_hud.h"
 #include "game/text_functions.h"
+#include "race/race_rules.h"
 
 namespace ghost {
 
@@ -26,11 +27,11 @@ void chooseMyGhost(game::Game& game, const PersonalGhost& ghost, const std::stri
     g.OtherCar = ghost.carId;
     g.CarType = ghost.carClass;
     g.CarNumber = ghost.carNumber;
-    g.SideID = 3 - ghost.startSpot;
+    g.SideID = race::otherGridSpot(ghost.startSpot);
     g.GhostName = kOwnGhostName;
     g.CreateRace = false;
     g.GoBackMulti = cameFrom;
-    game.scores.store("TrackID", ghost.track);
+    game::store(game.scores, game::settings::TrackID, ghost.track);
     game::saveProgress(game, game::SaveKind::Setting);
 }
 

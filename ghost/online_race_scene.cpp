@@ -7,6 +7,7 @@
 #include "engine/alert.h"
 #include "network/idle_timer.h"
 #include "racing/race_settings.h"
+#include "race/race_rules.h"
 #include "game/stored_settings.h"
 #include "game/text_functions.h"
 #include "ghost/personal_ghosts.h"
@@ -68,7 +69,7 @@ std::optional<race::Recording> challengeRecording(const game::Game& game, std::s
         error = "the race's car id is not 1 to 12";
         return std::nullopt;
     }
-    if (!g.CarNumber || *g.CarNumber < 1 || *g.CarNumber > 99) {
+    if (!g.CarNumber || *g.CarNumber < race::kLowestRaceNumber || *g.CarNumber > race::kHighestRaceNumber) {
         error = "the race's race number is not 1 to 99";
         return std::nullopt;
     }
@@ -144,7 +145,7 @@ void OnlineRaceScene::playerFinished() {
 void OnlineRaceScene::endRace() {
     const std::string record = race_->multiresult();
     keepNewBestLap();
-    game_.scores.store("multiresult", record);
+    game::store(game_.scores, game::settings::multiresult, record);
     game::saveProgress(game_);
     game_.rt.audio().stop(0);
     removeStuff();

@@ -1,18 +1,19 @@
 #include "ghost/online_results_scene.h"
 
+#include "game/sound_channels.h"
 #include "racing/car_pictures.h"
 #include "game/stored_settings.h"
 #include "game/text_functions.h"
 #include "ghost/my_ghosts_scene.h"
 #include "ghost/online_payout.h"
 #include "ghost/personal_ghosts.h"
+#include "race/car_classes.h"
 
 namespace ghost {
 
 namespace {
 
 constexpr engine::Color kBlack{0, 0, 0, 1};
-constexpr int kMusicChannel = 2;
 constexpr racing::EarningsLayout kEarningsLayout{128, 56, 23, kBlack};
 using namespace game::settings;
 using game::wholeSetting;
@@ -29,7 +30,7 @@ double publishedTime(const game::Game& game) {
 std::optional<std::string> rowCarPicture(const game::Game& game, const std::string& entry) {
     if (entry == "me")
         return racing::carPicture(wholeSetting(game.scores, MultiCarType), wholeSetting(game.scores, MultiCar));
-    if (!game.g.OtherCar || *game.g.OtherCar < 1 || *game.g.OtherCar > 12) return std::nullopt;
+    if (!game.g.OtherCar || !race::isValidCarId(*game.g.OtherCar)) return std::nullopt;
     return racing::carPicture(game.g.CarType, *game.g.OtherCar);
 }
 
@@ -50,9 +51,9 @@ OnlineResultsScene::OnlineResultsScene(game::Game& game)
     : GameScene(game),
       payout_(onlinePayout(record(game), game.g.NewBestLap.value_or(false))),
       focus_(game.rt, this) {
-    if (game.soundOn()) game.rt.audio().play(game.sounds.MenuMusic, kMusicChannel, true);
+    if (game.soundOn()) game.rt.audio().play(game.sounds.MenuMusic, game::kMusicChannel, true);
     const double coinsBefore = game.coins();
-    game.scores.store("Coins", coinsBefore + payout_.total());
+    game::store(game.scores, game::settings::Coins, coinsBefore + payout_.total());
     const bool saved = game::saveProgress(game);
     game.rt.trace((saved ? "payout stored " : "payout pending ") + std::to_string(payout_.total()));
 

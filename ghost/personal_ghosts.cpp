@@ -28,7 +28,7 @@ json toJson(const PersonalGhost& ghost) {
 // race service would judge a published one; `why` says why not.
 bool drivable(const PersonalGhost& ghost, std::string& why) {
     const race::RecordingVerdict verdict =
-        race::checkRecording(ghost.recording, race::PublishedRun{ghost.track, 3 - ghost.startSpot, ghost.carClass, std::nullopt});
+        race::checkRecording(ghost.recording, race::PublishedRun{ghost.track, race::otherGridSpot(ghost.startSpot), ghost.carClass, std::nullopt});
     why = verdict.reason;
     return verdict.accepted();
 }
@@ -45,9 +45,9 @@ std::optional<PersonalGhost> fromJson(const json& doc, int track) {
     if (!doc.is_object()) return std::nullopt;
     const auto kept = wholeIn(doc, "track", track, track);
     const auto ticks = wholeIn(doc, "ticks", 1, 30 * 3600);
-    const auto carClass = wholeIn(doc, "carClass", 1, 4);
+    const auto carClass = wholeIn(doc, "carClass", 1, race::kClassCount);
     const auto carId = wholeIn(doc, "carId", 1, race::kCarsPerClass);
-    const auto carNumber = wholeIn(doc, "carNumber", 1, 99);
+    const auto carNumber = wholeIn(doc, "carNumber", race::kLowestRaceNumber, race::kHighestRaceNumber);
     const auto startSpot = wholeIn(doc, "startSpot", 1, 2);
     const auto text = doc.find("recording");
     if (!kept || !ticks || !carClass || !carId || !carNumber || !startSpot || text == doc.end() || !text->is_string())

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "game/sound_channels.h"
 #include "game/text_functions.h"
 #include "engine/alert.h"
 #include "engine/folder_file.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr double kLongestPublishedRace = 300;  // seconds; exactly 300 is published
 constexpr int kUploadPayout = 2000;
 constexpr double kLeaveDelayMs = 500;
-constexpr int kMusicChannel = 2, kBeepChannel = 4;
 constexpr engine::Color kBlack{0, 0, 0, 1};
 
 // The whole recording file, or nothing when it cannot be read.
@@ -46,8 +46,8 @@ UploadScene::UploadScene(game::Game& game) : OnlineScreen(game) {
     title("images/titleupload.png");
     game::CoinHeader(*view_, game_.coins());
     setBack([] {});
-    if (game_.soundOn() && !game_.rt.audio().isPlaying(kMusicChannel))
-        game_.rt.audio().play(game_.sounds.MenuMusic, kMusicChannel, true);
+    if (game_.soundOn() && !game_.rt.audio().isPlaying(game::kMusicChannel))
+        game_.rt.audio().play(game_.sounds.MenuMusic, game::kMusicChannel, true);
 
     // Without a finished race there is nothing to publish: the error screen leads back.
     if (!game_.g.FinalTime) {
@@ -106,7 +106,7 @@ void UploadScene::publish() {
         if (!outcome.ok()) return leave("uploaderror");
         const auto& raceId = outcome.value->raceId;
         game_.rt.trace("race published" + (raceId ? " " + std::to_string(*raceId) : std::string()));
-        game_.scores.store("TotalTime" + std::to_string(track), *game_.g.FinalTime);
+        game::store(game_.scores, game::settings::TotalTime(track), *game_.g.FinalTime);
         game::saveProgress(game_);
         leave("uploadcomplete");
     })));
@@ -114,7 +114,7 @@ void UploadScene::publish() {
 
 UploadCompleteScene::UploadCompleteScene(game::Game& game)
     : MenuScreen(game), payout_(uploadPayout(game)), countUp_(payout_), shownCoins_(game.coins()) {
-    game_.scores.store("Coins", shownCoins_ + payout_.total());
+    game::store(game_.scores, game::settings::Coins, shownCoins_ + payout_.total());
     const bool saved = game::saveProgress(game_);
     game_.rt.trace((saved ? "payout stored " : "payout pending ") + std::to_string(payout_.total()));
 
@@ -139,7 +139,7 @@ UploadCompleteScene::UploadCompleteScene(game::Game& game)
         });
     }
 
-    if (game_.soundOn()) game_.rt.audio().play(game_.sounds.BeepSound, kBeepChannel, true);
+    if (game_.soundOn()) game_.rt.audio().play(game_.sounds.BeepSound, game::kCountUpChannel, true);
     frameListener_ = game_.rt.onFrame([this] { everyFrame(); }, this);
 }
 
@@ -168,7 +168,7 @@ void UploadCompleteScene::everyFrame() {
     header_->setCoins(shownCoins_);
     for (size_t line = 0; line < amounts_.size(); ++line)
         if (amounts_[line]) amounts_[line]->setText(game::comma_value(countUp_.shownAmount(static_cast<int>(line))));
-    if (countUp_.done()) game_.rt.audio().stop(kBeepChannel);
+    if (countUp_.done()) game_.rt.audio().stop(game::kCountUpChannel);
 }
 
 // There is no text-message composer on a computer: the message goes to the clipboard instead.
@@ -179,7 +179,7 @@ void UploadCompleteScene::copyChallenge() {
 }
 
 void UploadCompleteScene::stopCounting() {
-    game_.rt.audio().stop(kBeepChannel);
+    game_.rt.audio().stop(game::kCountUpChannel);
     game_.rt.removeListener(frameListener_);
 }
 

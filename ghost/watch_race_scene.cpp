@@ -35,7 +35,7 @@ constexpr float kSpeedX[] = {112, 166, 220};
 // The recorded car takes the other grid spot than the one its challenger would take.
 GhostStart startOf(const game::Game& game) {
     const int track = static_cast<int>(game::wholeSetting(game.scores, game::settings::TrackID));
-    const int spot = game.g.SideID == 2 ? 1 : 2;
+    const int spot = race::otherGridSpot(game.g.SideID.value_or(1));
     return {track, spot, race::classFromIndex(game.g.CarType).value_or(race::CarClass::Sprint)};
 }
 

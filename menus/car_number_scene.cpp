@@ -38,7 +38,7 @@ void CarNumberScene::change(int step) {
     int next = std::clamp(number_ + step, lowest(), highest());
     if (next == number_) return;
     number_ = next;
-    game_.scores.store("CarNumber", number_);
+    game::store(game_.scores, game::settings::CarNumber, number_);
     game::saveProgress(game_, game::SaveKind::Setting);
     show();
 }

@@ -30,7 +30,7 @@ ControlLayoutScene::ControlLayoutScene(game::Game& game) : game::MenuScreen(game
 // Right: 1, 2, 3, 1, ...; left the other way round.
 void ControlLayoutScene::turn(int step) {
     layout_ = (layout_ - 1 + step + 3) % 3 + 1;
-    game_.scores.store("ButConfig", layout_);
+    game::store(game_.scores, game::settings::ButConfig, layout_);
     game::saveProgress(game_, game::SaveKind::Setting);
     for (int layout = 1; layout <= 3; ++layout) pictures_[static_cast<size_t>(layout - 1)]->isVisible = layout == layout_;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/sound_channels.h"
 #include "game/stored_settings.h"
 #include "game/text_functions.h"
 #include "game/champ_setup.h"
@@ -17,7 +18,6 @@ constexpr float kCarSize = 120;
 constexpr float kTileCarScale = 0.7f;
 constexpr float kBarX = 326;
 constexpr float kStatusY = game::kPanelY + 68;
-constexpr int kMoneyChannel = 3;
 constexpr engine::Color kGreen{0.10f, 0.55f, 0.18f, 1};
 constexpr engine::Color kRed{0.80f, 0.10f, 0.08f, 1};
 
@@ -56,7 +56,7 @@ void GarageScene::buildTiles() {
     // Every car picture starts on its class's tile; only the tile's sample car shows.
     for (size_t i = 0; i < tiles_.size(); ++i) {
         const GarageClass& carClass = garageClasses()[i];
-        for (int id = 1; id <= 12; ++id) {
+        for (int id = 1; id <= race::kCarsPerClass; ++id) {
             auto car = picture(carPicture(carClass, id), kCarSize, kCarSize, tileX(i), game::kPanelY + 14);
             car->setScale(kTileCarScale);
             car->alpha = id == carClass.sampleCar ? 1.0f : 0.0f;
@@ -136,7 +136,7 @@ void GarageScene::chooseClass(int index) {
 void GarageScene::showCar(int step) {
     if (!chosen_ || !ready_) return;
     int next = shownCar_ + step;
-    if (next < 1 || next > 12) return;
+    if (next < 1 || next > race::kCarsPerClass) return;
     shownCar_ = next;
     ready_ = false;
     showRatings();
@@ -160,7 +160,7 @@ void GarageScene::showRatings() {
 
 void GarageScene::dimArrows() {
     fadeTo(left_, shownCar_ == 1 ? game::kDimmed : 1.0f);
-    fadeTo(right_, shownCar_ == 12 ? game::kDimmed : 1.0f);
+    fadeTo(right_, shownCar_ == race::kCarsPerClass ? game::kDimmed : 1.0f);
 }
 
 // The status line, padlock and the one button of the shown car; `fade` eases them, else at once.
@@ -194,7 +194,7 @@ void GarageScene::unlock() {
     if (!chosen_ || owned(shownCar_)) return;
     int classIndex = chosen().index;
     answerPurchase(shop::buyCar(game_.scores, classIndex, shownCar_),
-                   "purchase car " + std::to_string(classIndex) + " " + std::to_string(shownCar_), kMoneyChannel,
+                   "purchase car " + std::to_string(classIndex) + " " + std::to_string(shownCar_), game::kCarBoughtChannel,
                    "OOPS! You do not have enough coins to purchase this car. Win some races to earn more coins",
                    [this] { showStatus(false); });
 }
@@ -207,8 +207,8 @@ void GarageScene::confirm() {
     if (mode_ == "multi") {
         leaveTo("multi", [&] {
             game_.g.CarTyper = carClass.code;
-            scores.store("MultiCar", car);
-            scores.store("MultiCarType", carClass.index);
+            game::store(scores, game::settings::MultiCar, car);
+            game::store(scores, game::settings::MultiCarType, carClass.index);
             game::saveProgress(game_, game::SaveKind::Setting);
         });
     } else if (mode_ == "Champ") {
@@ -220,7 +220,7 @@ void GarageScene::confirm() {
     } else {
         leaveTo("selecttrack", [&] {
             game_.g.CarTyper = carClass.code;
-            scores.store("CurrentCar" + std::to_string(carClass.index), car);
+            game::store(scores, game::settings::CurrentCar(carClass.index), car);
             game::saveProgress(game_, game::SaveKind::Setting);
         });
     }

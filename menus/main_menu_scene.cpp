@@ -1,5 +1,6 @@
 #include "menus/main_menu_scene.h"
 
+#include "game/sound_channels.h"
 #include "engine/alert.h"
 #include "engine/platform.h"
 #include "game/stored_settings.h"
@@ -9,7 +10,6 @@ namespace menus {
 namespace {
 
 constexpr float kOptionsAway = -800;  // where the options panel waits, left of its place
-constexpr int kMusicChannel = 2;
 
 std::string levelPicture(const char* stem, int level) { return "images/" + std::string(stem) + std::to_string(level) + ".png"; }
 
@@ -24,7 +24,7 @@ MainMenuScene::MainMenuScene(game::Game& game)
       cameraLevel_(static_cast<int>(game::wholeSetting(game.scores, game::settings::Camera))) {
     auto& audio = game_.rt.audio();
     // Coming back from another menu screen the music is still playing: let it run on.
-    if (soundOn_ && !audio.isPlaying(kMusicChannel)) audio.play(game_.sounds.MenuMusic, kMusicChannel, true);
+    if (soundOn_ && !audio.isPlaying(game::kMusicChannel)) audio.play(game_.sounds.MenuMusic, game::kMusicChannel, true);
 
     background();
     picture("images/menubg.png", 480, 320, 240, 160);
@@ -104,16 +104,16 @@ void MainMenuScene::closeOptions() {
 
 void MainMenuScene::toggleSound() {
     soundOn_ = !soundOn_;
-    game_.scores.store("SoundOn", soundOn_);
+    game::store(game_.scores, game::settings::SoundOn, soundOn_);
     game::saveProgress(game_, game::SaveKind::Setting);
-    if (soundOn_) game_.rt.audio().play(game_.sounds.MenuMusic, kMusicChannel, true);
+    if (soundOn_) game_.rt.audio().play(game_.sounds.MenuMusic, game::kMusicChannel, true);
     else game_.rt.audio().stop(0);
     showSettings();
 }
 
 void MainMenuScene::toggleVibration() {
     vibeOn_ = !vibeOn_;
-    game_.scores.store("VibeOn", vibeOn_);
+    game::store(game_.scores, game::settings::VibeOn, vibeOn_);
     game::saveProgress(game_, game::SaveKind::Setting);
     if (vibeOn_) game_.rt.vibrate();
     showSettings();
@@ -121,14 +121,14 @@ void MainMenuScene::toggleVibration() {
 
 void MainMenuScene::cycleDifficulty() {
     difficultyLevel_ = difficultyLevel_ % 3 + 1;
-    game_.scores.store("Difficulty", difficultyLevel_);
+    game::store(game_.scores, game::settings::Difficulty, difficultyLevel_);
     game::saveProgress(game_, game::SaveKind::Setting);
     showSettings();
 }
 
 void MainMenuScene::cycleCamera() {
     cameraLevel_ = cameraLevel_ % 3 + 1;
-    game_.scores.store("Camera", cameraLevel_);
+    game::store(game_.scores, game::settings::Camera, cameraLevel_);
     game::saveProgress(game_, game::SaveKind::Setting);
     showSettings();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/sound_channels.h"
 #include "game/coin_header.h"
 #include "game/progress_saving.h"
 #include "game/sound_levels.h"
@@ -12,7 +13,6 @@ namespace menus {
 namespace {
 
 constexpr int kVolumeStep = 10;
-constexpr int kSampleChannel = 3;  // where the effects volume is tried out
 constexpr float kVolumeX = 150, kSwitchX = 350;
 
 }  // namespace
@@ -59,11 +59,11 @@ void MoreOptionsScene::changeVolume(Volume& volume, int step) {
     const int next = std::clamp(volume.percent + step, low, high);
     if (next != volume.percent) {
         volume.percent = next;
-        game_.scores.store(std::string(volume.setting.name), next);
+        game::store(game_.scores, volume.setting, next);
         game::saveProgress(game_, game::SaveKind::Setting);
         game::applyVolumes(game_);
         // Music plays on while the player listens; an effect is tried out at its new loudness.
-        if (&volume == &effects_ && game_.soundOn()) game_.rt.audio().play(game_.sounds.MoneySound, kSampleChannel);
+        if (&volume == &effects_ && game_.soundOn()) game_.rt.audio().play(game_.sounds.MoneySound, game::kVolumeSampleChannel);
     }
     volume.text->setText(std::to_string(volume.percent) + "%");
     volume.down->alpha = volume.percent == low ? game::kDimmed : 1.0f;
@@ -72,7 +72,7 @@ void MoreOptionsScene::changeVolume(Volume& volume, int step) {
 
 void MoreOptionsScene::toggleFullScreen() {
     fullScreen_ = !game_.rt.fullscreen();
-    game_.scores.store("FullScreen", fullScreen_);
+    game::store(game_.scores, game::settings::FullScreen, fullScreen_);
     game::saveProgress(game_, game::SaveKind::Setting);
     game_.rt.setFullscreen(fullScreen_);
     showSwitches();
@@ -80,7 +80,7 @@ void MoreOptionsScene::toggleFullScreen() {
 
 void MoreOptionsScene::toggleVsync() {
     vsync_ = !vsync_;
-    game_.scores.store("VSync", vsync_);
+    game::store(game_.scores, game::settings::VSync, vsync_);
     game::saveProgress(game_, game::SaveKind::Setting);
     game_.rt.setVsync(vsync_);
     showSwitches();

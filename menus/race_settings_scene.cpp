@@ -39,7 +39,7 @@ void RaceSettingsScene::change(Counter& counter, int step) {
     if (next < counter.low || next > counter.high) return;
     if (step != 0) {
         counter.value = next;
-        game_.scores.store(std::string(counter.setting.name), next);
+        game::store(game_.scores, counter.setting, next);
         game::saveProgress(game_, game::SaveKind::Setting);
     }
     counter.text->setText(std::to_string(counter.value));

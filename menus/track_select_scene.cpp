@@ -44,7 +44,7 @@ TrackSelectScene::TrackSelectScene(game::Game& game)
     backButton(back);
     button("images/butcontinue.png", 120, 40, 410, game::kBottomY, [this] {
         leaveTo(online() ? "multiracesettings" : "racesettings", [this] {
-            game_.scores.store("TrackID", shownTrack_);
+            game::store(game_.scores, game::settings::TrackID, shownTrack_);
             game::saveProgress(game_, game::SaveKind::Setting);
         });
     });

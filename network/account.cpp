@@ -14,9 +14,9 @@ Account storedAccount(const engine::StorageBox& scores) {
 }
 
 void storeAccount(engine::StorageBox& scores, const SignupResult& account) {
-    scores.store("UserID", account.userId);
-    scores.store("UserName", account.name);
-    scores.store(kAccountTokenKey, account.token);
+    game::store(scores, game::settings::UserID, account.userId);
+    game::store(scores, game::settings::UserName, account.name);
+    game::store(scores, game::settings::AccountToken, account.token);
     scores.save();
 }
 

@@ -33,10 +33,11 @@ std::optional<RaceEntry> parseEntry(const std::string& text) {
     if (fields.size() < kFieldsPerEntry) return std::nullopt;
     RaceEntry entry;
     int64_t track = 0, carId = 0, side = 0, carClass = 0, number = 0;
-    const bool numbersFit = plausibleRaceId(fields[0]) && wholeIn(fields[1], 1, 10, track) &&
-                            wholeIn(fields[4], 1, 12, carId) && wholeIn(fields[6], 1, 2, side) &&
-                            wholeIn(fields[8], 0, INT64_MAX / 10, entry.total) && wholeIn(fields[9], 1, 4, carClass) &&
-                            wholeIn(fields[10], 1, 99, number);
+    const bool numbersFit = plausibleRaceId(fields[0]) && wholeIn(fields[1], 1, race::kTrackCount, track) &&
+                            wholeIn(fields[4], 1, race::kCarsPerClass, carId) && wholeIn(fields[6], 1, 2, side) &&
+                            wholeIn(fields[8], 0, INT64_MAX / 10, entry.total) &&
+                            wholeIn(fields[9], 1, race::kClassCount, carClass) &&
+                            wholeIn(fields[10], race::kLowestRaceNumber, race::kHighestRaceNumber, number);
     if (!numbersFit || !game::isPlayerName(fields[7]) || !showableTime(fields[2]) || !game::isPlainText(fields[3]) ||
         !game::isPlainText(fields[5]))
         return std::nullopt;

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "race/race_rules.h"
+
 namespace network {
 
-constexpr int kRacesPerPage = 5;
+using race::kRacesPerPage;
 
 // Whether `text` is a whole number of at most 18 digits from `low` to `high`; if so, it is put in
 // `value`. The race service's numeric fields are read with it.

@@ -11,8 +11,6 @@
 
 namespace network {
 
-// The storage box key under which the game keeps the account token that sign-up hands out.
-constexpr const char* kAccountTokenKey = "AccountToken";
 constexpr const char* kAccountTokenHeader = "X-Account-Token";
 // What a sign-up sends as its token header: it asks for an account with a token.
 constexpr const char* kTokenWanted = "new";

@@ -21,7 +21,9 @@ bool plausibleToken(const std::string& token) {
     return true;
 }
 
-std::string orderField(ListOrder order) { return order == ListOrder::Fastest ? "&order=fastest" : ""; }
+std::string orderField(ListOrder order) {
+    return order == ListOrder::Fastest ? "&order=" + std::string(race::listOrderName(order)) : "";
+}
 
 }  // namespace
 
@@ -58,7 +60,7 @@ std::string raceTimeText(double seconds) {
     return std::string(text, end);
 }
 
-int startSideFor(int sideId) { return sideId == 1 ? 2 : 1; }
+int startSideFor(int sideId) { return race::otherGridSpot(sideId); }
 
 std::optional<SignupResult> parseSignup(const std::string& body, const std::string& token) {
     const size_t comma = body.find(',');

@@ -3,12 +3,14 @@
 #include <optional>
 #include <string>
 
+#include "race/race_rules.h"
+
 namespace network {
 
 // What the race service's six endpoints are sent and what their answers mean, without the HTTP.
 
-constexpr int kPublishedLaps = 10;
-constexpr int kAllClasses = 5;
+constexpr int kPublishedLaps = race::kOnlineLaps;
+using race::kAllClasses;
 // The box keeps numbers as doubles: a larger account id would come back as another id.
 constexpr int64_t kLargestUserId = 9'000'000'000'000'000;
 
@@ -16,7 +18,7 @@ constexpr int64_t kLargestUserId = 9'000'000'000'000'000;
 constexpr size_t kLongestSignupAnswer = 256;       // "id,name"
 constexpr size_t kLongestRenameAnswer = 64;        // "0", or why the name is taken
 constexpr size_t kLongestRaceList = 16 * 1024;     // five entries of eleven fields
-constexpr size_t kLongestRecording = 256 * 1024;   // a ten-lap recording
+constexpr size_t kLongestRecording = race::kMaxRecordingBytes;
 constexpr size_t kLongestPublishAnswer = 64;       // the new race's id, or any short text
 
 struct SignupResult {
@@ -44,9 +46,9 @@ struct Published {
 };
 
 enum class SearchForm { NewSearch, Paging };
-// The order of a race list: newest first (the service's own order, and all it knows when the
-// field is left out), or by race time with equal times newest first (`order=fastest`).
-enum class ListOrder { Newest, Fastest };
+// The order of a race list; newest first is the service's own order, and all it knows when the
+// field is left out.
+using race::ListOrder;
 
 // Request bodies, field by field in the order the service expects.
 std::string signupBody(int64_t userId);

@@ -104,7 +104,7 @@ void NameScreen::confirmName() {
     service().updateName(account.userId, account.token, field_->text(),
                          [&game = game_, shown](const network::Outcome<network::RenameResult>& outcome) {
                              if (outcome.ok() && outcome.value->accepted) {
-                                 game.scores.store("UserName", outcome.value->storedName);
+                                 game::store(game.scores, game::settings::UserName, outcome.value->storedName);
                                  game::saveProgress(game);
                              }
                              shown(outcome);

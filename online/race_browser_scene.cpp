@@ -104,7 +104,7 @@ std::string RaceBrowserScene::emptyListMessage() const {
 void RaceBrowserScene::choose(const network::RaceEntry& race) {
     leave("download", [this, &race] {
         chooseRace(race);
-        game_.scores.store("TrackID", track_);
+        game::store(game_.scores, game::settings::TrackID, track_);
         game::saveProgress(game_, game::SaveKind::Setting);
         game_.g.GoBackMulti = "downloadrace";
     });

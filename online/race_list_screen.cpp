@@ -24,13 +24,12 @@ std::string trackPicture(int track) { return "images/track" + std::to_string(tra
 std::string orderPicture(network::ListOrder order) {
     return order == network::ListOrder::Fastest ? "images/butfastest.png" : "images/butnewest.png";
 }
-const char* orderName(network::ListOrder order) { return order == network::ListOrder::Fastest ? "fastest" : "newest"; }
 
 }  // namespace
 
 RaceListScreen::RaceListScreen(game::Game& game, FirstCell firstCell)
     : network::OnlineScreen(game),
-      order_(game::textSetting(game.scores, game::settings::RaceListOrder) == "fastest" ? network::ListOrder::Fastest
+      order_(game::textSetting(game.scores, game::settings::RaceListOrder) == race::kFastestFirst ? network::ListOrder::Fastest
                                                                                         : network::ListOrder::Newest) {
     background();
     for (size_t i = 0; i < rows_.size(); ++i) buildRow(i, firstCell);
@@ -50,9 +49,9 @@ void RaceListScreen::buildOrderSwitch() {
 void RaceListScreen::switchOrder() {
     order_ = order_ == network::ListOrder::Fastest ? network::ListOrder::Newest : network::ListOrder::Fastest;
     orderSwitch_->path = orderPicture(order_);
-    game_.scores.store(game::settings::RaceListOrder().name, std::string(orderName(order_)));
+    game::store(game_.scores, game::settings::RaceListOrder, std::string(race::listOrderName(order_)));
     game::saveProgress(game_, game::SaveKind::Setting);
-    game_.rt.trace(std::string("list order ") + orderName(order_));
+    game_.rt.trace("list order " + std::string(race::listOrderName(order_)));
     reorder();
 }
 

@@ -81,7 +81,7 @@ void RaceSearchScene::choose(const network::RaceEntry& race) {
     removeField();
     leave("download", [this, &race] {
         chooseRace(race);
-        game_.scores.store("TrackID", race.track);
+        game::store(game_.scores, game::settings::TrackID, race.track);
         game::saveProgress(game_, game::SaveKind::Setting);
         game_.g.GoBackMulti = "searchrace";
     });

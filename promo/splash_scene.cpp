@@ -1,12 +1,12 @@
 #include "promo/splash_scene.h"
 
+#include "game/sound_channels.h"
 #include "game/stored_settings.h"
 
 namespace promo {
 
 namespace {
 
-constexpr int kSplashChannel = 13;
 
 }  // namespace
 
@@ -20,7 +20,7 @@ SplashScene::SplashScene(game::Game& game) : game::MenuScreen(game) {
     grow.delay = 500;
     grow.easing = engine::easing::outBack;
     tween(launch, std::move(grow));
-    if (game_.soundOn()) game_.rt.audio().play(game_.sounds.BlinkSound, kSplashChannel);
+    if (game_.soundOn()) game_.rt.audio().play(game_.sounds.BlinkSound, game::kSplashChannel);
 
     buildConsent();
     // No back action: the back key does nothing on the splash.
@@ -47,7 +47,7 @@ void SplashScene::showConsent() { consent_->isVisible = true; }
 
 void SplashScene::accept() {
     leaveTo("menu", [this] {
-        game_.scores.store("HasConsent", true);
+        game::store(game_.scores, game::settings::HasConsent, true);
         game::saveProgress(game_, game::SaveKind::Setting);
     });
 }

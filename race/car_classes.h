@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "race/geometry.h"
+#include "race/race_rules.h"
 
 namespace race {
 
@@ -24,7 +25,6 @@ struct CarClassData {
     double numberScale;
 };
 
-constexpr int kCarsPerClass = 12;
 // Before the start every car is pushed with this share of its class thrust.
 constexpr double kFormationThrustShare = 0.3;
 

@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kHeatComputers = 5;
 constexpr int kMainComputers = 7;
-constexpr int kMaxRaceNumber = 99;
 
 bool validIds(const std::vector<int>& ids) {
     for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -104,7 +103,7 @@ Field chooseField(const RaceSetup& setup, RaceRandom& random) {
         }
     } else {
         std::vector<int> numbers;
-        for (int number = 1; number <= kMaxRaceNumber; ++number) {
+        for (int number = kLowestRaceNumber; number <= kHighestRaceNumber; ++number) {
             if (number != setup.carNumber) numbers.push_back(number);
         }
         std::vector<int> drawn = drawFrom(numbers, kMaxComputerCars, random);

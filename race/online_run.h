@@ -18,7 +18,7 @@ constexpr int kStandingStartTicks = 150;
 // After the player's finish the race loop runs on this long before the race ends.
 constexpr double kFinishedRollMs = 3000;
 constexpr int kFinishedRollTicks = 90;
-constexpr int kOnlineLaps = 10;
+using race::kOnlineLaps;
 
 class OnlineRun {
 public:

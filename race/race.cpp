@@ -62,7 +62,7 @@ void Race::addField(PlayerCarSetup car, CarClass carClass) {
 void Race::addOnlineCars(PlayerCarSetup car, const OnlineSetup& online) {
     constexpr double kFacingTheLine = -90;
     playerSlot_ = online.playerSpot == 2 ? 2 : 1;
-    const int recordedSpot = 3 - playerSlot_;
+    const int recordedSpot = otherGridSpot(playerSlot_);
     car.slot = TrackWorld::onlineSpot(world_->track(), playerSlot_);
     car.rotation = kFacingTheLine;
     car.angularDamping = 30;

@@ -76,7 +76,6 @@ public:
     int ticks() const { return ticks_; }
     const RaceClock& raceClock() const { return raceClock_; }
     const RaceClock& lapClock() const { return lapClock_; }
-    static constexpr double kNoLapYet = 1000;
     double bestLap() const { return bestLap_; }  // kNoLapYet until the player completes a lap
     std::optional<double> lastLap() const { return lastLap_; }
     const std::vector<double>& playerLapTimes() const { return playerLapTimes_; }

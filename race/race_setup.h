@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "race/race_rules.h"
+
 namespace race {
 
 enum class GameType { Single, Champ };
@@ -36,7 +38,7 @@ struct RaceSetup {
     std::vector<int> champNumbers;     // race number of car id k at index k-1
     int carNumber = 1;                 // the player's race number
     bool throttleHeld = true;          // control layout 1
-    double storedBestLap = 10000;      // the stored best lap of the track, seconds
+    double storedBestLap = kNoStoredLapYet;     // the stored best lap of the track, seconds
     bool autopilot = false;            // the player's car drives itself
     std::optional<OnlineSetup> online; // set: the online race instead of computer cars
 };

@@ -91,7 +91,7 @@ double distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
 
 }  // namespace
 
-Vec2 recordedStartSpot(int track, int startSide) { return TrackWorld::onlineSpot(track, startSide == 1 ? 2 : 1); }
+Vec2 recordedStartSpot(int track, int startSide) { return TrackWorld::onlineSpot(track, otherGridSpot(startSide)); }
 
 std::vector<PathPoint> rebuildPath(const Recording& recording, Vec2 start, double heading) {
     std::vector<PathPoint> path;

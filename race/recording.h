@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "race/geometry.h"
+#include "race/race_rules.h"
 
 namespace race {
 
@@ -53,9 +54,8 @@ std::string valueText(double cut);
 std::optional<double> parseRecordingValue(std::string_view text);
 std::string recordingText(const Recording& recording);
 
-// What a recording may hold before it is refused. The race service keeps at most 256 KiB; a car
+// What a recording may hold before it is refused, beside its size (kMaxRecordingBytes): a car
 // never moves this far between two samples, and a heading this large takes days of spinning.
-constexpr std::size_t kMaxRecordingBytes = 256 * 1024;
 constexpr double kMaxDisplacement = 250;
 constexpr double kMaxHeading = 1e7;
 

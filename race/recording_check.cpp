@@ -14,7 +14,7 @@ namespace race {
 
 namespace {
 
-constexpr int kCountedLaps = 10;
+constexpr int kCountedLaps = kOnlineLaps;
 constexpr int kBestUpgrade = 10;      // engine and tyres
 constexpr double kMaxTurnRate = 9;    // degrees a tick, the fastest steering turns
 constexpr double kFirstTurnRate = 3;  // the slowest turn of a held steering control

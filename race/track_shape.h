@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "race/geometry.h"
+#include "race/race_rules.h"
 
 namespace race {
 
-constexpr int kTrackCount = 10;
 constexpr double kWorldWidth = 2000;
 constexpr double kWorldHeight = 1000;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/sound_channels.h"
 #include "game/backdrop.h"
 #include "game/text_functions.h"
 
@@ -9,7 +10,6 @@ namespace racing {
 
 namespace {
 
-constexpr int kBeepChannel = 4;
 constexpr int kRowsPerColumn = 5;
 
 std::shared_ptr<engine::Image> placePicture(engine::Group& view, const std::string& path, float w, float h, float x,
@@ -57,7 +57,7 @@ EarningsCountUp::EarningsCountUp(game::Game& game, engine::Group& view, engine::
         amountTexts_.push_back(amount);
         placePicture(view, "images/coin.png", 20, 20, 156, top + layout.amountDrop);
     }
-    if (game_.soundOn() && !countUp_.done()) game_.rt.audio().play(game_.sounds.BeepSound, kBeepChannel, true);
+    if (game_.soundOn() && !countUp_.done()) game_.rt.audio().play(game_.sounds.BeepSound, game::kCountUpChannel, true);
     frameListener_ = game_.rt.onFrame([this] { everyFrame(); }, owner);
 }
 
@@ -66,11 +66,11 @@ void EarningsCountUp::everyFrame() {
     heading_.addShownCoins(countUp_.step());
     for (size_t stage = 0; stage < amountTexts_.size(); ++stage)
         amountTexts_[stage]->setText(game::comma_value(countUp_.shownAmount(static_cast<int>(stage))));
-    if (countUp_.done()) game_.rt.audio().stop(kBeepChannel);
+    if (countUp_.done()) game_.rt.audio().stop(game::kCountUpChannel);
 }
 
 void EarningsCountUp::stop() {
-    game_.rt.audio().stop(kBeepChannel);
+    game_.rt.audio().stop(game::kCountUpChannel);
     game_.rt.removeListener(frameListener_);
 }
 

@@ -3,16 +3,13 @@
 #include <climits>
 #include <utility>
 
+#include "game/sound_channels.h"
 #include "game/text_functions.h"
 
 namespace racing {
 
 namespace {
 
-constexpr int kEngineChannel = 1;
-constexpr int kCrashChannel = 8;
-constexpr int kGoChannel = 9;
-constexpr int kSkidChannel = 10;
 
 }  // namespace
 
@@ -42,20 +39,20 @@ RaceScene::RaceScene(game::Game& game, RaceSettings settings) : GameScene(game),
         [this] { togglePause(); },
         [this] {
             settings_.display.soundOn = !settings_.display.soundOn;
-            game_.scores.store("SoundOn", settings_.display.soundOn);
+            game::store(game_.scores, game::settings::SoundOn, settings_.display.soundOn);
             game::saveProgress(game_, game::SaveKind::Setting);
             panel_->showSound(settings_.display.soundOn);
         },
         [this] {
             settings_.display.vibeOn = !settings_.display.vibeOn;
-            game_.scores.store("VibeOn", settings_.display.vibeOn);
+            game::store(game_.scores, game::settings::VibeOn, settings_.display.vibeOn);
             game::saveProgress(game_, game::SaveKind::Setting);
             panel_->showVibration(settings_.display.vibeOn);
             if (settings_.display.vibeOn) game_.rt.vibrate();
         },
         [this] {
             settings_.display.camera = settings_.display.camera % 3 + 1;
-            game_.scores.store("Camera", settings_.display.camera);
+            game::store(game_.scores, game::settings::Camera, settings_.display.camera);
             game::saveProgress(game_, game::SaveKind::Setting);
             track_->setCamera(settings_.display.camera);
             panel_->showCamera(settings_.display.camera);
@@ -84,7 +81,7 @@ RaceScene::RaceScene(game::Game& game, RaceSettings settings) : GameScene(game),
         controls_->focusLost();
         if (!race_->paused()) togglePause();
     }, this);
-    if (settings_.display.soundOn) game_.rt.audio().play(game_.sounds.EngineSound, kEngineChannel, true);
+    if (settings_.display.soundOn) game_.rt.audio().play(game_.sounds.EngineSound, game::kEngineChannel, true);
     setBack([this] { togglePause(); });
 }
 
@@ -97,7 +94,7 @@ void RaceScene::frame() {
     hud_->fadeStandingsOver(track_->playerOnScreen());
     speed_->update(*race_);
     if (settings_.display.soundOn && !race_->paused())
-        game_.rt.audio().setPitch(kEngineChannel, static_cast<float>(race_->player().enginePitch()));
+        game_.rt.audio().setPitch(game::kEngineChannel, static_cast<float>(race_->player().enginePitch()));
     for (const race::RaceEvent& event : race_->events()) react(event);
     traceControls();
 }
@@ -117,17 +114,17 @@ void RaceScene::playOnce(engine::SoundId sound, int channel) {
 void RaceScene::react(const race::RaceEvent& e) {
     const auto& d = settings_.display;
     switch (e.type) {
-        case race::RaceEventType::SkidStart: playOnce(game_.sounds.SkidSound, kSkidChannel); break;
+        case race::RaceEventType::SkidStart: playOnce(game_.sounds.SkidSound, game::kSkidChannel); break;
         case race::RaceEventType::SkidStop:
-            if (d.soundOn) game_.rt.audio().stop(kSkidChannel);
+            if (d.soundOn) game_.rt.audio().stop(game::kSkidChannel);
             break;
         case race::RaceEventType::CrashWithCar:
             if (e.playerFinished || e.otherFinished) break;
-            playOnce(game_.sounds.CrashSound, kCrashChannel);
+            playOnce(game_.sounds.CrashSound, game::kCrashChannel);
             if (d.vibeOn) game_.rt.vibrate();
             break;
         case race::RaceEventType::CrashWithWall:
-            playOnce(game_.sounds.CrashSound, kCrashChannel);
+            playOnce(game_.sounds.CrashSound, game::kCrashChannel);
             if (d.vibeOn && !e.playerFinished) game_.rt.vibrate();
             break;
         case race::RaceEventType::DirtThrown: track_->throwDirt(game_.rt, this, e.position, e.rotation); break;
@@ -168,7 +165,7 @@ void RaceScene::blink() {
         out.alpha = 0;
         out.time = 2000;
         tween(go, out);
-        playOnce(game_.sounds.GoSound, kGoChannel);
+        playOnce(game_.sounds.GoSound, game::kGoChannel);
     };
     tween(ready, fade);
 }
@@ -188,8 +185,8 @@ void RaceScene::togglePause() {
         panel_->hide();
         controls_->resume();
         if (settings_.display.soundOn) {
-            audio.play(game_.sounds.EngineSound, kEngineChannel, true);
-            audio.setPitch(kEngineChannel, static_cast<float>(race_->player().enginePitch()));
+            audio.play(game_.sounds.EngineSound, game::kEngineChannel, true);
+            audio.setPitch(game::kEngineChannel, static_cast<float>(race_->player().enginePitch()));
         }
         if (game_.HideAds) game_.HideAds();
         game_.rt.trace("resumed");
@@ -198,7 +195,7 @@ void RaceScene::togglePause() {
 
 void RaceScene::playerFinished() {
     game_.g.RaceTime = race_->raceClock().value();
-    if (race_->bestLap() < race::Race::kNoLapYet) game_.g.RaceBestLap = race_->bestLap();
+    if (race_->bestLap() < race::kNoLapYet) game_.g.RaceBestLap = race_->bestLap();
     hud_->playerFinished(*race_);
     controls_->stop();
     game_.rt.trace("finished " + std::to_string(race_->playerPlace()));
@@ -208,14 +205,14 @@ void RaceScene::playerFinished() {
 void RaceScene::keepNewBestLap() {
     if (race_->newBestLap()) {
         game_.g.NewBestLap = true;
-        game_.scores.store("BestLap" + std::to_string(race_->track()), race_->bestLap());
+        game::store(game_.scores, game::settings::BestLap(race_->track()), race_->bestLap());
     }
 }
 
 void RaceScene::endRace() {
     std::string record = race_->singleresult();
     keepNewBestLap();
-    game_.scores.store("singleresult", record);
+    game::store(game_.scores, game::settings::singleresult, record);
     game::saveProgress(game_);
     game_.rt.audio().stop(0);
     removeStuff();

@@ -89,13 +89,12 @@ RaceSettings readRaceSettings(const game::Game& game) {
 }
 
 RaceSettings readOnlineRaceSettings(const game::Game& game) {
-    constexpr int kOnlineLaps = 10;
     const engine::StorageBox& box = game.scores;
     RaceSettings s;
     race::RaceSetup& r = s.setup;
     readCommon(game, r);
     r.track = wholeSetting(box, TrackID);
-    r.laps = kOnlineLaps;
+    r.laps = race::kOnlineLaps;
     r.opponents = 0;
     r.classCode = std::string(race::classData(*race::classFromIndex(wholeSetting(box, MultiCarType))).code);
     r.carId = wholeSetting(box, MultiCar);

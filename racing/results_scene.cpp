@@ -4,16 +4,17 @@
 #include <charconv>
 #include <cmath>
 
+#include "game/sound_channels.h"
 #include "racing/car_pictures.h"
 #include "game/stored_settings.h"
 #include "game/text_functions.h"
+#include "race/car_classes.h"
 
 namespace racing {
 
 namespace {
 
 constexpr engine::Color kBlack{0, 0, 0, 1};
-constexpr int kMusicChannel = 2;
 constexpr EarningsLayout kEarningsLayout{122, 52, 21, kBlack};
 
 int playerCarId(const game::Game& game) {
@@ -35,7 +36,7 @@ SinglePayout payoutFor(const game::Game& game) {
 std::optional<int> carIdOf(const std::string& field) {
     int id = 0;
     auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), id);
-    if (error != std::errc() || end != field.data() + field.size() || id < 1 || id > 12) return std::nullopt;
+    if (error != std::errc() || end != field.data() + field.size() || !race::isValidCarId(id)) return std::nullopt;
     return id;
 }
 
@@ -43,10 +44,10 @@ std::optional<int> carIdOf(const std::string& field) {
 
 ResultsScene::ResultsScene(game::Game& game) : GameScene(game), payout_(payoutFor(game)), focus_(game.rt, this) {
     const double coinsBefore = game.coins();
-    game.scores.store("Coins", coinsBefore + payout_.total());
+    game::store(game.scores, game::settings::Coins, coinsBefore + payout_.total());
     const bool saved = game::saveProgress(game);
     game.rt.trace((saved ? "payout stored " : "payout pending ") + std::to_string(payout_.total()));
-    if (game.soundOn()) game.rt.audio().play(game.sounds.MenuMusic, kMusicChannel, true);
+    if (game.soundOn()) game.rt.audio().play(game.sounds.MenuMusic, game::kMusicChannel, true);
 
     heading_.emplace(game, *view_, this, "images/titleresult.png", std::min(payout_.place, kCupPlaces), coinsBefore);
     const std::vector<std::string> captions = {game::placeLabel(payout_.place) + " Place Payout:",

@@ -1,5 +1,6 @@
 #include "racing/rewarded_video.h"
 
+#include "game/sound_channels.h"
 #include "game/ad_service.h"
 #include "game/progress_saving.h"
 #include "racing/payouts.h"
@@ -9,7 +10,6 @@ namespace racing {
 namespace {
 
 constexpr double kWiggleEveryMs = 1500;
-constexpr int kMoneyChannel = 10;
 
 }  // namespace
 
@@ -72,9 +72,9 @@ void RewardedVideoOffer::pay() {
     stop();
     game_.g.AllowMyCoins = false;
     icon_->removeSelf();
-    game_.scores.store("Coins", game_.coins() + kVideoReward);
+    game::store(game_.scores, game::settings::Coins, game_.coins() + kVideoReward);
     game::saveProgress(game_);
-    if (game_.soundOn()) game_.rt.audio().play(game_.sounds.MoneySound, kMoneyChannel);
+    if (game_.soundOn()) game_.rt.audio().play(game_.sounds.MoneySound, game::kVideoRewardChannel);
     game_.rt.trace("reward paid " + std::to_string(kVideoReward));
     if (onPaid_) onPaid_(kVideoReward);
 }

@@ -1,6 +1,7 @@
 #include "shop/purchases.h"
 
 #include "game/stored_settings.h"
+#include "race/car_classes.h"
 
 #include <array>
 #include <utility>
@@ -10,21 +11,23 @@ namespace shop {
 
 namespace {
 
-constexpr std::array<int, 12> kBasePrices = {0,      0,      5000,   9000,   15000, 22000,
-                                             35000,  43000,  55000,  65000,  80000, 95000};
+constexpr std::array<int, race::kCarsPerClass> kBasePrices = {0,     0,     5000,  9000,  15000, 22000,
+                                                              35000, 43000, 55000, 65000, 80000, 95000};
 
-bool validCar(int classIndex, int carId) { return classIndex >= 1 && classIndex <= 4 && carId >= 1 && carId <= 12; }
+bool validCar(int classIndex, int carId) {
+    return classIndex >= 1 && classIndex <= race::kClassCount && race::isValidCarId(carId);
+}
 
 double balance(const engine::StorageBox& scores) { return game::numberSetting(scores, game::settings::Coins); }
 
-using Changes = std::vector<std::pair<std::string, engine::BoxValue>>;
+using Changes = std::vector<std::pair<game::SettingKey, engine::BoxValue>>;
 
 // Stores every change, then saves once. When the save is refused the values as they were go back
 // (`undo`), so the game goes on showing exactly what the disk holds.
 Purchase commit(engine::StorageBox& scores, const Changes& changes, const Changes& undo) {
-    for (const auto& [key, value] : changes) scores.store(key, value);
+    for (const auto& [key, value] : changes) game::store(scores, key, value);
     if (scores.save()) return Purchase::Bought;
-    for (const auto& [key, value] : undo) scores.store(key, value);
+    for (const auto& [key, value] : undo) game::store(scores, key, value);
     return Purchase::NotSaved;
 }
 
@@ -36,7 +39,7 @@ int carPrice(int classIndex, int carId) {
 }
 
 std::string ownedKey(int classIndex, int carId) {
-    return "Cars" + std::to_string(classIndex) + std::to_string(carId);
+    return game::settings::Cars(classIndex, carId).name;
 }
 
 bool ownsCar(const engine::StorageBox& scores, int classIndex, int carId) {
@@ -49,18 +52,22 @@ Purchase buyCar(engine::StorageBox& scores, int classIndex, int carId) {
     double coins = balance(scores);
     int price = carPrice(classIndex, carId);
     if (price > coins) return Purchase::NotEnoughCoins;
-    std::string owned = ownedKey(classIndex, carId);
-    return commit(scores, {{owned, true}, {"Coins", coins - price}}, {{owned, false}, {"Coins", coins}});
+    const game::SettingKey owned = game::settings::Cars(classIndex, carId);
+    const game::SettingKey balanceKey = game::settings::Coins;
+    return commit(scores, {{owned, true}, {balanceKey, coins - price}}, {{owned, false}, {balanceKey, coins}});
 }
 
 Purchase buyUpgrade(engine::StorageBox& scores, const std::string& upgradeKey) {
-    if (upgradeKey != "EngineUpgrade" && upgradeKey != "TyreUpgrade") return Purchase::NotForSale;
-    if (game::storedWhole(scores, *game::findSetting(upgradeKey)).value_or(0) == kUpgradeValue) return Purchase::AlreadyOwned;
+    using game::settings::EngineUpgrade, game::settings::TyreUpgrade;
+    if (upgradeKey != EngineUpgrade.name && upgradeKey != TyreUpgrade.name) return Purchase::NotForSale;
+    const game::SettingKey upgrade = upgradeKey == EngineUpgrade.name ? EngineUpgrade : TyreUpgrade;
+    const game::SettingKey balanceKey = game::settings::Coins;
+    if (game::storedWhole(scores, upgrade).value_or(0) == kUpgradeValue) return Purchase::AlreadyOwned;
     double coins = balance(scores);
     if (kUpgradePrice > coins) return Purchase::NotEnoughCoins;
-    double fitted = static_cast<double>(game::storedWhole(scores, *game::findSetting(upgradeKey)).value_or(0));
-    return commit(scores, {{upgradeKey, static_cast<double>(kUpgradeValue)}, {"Coins", coins - kUpgradePrice}},
-                  {{upgradeKey, fitted}, {"Coins", coins}});
+    double fitted = static_cast<double>(game::storedWhole(scores, upgrade).value_or(0));
+    return commit(scores, {{upgrade, static_cast<double>(kUpgradeValue)}, {balanceKey, coins - kUpgradePrice}},
+                  {{upgrade, fitted}, {balanceKey, coins}});
 }
 
 }  // namespace shop

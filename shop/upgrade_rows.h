@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "game/stored_settings.h"
+#include "game/sound_channels.h"
 #include "shop/purchase_screen.h"
 
 namespace shop {
@@ -26,8 +28,8 @@ protected:
 
 private:
     struct Upgrade {
-        Upgrade(std::string key, std::string name) : key(std::move(key)), name(std::move(name)) {}
-        std::string key;   // "EngineUpgrade" or "TyreUpgrade"
+        Upgrade(const game::Setting& setting, std::string name) : setting(setting), name(std::move(name)) {}
+        const game::Setting& setting;  // EngineUpgrade or TyreUpgrade
         std::string name;  // as the trace and the alert name it
         std::shared_ptr<engine::Image> buyButton;
         std::shared_ptr<engine::Group> boughtMark;
@@ -35,18 +37,17 @@ private:
     void upgradeRow(Upgrade& upgrade, const char* picturePath, float x, float y);
     void buy(Upgrade& upgrade);
 
-    static constexpr int kMoneyChannel = 5;
     static constexpr engine::Color kBoughtGreen{0.35f, 0.95f, 0.45f, 1};
     static constexpr engine::Color kBoughtPlate{0.07f, 0.2f, 0.11f, 1};
-    Upgrade engine_{"EngineUpgrade", "engine"};
-    Upgrade tyre_{"TyreUpgrade", "tyre"};
+    Upgrade engine_{game::settings::EngineUpgrade, "engine"};
+    Upgrade tyre_{game::settings::TyreUpgrade, "tyre"};
 };
 
 template <class Screen>
 void UpgradeRowsScreen<Screen>::takeUpgradesOff() {
     auto& scores = this->game_.scores;
-    scores.store(engine_.key, 0);
-    scores.store(tyre_.key, 0);
+    game::store(scores, engine_.setting, 0);
+    game::store(scores, tyre_.setting, 0);
     game::saveProgress(this->game_, game::SaveKind::Setting);
 }
 
@@ -74,8 +75,8 @@ void UpgradeRowsScreen<Screen>::upgradeRow(Upgrade& upgrade, const char* picture
 
 template <class Screen>
 void UpgradeRowsScreen<Screen>::buy(Upgrade& upgrade) {
-    this->answerPurchase(buyUpgrade(this->game_.scores, upgrade.key), "purchase upgrade " + upgrade.name,
-                         kMoneyChannel,
+    this->answerPurchase(buyUpgrade(this->game_.scores, std::string(upgrade.setting.name)), "purchase upgrade " + upgrade.name,
+                         game::kUpgradeBoughtChannel,
                          "OOPS! You do not have enough coins to get the " + upgrade.name +
                              " upgrade. Win some races to earn more coins",
                          [&upgrade] {

@@ -40,6 +40,8 @@ TEST(PlayerName, TakesWellFormedTextAndRefusesWhatWouldBreakAList) {
         {"private use", "Ann\ue000", false},
         {"no-break space", "Ann\u00a0Lee", false},
         {"line separator", "Ann\u2028", false},
+        {"a letter that draws nothing", "Ann\u2800", false},  // the race service refuses it too
+        {"a Hangul filler", "\u3164", false},
         {"two spaces", "Ann  Lee", false},
         {"leading space", " Ann", false},
         {"trailing space", "Ann ", false},

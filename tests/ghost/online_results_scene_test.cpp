@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/sound_channels.h"
 #include "game/text_functions.h"
 #include "ghost/online_payout.h"
 #include "ghost/personal_ghosts.h"
@@ -10,8 +11,6 @@
 #include "../app/game_fixture.h"
 
 namespace {
-
-constexpr int kBeepChannel = 4;
 
 class OnlineResultsTest : public GameFixture {
 protected:
@@ -84,7 +83,7 @@ TEST_F(OnlineResultsTest, PaysOnceWhenItOpensAndCountsItInOneHundredATick) {
         open(c.record, c.newBestLap);
         EXPECT_EQ(storedCoins(), 1000 + c.payout);
         EXPECT_EQ(shownBalance(), "1,000");
-        EXPECT_EQ(rt->audio().isPlaying(kBeepChannel), c.payout > 0);
+        EXPECT_EQ(rt->audio().isPlaying(game::kCountUpChannel), c.payout > 0);
         std::vector<std::shared_ptr<engine::Text>> texts;
         collect(*scenes->current()->view(), texts);
         EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](auto& t) { return t->text() == c.placeLine; }));
@@ -94,7 +93,7 @@ TEST_F(OnlineResultsTest, PaysOnceWhenItOpensAndCountsItInOneHundredATick) {
             run(1);
         }
         EXPECT_EQ(shownBalance(), game::comma_value(1000 + c.payout));
-        EXPECT_FALSE(rt->audio().isPlaying(kBeepChannel));
+        EXPECT_FALSE(rt->audio().isPlaying(game::kCountUpChannel));
         run(90);
         EXPECT_EQ(storedCoins(), 1000 + c.payout);
         EXPECT_EQ(countOf(c.record[0] == 'm' ? "images/cup1.png" : "images/cup2.png"), 2u);  // heading and row
@@ -119,7 +118,7 @@ TEST_F(OnlineResultsTest, OffersPublishingOnlyForARunFasterThanTheLastPublished)
     open("me,op", false, 120);
     run(30);
     rt->tap(371, 272);
-    EXPECT_FALSE(rt->audio().isPlaying(kBeepChannel));
+    EXPECT_FALSE(rt->audio().isPlaying(game::kCountUpChannel));
     run(5);
     EXPECT_EQ(scenes->currentName(), "upload");
 }
@@ -190,7 +189,7 @@ TEST_F(OnlineResultsTest, AVideoRewardIsPaidOnceAndBackKeepsEverything) {
     run(30);
     EXPECT_EQ(scenes->currentName(), "multi");
     EXPECT_EQ(storedCoins(), 5000);
-    EXPECT_FALSE(rt->audio().isPlaying(kBeepChannel));
+    EXPECT_FALSE(rt->audio().isPlaying(game::kCountUpChannel));
 }
 
 // Each row names its driver beside the car: the player (by the signed-up name, "You" before

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "game/stored_settings.h"
 #include "game/text_functions.h"
 #include "network/challenge_message.h"
 #include "network/race_service_client.h"
@@ -36,7 +37,7 @@ protected:
         client.signup(0, [&](const network::Outcome<network::SignupResult>& outcome) {
             scores->store("UserID", outcome.value->userId);
             scores->store("UserName", outcome.value->name);
-            scores->store(network::kAccountTokenKey, outcome.value->token);
+            game::store(*scores, game::settings::AccountToken, outcome.value->token);
             done = true;
         });
         ASSERT_TRUE(runUntil([&] { return done; }));
@@ -159,7 +160,7 @@ TEST_F(Publishing, TheUploadPaysTwoThousandAndTheBonusOnlyForANewRace) {
 
 TEST_F(Publishing, ARefusedAccountIsSaidSoAndNotNowLeadsToTheUploadError) {
     signUp();
-    scores->store(network::kAccountTokenKey, std::string(64, 'f'));
+    game::store(*scores, game::settings::AccountToken, std::string(64, 'f'));
     EXPECT_EQ(publish(runTime()), "upload");
     EXPECT_EQ(alertTitle(), "Account Not Known");
     answerAlert(2);

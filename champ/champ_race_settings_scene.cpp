@@ -11,7 +11,7 @@ constexpr float kPanelX = shop::kSettingsPanelX;
 }  // namespace
 
 ChampRaceSettingsScene::ChampRaceSettingsScene(game::Game& game) : UpgradeRowsScreen(game) {
-    auto back = [this] { leaveTo(game_.g.GameType == "Champ" ? "champstart" : "selecttrack"); };
+    auto back = [this] { leaveTo(game_.g.mode == game::GameMode::Champ ? "champstart" : "selecttrack"); };
     setBack(back);
     auto championship = loadChampionship(game_.scores);
     if (!championship || championship->complete()) {
@@ -27,7 +27,7 @@ ChampRaceSettingsScene::ChampRaceSettingsScene(game::Game& game) : UpgradeRowsSc
     upgradeRows(shop::kUpgradeColumnX);
     backButton(back);
     button("images/butstartrace.png", 140, 38, 400, game::kBottomY, [this] {
-        leaveTo("loading", [this] { game_.g.GameType = "Champ"; });
+        leaveTo("loading", [this] { game_.g.mode = game::GameMode::Champ; });
     });
 }
 

@@ -22,14 +22,14 @@ constexpr engine::Color kTimeColor{1, 0.83f, 0.35f, 1};
 
 void chooseMyGhost(game::Game& game, const PersonalGhost& ghost, const std::string& cameFrom) {
     game::SessionGlobals& g = game.g;
-    g.OpGame = game::splitit(race::recordingText(ghost.recording), ',');
-    g.OtherCar = ghost.carId;
-    g.CarType = ghost.carClass;
-    g.CarNumber = ghost.carNumber;
-    g.SideID = 3 - ghost.startSpot;
-    g.GhostName = kOwnGhostName;
-    g.CreateRace = false;
-    g.GoBackMulti = cameFrom;
+    g.challenge.recordingValues = game::splitit(race::recordingText(ghost.recording), ',');
+    g.challenge.carId = ghost.carId;
+    g.challenge.carClass = race::classFromIndex(ghost.carClass).value_or(race::CarClass::Sprint);
+    g.challenge.carNumber = ghost.carNumber;
+    g.challenge.playerSpot = 3 - ghost.startSpot;
+    g.challenge.ghostName = kOwnGhostName;
+    g.online.createRace = false;
+    g.challenge.backScene = cameFrom;
     game.scores.store("TrackID", ghost.track);
     game::saveProgress(game, game::SaveKind::Setting);
 }

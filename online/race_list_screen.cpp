@@ -197,12 +197,12 @@ void RaceListScreen::showRow(Row& row, const network::RaceEntry& race, int64_t n
 
 void RaceListScreen::chooseRace(const network::RaceEntry& race) {
     auto& g = game_.g;
-    g.DownloadRace = race.raceId;
-    g.OtherCar = race.carId;
-    g.SideID = race.startSide;
-    g.CarType = race.carClass;
-    g.CarNumber = race.carNumber;
-    g.GhostName = race.playerName;
+    g.challenge.raceId = race.raceId;
+    g.challenge.carId = race.carId;
+    g.challenge.playerSpot = race.startSide;
+    g.challenge.carClass = race::classFromIndex(race.carClass).value_or(race::CarClass::Sprint);
+    g.challenge.carNumber = race.carNumber;
+    g.challenge.ghostName = race.playerName;
 }
 
 }  // namespace online

@@ -83,7 +83,7 @@ void RaceSearchScene::choose(const network::RaceEntry& race) {
         chooseRace(race);
         game_.scores.store("TrackID", race.track);
         game::saveProgress(game_, game::SaveKind::Setting);
-        game_.g.GoBackMulti = "searchrace";
+        game_.g.challenge.backScene = "searchrace";
     });
 }
 

@@ -18,10 +18,10 @@ protected:
     void open(const std::string& record, bool newBestLap, std::optional<double> finalTime = 500) {
         scores->store("Coins", 1000.0);
         scores->store("multiresult", record);
-        game->g.NewBestLap = newBestLap;
-        game->g.FinalTime = finalTime;
-        game->g.OtherCar = 7;
-        game->g.CarType = 2;
+        game->g.lastRace.newBestLap = newBestLap;
+        game->g.online.finalTime = finalTime;
+        game->g.challenge.carId = 7;
+        game->g.challenge.carClass = race::CarClass::Modified;
         scenes->gotoScene("multiresults");
     }
     template <class T>
@@ -138,7 +138,7 @@ TEST_F(OnlineResultsTest, OffersToRaceARunThatJustBecameThePersonalGhost) {
     ASSERT_EQ(ghost::keepIfFastest(dir.path(), kept, error), ghost::KeepResult::Kept) << error;
     scores->store("TrackID", 4.0);
     for (bool isNew : {false, true}) {
-        game->g.NewPersonalGhost = isNew;
+        game->g.online.newPersonalGhost = isNew;
         open("me,op", false, 80);
         EXPECT_EQ(countOf("images/butraceghost.png"), isNew ? 1u : 0u) << isNew;
     }
@@ -157,18 +157,18 @@ TEST_F(OnlineResultsTest, OffersToRaceARunThatJustBecameThePersonalGhost) {
     rt->tap(130, 240);  // Race Your Ghost, at the foot of the payout panel
     run(30);
     EXPECT_EQ(scenes->currentName(), "multiracesettings");
-    EXPECT_EQ(game->g.GhostName, ghost::kOwnGhostName);
-    EXPECT_EQ(game->g.CreateRace, false);
-    EXPECT_EQ(game->g.OtherCar, 5);
-    EXPECT_EQ(game->g.SideID, 1);
-    EXPECT_EQ(game->g.OpGame, game::splitit(race::publishableRun(4, 2, 1).recording, ','));
+    EXPECT_EQ(game->g.challenge.ghostName, ghost::kOwnGhostName);
+    EXPECT_EQ(game->g.online.createRace, false);
+    EXPECT_EQ(game->g.challenge.carId, 5);
+    EXPECT_EQ(game->g.challenge.playerSpot, 1);
+    EXPECT_EQ(game->g.challenge.recordingValues, game::splitit(race::publishableRun(4, 2, 1).recording, ','));
 }
 
 TEST_F(OnlineResultsTest, AVideoRewardIsPaidOnceAndBackKeepsEverything) {
     int asked = 0;
     game->showAd = [&](const std::string&) {
         ++asked;
-        game->g.AllowMyCoins = true;
+        game->g.ads.allowMyCoins = true;
     };
     open("me,op", true);
     run(30);
@@ -178,7 +178,7 @@ TEST_F(OnlineResultsTest, AVideoRewardIsPaidOnceAndBackKeepsEverything) {
     EXPECT_EQ(storedCoins(), 1000 + 4000 + 3000);
     EXPECT_EQ(countOf("images/vid.png"), 0u);
     rt->tap(335, 72);
-    game->g.AllowMyCoins = true;
+    game->g.ads.allowMyCoins = true;
     run(60);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(storedCoins(), 8000);
@@ -206,7 +206,7 @@ TEST_F(OnlineResultsTest, NamesBothDriversBesideTheirCars) {
                           Case{"7,me", "", ghost::kOwnGhostName, {"Your ghost", "You"}}}) {
         SCOPED_TRACE(c.record);
         scores->store("UserName", std::string(c.userName));
-        game->g.GhostName = c.ghostName;
+        game->g.challenge.ghostName = c.ghostName;
         open(c.record, false);
         std::vector<std::shared_ptr<engine::Text>> texts;
         collect(*scenes->current()->view(), texts);

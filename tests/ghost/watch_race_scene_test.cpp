@@ -21,13 +21,13 @@ class WatchRaceTest : public GameFixture {
 protected:
     ghost::WatchRaceScene* watch(const race::Recording& recording) {
         scores->store("TrackID", 2.0);
-        game->g.OpGame = game::splitit(race::recordingText(recording), ',');
-        game->g.OtherCar = 9;
-        game->g.CarType = 3;
-        game->g.CarNumber = 42;
-        game->g.SideID = 2;  // the challenger's spot: the recorded car raced from spot 1
-        game->g.GhostName = "Ann";
-        game->g.GoBackMulti = "searchrace";
+        game->g.challenge.recordingValues = game::splitit(race::recordingText(recording), ',');
+        game->g.challenge.carId = 9;
+        game->g.challenge.carClass = race::CarClass::LateModel;
+        game->g.challenge.carNumber = 42;
+        game->g.challenge.playerSpot = 2;  // the challenger's spot: the recorded car raced from spot 1
+        game->g.challenge.ghostName = "Ann";
+        game->g.challenge.backScene = "searchrace";
         scenes->gotoScene("watchrace");
         return dynamic_cast<ghost::WatchRaceScene*>(scenes->current());
     }
@@ -95,7 +95,7 @@ TEST_F(WatchRaceTest, BackLeadsToWhereTheRaceWasChosenAndADamagedRaceIsRefused) 
     EXPECT_EQ(scenes->currentName(), "searchrace");
     EXPECT_TRUE(network::idleTimerOn());
 
-    game->g.OpGame = std::vector<std::string>{"1", "<html>", "2", "/"};
+    game->g.challenge.recordingValues = std::vector<std::string>{"1", "<html>", "2", "/"};
     scenes->gotoScene("watchrace");
     EXPECT_EQ(scenes->currentName(), "multi");
     EXPECT_EQ(engine::shownAlertTitle(*rt), "Race Error");

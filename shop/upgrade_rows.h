@@ -3,12 +3,13 @@
 #include <string>
 #include <utility>
 
+#include "game/settings_panel.h"
 #include "shop/purchase_screen.h"
 
 namespace shop {
 
 // Where the race settings screens with a settings panel at the left put it and the upgrade rows.
-constexpr float kSettingsPanelX = 122;
+constexpr float kSettingsPanelX = game::kSettingsPanelX;
 constexpr float kUpgradeColumnX = 350;
 
 // A race settings screen: the engine and tyre upgrades for the one race it starts, each a row of

@@ -21,6 +21,7 @@ struct ChosenChallenge {
     race::CarClass carClass = race::CarClass::Midget;  // the recorded car's class
     std::optional<int> carNumber;       // the recorded car's race number
     std::optional<std::string> ghostName;  // shown over the recorded car: its player's, or "You"
+    bool ownGhost = false;  // the recorded car is the player's own personal ghost, whatever its name
     // The downloaded recording as its text values, parsed when the race starts.
     std::optional<std::vector<std::string>> recordingValues;
     std::optional<std::string> backScene;  // where the online race settings lead back to

@@ -28,6 +28,7 @@ void chooseMyGhost(game::Game& game, const PersonalGhost& ghost, const std::stri
     g.challenge.carNumber = ghost.carNumber;
     g.challenge.playerSpot = 3 - ghost.startSpot;
     g.challenge.ghostName = kOwnGhostName;
+    g.challenge.ownGhost = true;
     g.online.createRace = false;
     g.challenge.backScene = cameFrom;
     game.scores.store("TrackID", ghost.track);

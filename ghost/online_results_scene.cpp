@@ -41,7 +41,7 @@ std::string rowName(const game::Game& game, const std::string& entry) {
         return name.empty() ? kOwnGhostName : name;
     }
     if (!game.g.challenge.ghostName) return "";
-    return *game.g.challenge.ghostName == kOwnGhostName ? "Your ghost" : *game.g.challenge.ghostName;
+    return game.g.challenge.ownGhost ? "Your ghost" : *game.g.challenge.ghostName;
 }
 
 }  // namespace

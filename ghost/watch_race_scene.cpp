@@ -7,7 +7,6 @@
 #include "game/stored_settings.h"
 #include "game/text_functions.h"
 #include "ghost/online_race_scene.h"
-#include "ghost/personal_ghosts.h"
 #include "race/race_clock.h"
 #include "race/recorded_path.h"
 #include "race/track_world.h"
@@ -50,9 +49,9 @@ race::RaceSetup pictureSetup(const game::Game& game, const GhostStart& start) {
     return setup;
 }
 
-std::string watchingText(const std::string& name) {
+std::string watchingText(const std::string& name, bool ownGhost) {
+    if (ownGhost) return "Watching your ghost";
     if (name.empty()) return "Watching the race";
-    if (name == kOwnGhostName) return "Watching your ghost";
     return "Watching " + name;
 }
 
@@ -88,7 +87,7 @@ WatchRaceScene::WatchRaceScene(game::Game& game, const race::Recording& recordin
     bar->x = 240;
     bar->y = kBarY;
     map_ = std::make_unique<racing::TrackMap>(*hud, *race_);
-    auto who = hud->make<engine::Text>(watchingText(name), 13, kWhite, true);
+    auto who = hud->make<engine::Text>(watchingText(name, game_.g.challenge.ownGhost), 13, kWhite, true);
     who->anchorX = 0;
     if (who->width() > kNameWidth) who->setScale(kNameWidth / who->width());  // clear of the lap
     who->x = 10;

@@ -203,6 +203,7 @@ void RaceListScreen::chooseRace(const network::RaceEntry& race) {
     g.challenge.carClass = race::classFromIndex(race.carClass).value_or(race::CarClass::Sprint);
     g.challenge.carNumber = race.carNumber;
     g.challenge.ghostName = race.playerName;
+    g.challenge.ownGhost = false;
 }
 
 }  // namespace online

@@ -158,6 +158,7 @@ TEST_F(OnlineResultsTest, OffersToRaceARunThatJustBecameThePersonalGhost) {
     run(30);
     EXPECT_EQ(scenes->currentName(), "multiracesettings");
     EXPECT_EQ(game->g.challenge.ghostName, ghost::kOwnGhostName);
+    EXPECT_TRUE(game->g.challenge.ownGhost);
     EXPECT_EQ(game->g.online.createRace, false);
     EXPECT_EQ(game->g.challenge.carId, 5);
     EXPECT_EQ(game->g.challenge.playerSpot, 1);
@@ -194,19 +195,23 @@ TEST_F(OnlineResultsTest, AVideoRewardIsPaidOnceAndBackKeepsEverything) {
 }
 
 // Each row names its driver beside the car: the player (by the signed-up name, "You" before
-// sign-up) and the recorded car's player, whose own earlier run reads "Your ghost".
+// sign-up) and the recorded car's player, whose own earlier run reads "Your ghost" (a published
+// race of a player who took the name "You" is not the player's ghost).
 TEST_F(OnlineResultsTest, NamesBothDriversBesideTheirCars) {
     struct Case {
         const char* record;
         const char* userName;
         const char* ghostName;
+        bool ownGhost;
         std::vector<std::string> names;  // in finishing order
     };
-    for (const Case& c : {Case{"me,op", "Ann", "Bo", {"Ann", "Bo"}}, Case{"7,me", "Ann", "Bo", {"Bo", "Ann"}},
-                          Case{"7,me", "", ghost::kOwnGhostName, {"Your ghost", "You"}}}) {
+    for (const Case& c : {Case{"me,op", "Ann", "Bo", false, {"Ann", "Bo"}}, Case{"7,me", "Ann", "Bo", false, {"Bo", "Ann"}},
+                          Case{"7,me", "", ghost::kOwnGhostName, true, {"Your ghost", "You"}},
+                          Case{"7,me", "Ann", "You", false, {"You", "Ann"}}}) {
         SCOPED_TRACE(c.record);
         scores->store("UserName", std::string(c.userName));
         game->g.challenge.ghostName = c.ghostName;
+        game->g.challenge.ownGhost = c.ownGhost;
         open(c.record, false);
         std::vector<std::shared_ptr<engine::Text>> texts;
         collect(*scenes->current()->view(), texts);

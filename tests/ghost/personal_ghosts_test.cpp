@@ -155,6 +155,7 @@ TEST_F(PersonalGhostRaces, TheFastestRunOnATrackIsKeptListedAfterARestartAndRace
     run(40);
     ASSERT_EQ(scenes->currentName(), "multiracesettings");
     EXPECT_EQ(game->g.challenge.ghostName, "You");
+    EXPECT_TRUE(game->g.challenge.ownGhost);
     EXPECT_EQ(game->g.online.createRace, false);
     EXPECT_EQ(scores->number("TrackID"), 3);
     EXPECT_EQ(game->g.challenge.carId, 12);

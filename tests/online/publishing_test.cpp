@@ -185,6 +185,7 @@ TEST_F(Publishing, ARunThatBecameThePersonalGhostCanBeRacedOnceItIsPublished) {
     ASSERT_TRUE(reach("multiracesettings"));
     EXPECT_FALSE(rt->audio().isPlaying(4));
     EXPECT_EQ(game->g.challenge.ghostName, ghost::kOwnGhostName);
+    EXPECT_TRUE(game->g.challenge.ownGhost);
     EXPECT_EQ(game->g.online.createRace, false);
 }
 

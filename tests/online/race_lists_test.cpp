@@ -159,6 +159,7 @@ TEST_F(RaceLists, ChoosingARaceStoresTheBrowsedTrackAndHandsTheRaceOn) {
     openAnswered("downloadrace");
     service.answer("getraces.php", entry(77, 3, "Ann", 1, 9, 1, 4, 58));
     tapAndWait("images/butspeedway2.png");
+    game->g.challenge.ownGhost = true;  // left from racing a personal ghost
     tapOn(picture("images/sprint9.png"));
     ASSERT_TRUE(reach("download"));
     EXPECT_EQ(box("TrackID"), "3");
@@ -168,6 +169,7 @@ TEST_F(RaceLists, ChoosingARaceStoresTheBrowsedTrackAndHandsTheRaceOn) {
     EXPECT_EQ(game->g.challenge.carClass, race::CarClass::Sprint);
     EXPECT_EQ(game->g.challenge.carNumber, 58);
     EXPECT_EQ(game->g.challenge.ghostName, "Ann") << "the name over the recorded car";
+    EXPECT_FALSE(game->g.challenge.ownGhost);
     EXPECT_EQ(game->g.challenge.backScene, "downloadrace");
 }
 

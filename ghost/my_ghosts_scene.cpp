@@ -1,5 +1,7 @@
 #include "ghost/my_ghosts_scene.h"
 
+#include <utility>
+
 #include "game/coin_header.h"
 #include "game/progress_saving.h"
 #include "racing/car_pictures.h"
@@ -21,16 +23,17 @@ constexpr engine::Color kTimeColor{1, 0.83f, 0.35f, 1};
 }  // namespace
 
 void chooseMyGhost(game::Game& game, const PersonalGhost& ghost, const std::string& cameFrom) {
-    game::SessionGlobals& g = game.g;
-    g.challenge.recordingValues = game::splitit(race::recordingText(ghost.recording), ',');
-    g.challenge.carId = ghost.carId;
-    g.challenge.carClass = race::classFromIndex(ghost.carClass).value_or(race::CarClass::Sprint);
-    g.challenge.carNumber = ghost.carNumber;
-    g.challenge.playerSpot = 3 - ghost.startSpot;
-    g.challenge.ghostName = kOwnGhostName;
-    g.challenge.ownGhost = true;
-    g.online.createRace = false;
-    g.challenge.backScene = cameFrom;
+    game::ChosenChallenge chosen;
+    chosen.carId = ghost.carId;
+    chosen.playerSpot = 3 - ghost.startSpot;
+    chosen.carClass = race::classFromIndex(ghost.carClass).value_or(race::CarClass::Sprint);
+    chosen.carNumber = ghost.carNumber;
+    chosen.ghostName = kOwnGhostName;
+    chosen.ownGhost = true;
+    chosen.recordingValues = game::splitit(race::recordingText(ghost.recording), ',');
+    chosen.backScene = cameFrom;
+    game.g.challenge = std::move(chosen);
+    game.g.online.createRace = false;
     game.scores.store("TrackID", ghost.track);
     game::saveProgress(game, game::SaveKind::Setting);
 }

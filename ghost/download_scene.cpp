@@ -20,7 +20,9 @@ race::RecordingVerdict checkDownload(const game::Game& game, const std::vector<s
     const auto recording = race::parseRecording(values, error);
     if (!recording) return {race::RecordingFault::Unreadable, error};
     const int track = game::wholeSetting(game.scores, game::settings::TrackID);
-    return race::checkRecording(*recording, race::PublishedRun{track, game.g.challenge.playerSpot.value_or(0), static_cast<int>(game.g.challenge.carClass), std::nullopt});
+    const game::ChosenChallenge& chosen = game.g.challenge;
+    return race::checkRecording(
+        *recording, race::PublishedRun{track, chosen.playerSpot.value_or(0), static_cast<int>(chosen.carClass), std::nullopt});
 }
 
 }  // namespace

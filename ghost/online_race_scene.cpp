@@ -22,7 +22,7 @@ constexpr float kGhostOpacity = 0.45f;
 
 std::filesystem::path recordingPath(const game::Game& game) { return game.config.dataDir / "data.txt"; }
 
-bool isChallenge(const game::Game& game) { return game.g.online.createRace.has_value() && !*game.g.online.createRace; }
+bool isChallenge(const game::Game& game) { return game.g.online.createRace == false; }
 
 // The online race's settings; on the way the session globals take what the race hands over:
 // the race's class from the online car and, in create mode, the hidden recorded car: car 1 of the
@@ -37,7 +37,9 @@ racing::RaceSettings onlineSettings(game::Game& game, bool createMode) {
         g.challenge.carClass = race::CarClass::Midget;
         g.challenge.carNumber = 1;
     }
-    settings.setup.online = race::OnlineSetup{g.challenge.playerSpot == 2 ? 2 : 1, static_cast<int>(g.challenge.carClass), g.challenge.carId.value_or(1), g.challenge.carNumber.value_or(1)};
+    const game::ChosenChallenge& chosen = g.challenge;
+    settings.setup.online = race::OnlineSetup{chosen.playerSpot == 2 ? 2 : 1, static_cast<int>(chosen.carClass),
+                                              chosen.carId.value_or(1), chosen.carNumber.value_or(1)};
     settings.sceneAfter = createMode ? "upload" : "multiresults";
     return settings;
 }
@@ -112,7 +114,8 @@ OnlineRaceScene::OnlineRaceScene(game::Game& game, std::optional<race::Recording
 // The gap and the name tag follow the race on every frame, after its tick.
 void OnlineRaceScene::showGhost() {
     gapReadout_.emplace(*view_);
-    if (game_.g.challenge.ghostName && !game_.g.challenge.ghostName->empty()) nameTag_.emplace(track_->world(), *game_.g.challenge.ghostName);
+    const std::string ghostName = game_.g.challenge.ghostName.value_or("");
+    if (!ghostName.empty()) nameTag_.emplace(track_->world(), ghostName);
     game_.rt.onFrame([this] {
         gapReadout_->setPaused(race_->paused());
         if (nameTag_) {

@@ -175,7 +175,8 @@ TEST_F(OnlineRaceSceneTest, ABadDownloadedRaceIsRefusedAndChangesNothing) {
     const std::pair<const char*, std::function<void(game::SessionGlobals&)>> cases[] = {
         {"nothing downloaded", [](game::SessionGlobals& g) { g.challenge.recordingValues.reset(); }},
         {"an empty answer", [](game::SessionGlobals& g) { g.challenge.recordingValues = std::vector<std::string>{}; }},
-        {"cut short", [](game::SessionGlobals& g) { g.challenge.recordingValues->resize(g.challenge.recordingValues->size() / 2); }},
+        {"cut short",
+         [](game::SessionGlobals& g) { g.challenge.recordingValues->resize(g.challenge.recordingValues->size() / 2); }},
         {"garbled", [](game::SessionGlobals& g) { (*g.challenge.recordingValues)[7] = "<html>"; }},
         {"NaN", [](game::SessionGlobals& g) { (*g.challenge.recordingValues)[0] = "NaN"; }},
         {"a huge number", [](game::SessionGlobals& g) { (*g.challenge.recordingValues)[4] = "1000000000000"; }},

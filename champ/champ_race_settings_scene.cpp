@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "game/settings_panel.h"
+
 namespace champ {
 
 namespace {
 
-constexpr float kPanelX = shop::kSettingsPanelX;
+constexpr float kPanelX = game::kSettingsPanelX;
 
 }  // namespace
 

@@ -42,23 +42,15 @@ void checkCountry(game::Game& game) {
 }  // namespace
 
 void startUp(game::Game& game, const std::vector<std::pair<std::string, engine::BoxValue>>& presets) {
-    game.g.IsAndroid = true;
     game.sounds = game::Sounds::load(game.rt.audio(), game.config.assetRoot);
 
     applyFirstRunRules(game.scores);
     saveOrWarn(game.scores);
 
-    game.g.SceneToGo = "menu";
-    game.g.AllowMyCoins = false;
-    game.g.ShowReward = false;
-    game.g.ShowInter = false;
-    game.g.CarTyper = "b";
-    game.g.CarType = 1;
-
     checkCountry(game);
     promo::startAdvertising(game);
 
-    if (game.g.IsAndroid)
+    if (game.g.isAndroid)
         game.rt.onKey([&game](const engine::KeyEvent& event) { return routeBackKey(game.g, game.bindings, event); });
 
     if (!presets.empty()) {

@@ -2,16 +2,18 @@
 
 #include <string>
 
+#include "game/settings_panel.h"
+
 namespace champ {
 
 namespace {
 
-constexpr float kPanelX = shop::kSettingsPanelX;
+constexpr float kPanelX = game::kSettingsPanelX;
 
 }  // namespace
 
 ChampRaceSettingsScene::ChampRaceSettingsScene(game::Game& game) : UpgradeRowsScreen(game) {
-    auto back = [this] { leaveTo(game_.g.GameType == "Champ" ? "champstart" : "selecttrack"); };
+    auto back = [this] { leaveTo(game_.g.mode == game::GameMode::Champ ? "champstart" : "selecttrack"); };
     setBack(back);
     auto championship = loadChampionship(game_.scores);
     if (!championship || championship->complete()) {
@@ -27,7 +29,7 @@ ChampRaceSettingsScene::ChampRaceSettingsScene(game::Game& game) : UpgradeRowsSc
     upgradeRows(shop::kUpgradeColumnX);
     backButton(back);
     button("images/butstartrace.png", 140, 38, 400, game::kBottomY, [this] {
-        leaveTo("loading", [this] { game_.g.GameType = "Champ"; });
+        leaveTo("loading", [this] { game_.g.mode = game::GameMode::Champ; });
     });
 }
 

@@ -13,7 +13,7 @@ constexpr racing::EarningsLayout kEarningsLayout{122, 52, 21, kInk};
 
 ChampResultsScene::ChampResultsScene(game::Game& game) : ChampScreen(game) {
     const double coinsBefore = game_.coins();
-    auto aMain = applyAMainResults(game_.scores, game_.rt.random, game_.g.NewBestLap.value_or(false));
+    auto aMain = applyAMainResults(game_.scores, game_.rt.random, game_.g.lastRace.newBestLap.value_or(false));
     game::saveProgress(game_);
     if (!aMain) {
         setBack([] {});

@@ -20,7 +20,9 @@ race::RecordingVerdict checkDownload(const game::Game& game, const std::vector<s
     const auto recording = race::parseRecording(values, error);
     if (!recording) return {race::RecordingFault::Unreadable, error};
     const int track = game::wholeSetting(game.scores, game::settings::TrackID);
-    return race::checkRecording(*recording, race::PublishedRun{track, game.g.SideID.value_or(0), game.g.CarType, std::nullopt});
+    const game::ChosenChallenge& chosen = game.g.challenge;
+    return race::checkRecording(
+        *recording, race::PublishedRun{track, chosen.playerSpot.value_or(0), static_cast<int>(chosen.carClass), std::nullopt});
 }
 
 }  // namespace
@@ -49,14 +51,14 @@ DownloadScene::DownloadScene(game::Game& game) : OnlineScreen(game) {
             return leave("multi");
         }
         leave("multiracesettings", [this, &outcome] {
-            game_.g.OpGame = *outcome.value;
-            game_.g.CreateRace = false;
+            game_.g.challenge.recordingValues = *outcome.value;
+            game_.g.online.createRace = false;
             game_.rt.trace("recording downloaded " + std::to_string(outcome.value->size()) + " values");
         });
     });
     after(kRequestDelayMs, [this, reply] {
-        if (!game_.g.DownloadRace) return reply(network::Outcome<Recording>{std::nullopt, "no race was chosen"});
-        cancelOnLeave(service().download(*game_.g.DownloadRace, reply));
+        if (!game_.g.challenge.raceId) return reply(network::Outcome<Recording>{std::nullopt, "no race was chosen"});
+        cancelOnLeave(service().download(*game_.g.challenge.raceId, reply));
     });
 }
 

@@ -1,5 +1,7 @@
 #include "ghost/my_ghosts_scene.h"
 
+#include <utility>
+
 #include "game/coin_header.h"
 #include "game/progress_saving.h"
 #include "racing/car_pictures.h"
@@ -22,15 +24,17 @@ constexpr engine::Color kTimeColor{1, 0.83f, 0.35f, 1};
 }  // namespace
 
 void chooseMyGhost(game::Game& game, const PersonalGhost& ghost, const std::string& cameFrom) {
-    game::SessionGlobals& g = game.g;
-    g.OpGame = game::splitit(race::recordingText(ghost.recording), ',');
-    g.OtherCar = ghost.carId;
-    g.CarType = ghost.carClass;
-    g.CarNumber = ghost.carNumber;
-    g.SideID = race::otherGridSpot(ghost.startSpot);
-    g.GhostName = kOwnGhostName;
-    g.CreateRace = false;
-    g.GoBackMulti = cameFrom;
+    game::ChosenChallenge chosen;
+    chosen.carId = ghost.carId;
+    chosen.playerSpot = race::otherGridSpot(ghost.startSpot);
+    chosen.carClass = race::classFromIndex(ghost.carClass).value_or(race::CarClass::Sprint);
+    chosen.carNumber = ghost.carNumber;
+    chosen.ghostName = kOwnGhostName;
+    chosen.ownGhost = true;
+    chosen.recordingValues = game::splitit(race::recordingText(ghost.recording), ',');
+    chosen.backScene = cameFrom;
+    game.g.challenge = std::move(chosen);
+    game.g.online.createRace = false;
     game::store(game.scores, game::settings::TrackID, ghost.track);
     game::saveProgress(game, game::SaveKind::Setting);
 }

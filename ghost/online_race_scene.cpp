@@ -23,22 +23,24 @@ constexpr float kGhostOpacity = 0.45f;
 
 std::filesystem::path recordingPath(const game::Game& game) { return game.config.dataDir / "data.txt"; }
 
-bool isChallenge(const game::Game& game) { return game.g.CreateRace.has_value() && !*game.g.CreateRace; }
+bool isChallenge(const game::Game& game) { return game.g.online.createRace == false; }
 
 // The online race's settings; on the way the session globals take what the race hands over:
-// `CarTyper` from the online car and, in create mode, the hidden recorded car: car 1 of the
+// the race's class from the online car and, in create mode, the hidden recorded car: car 1 of the
 // midget cars with race number 1, the player on spot 1.
 racing::RaceSettings onlineSettings(game::Game& game, bool createMode) {
     racing::RaceSettings settings = racing::readOnlineRaceSettings(game);
     game::SessionGlobals& g = game.g;
-    g.CarTyper = settings.setup.classCode;
+    g.carClass = race::classFromCode(settings.setup.classCode).value_or(g.carClass);
     if (createMode) {
-        g.OtherCar = 1;
-        g.SideID = 1;
-        g.CarType = 1;
-        g.CarNumber = 1;
+        g.challenge.carId = 1;
+        g.challenge.playerSpot = 1;
+        g.challenge.carClass = race::CarClass::Midget;
+        g.challenge.carNumber = 1;
     }
-    settings.setup.online = race::OnlineSetup{g.SideID == 2 ? 2 : 1, g.CarType, g.OtherCar.value_or(1), g.CarNumber.value_or(1)};
+    const game::ChosenChallenge& chosen = g.challenge;
+    settings.setup.online = race::OnlineSetup{chosen.playerSpot == 2 ? 2 : 1, static_cast<int>(chosen.carClass),
+                                              chosen.carId.value_or(1), chosen.carNumber.value_or(1)};
     settings.sceneAfter = createMode ? "upload" : "multiresults";
     return settings;
 }
@@ -61,19 +63,19 @@ std::unique_ptr<engine::Scene> refusedRaceScene(game::Game& game) { return std::
 
 std::optional<race::Recording> challengeRecording(const game::Game& game, std::string& error) {
     const game::SessionGlobals& g = game.g;
-    if (!g.OpGame) {
+    if (!g.challenge.recordingValues) {
         error = "no race has been downloaded";
         return std::nullopt;
     }
-    if (!g.OtherCar || !race::isValidCarId(*g.OtherCar)) {
+    if (!g.challenge.carId || !race::isValidCarId(*g.challenge.carId)) {
         error = "the race's car id is not 1 to 12";
         return std::nullopt;
     }
-    if (!g.CarNumber || *g.CarNumber < race::kLowestRaceNumber || *g.CarNumber > race::kHighestRaceNumber) {
+    if (!g.challenge.carNumber || *g.challenge.carNumber < race::kLowestRaceNumber || *g.challenge.carNumber > race::kHighestRaceNumber) {
         error = "the race's race number is not 1 to 99";
         return std::nullopt;
     }
-    return race::parseRecording(*g.OpGame, error);
+    return race::parseRecording(*g.challenge.recordingValues, error);
 }
 
 std::unique_ptr<engine::Scene> openOnlineRace(game::Game& game) {
@@ -113,7 +115,8 @@ OnlineRaceScene::OnlineRaceScene(game::Game& game, std::optional<race::Recording
 // The gap and the name tag follow the race on every frame, after its tick.
 void OnlineRaceScene::showGhost() {
     gapReadout_.emplace(*view_);
-    if (game_.g.GhostName && !game_.g.GhostName->empty()) nameTag_.emplace(track_->world(), *game_.g.GhostName);
+    const std::string ghostName = game_.g.challenge.ghostName.value_or("");
+    if (!ghostName.empty()) nameTag_.emplace(track_->world(), ghostName);
     game_.rt.onFrame([this] {
         gapReadout_->setPaused(race_->paused());
         if (nameTag_) {
@@ -137,9 +140,9 @@ void OnlineRaceScene::showGhost() {
 void OnlineRaceScene::playerFinished() {
     const std::vector<int>& line = race_->lineTicks(0);
     const double ownTime = race::RaceClock::valueAfter(line.back() - line.front());
-    game_.g.FinalTime = ownTime;
+    game_.g.online.finalTime = ownTime;
     RaceScene::playerFinished();
-    game_.g.RaceTime = ownTime;
+    game_.g.lastRace.raceTime = ownTime;
 }
 
 void OnlineRaceScene::endRace() {
@@ -153,7 +156,7 @@ void OnlineRaceScene::endRace() {
     keepPersonalGhost();
     // The download kept the screen awake for the race; whatever follows may let it sleep again.
     network::setIdleTimer(game_.rt, true);
-    game_.g.SceneToGo = settings_.sceneAfter;
+    game_.g.ads.sceneAfterBreak = settings_.sceneAfter;
     game_.rt.trace("multiresult " + record);
     gotoScene("ad");
 }
@@ -176,7 +179,7 @@ void OnlineRaceScene::finishRecording() {
 
 // The player's ten laps count from the first crossing of the line, whoever started the clock.
 void OnlineRaceScene::keepPersonalGhost() {
-    game_.g.NewPersonalGhost = false;
+    game_.g.online.newPersonalGhost = false;
     const std::vector<int>& line = race_->lineTicks(0);
     if (!file_.ok() || line.size() <= static_cast<std::size_t>(race::kOnlineLaps)) return;
     std::string error;
@@ -195,7 +198,7 @@ void OnlineRaceScene::keepPersonalGhost() {
     run.recording = std::move(*recording);
     switch (keepIfFastest(game_.config.dataDir, run, error)) {
         case KeepResult::Kept:
-            game_.g.NewPersonalGhost = true;
+            game_.g.online.newPersonalGhost = true;
             game_.rt.trace("personal ghost kept " + game::lapTimeText(run.seconds()));
             break;
         case KeepResult::Slower: break;

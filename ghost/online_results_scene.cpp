@@ -30,8 +30,8 @@ double publishedTime(const game::Game& game) {
 std::optional<std::string> rowCarPicture(const game::Game& game, const std::string& entry) {
     if (entry == "me")
         return racing::carPicture(wholeSetting(game.scores, MultiCarType), wholeSetting(game.scores, MultiCar));
-    if (!game.g.OtherCar || !race::isValidCarId(*game.g.OtherCar)) return std::nullopt;
-    return racing::carPicture(game.g.CarType, *game.g.OtherCar);
+    if (!game.g.challenge.carId || !race::isValidCarId(*game.g.challenge.carId)) return std::nullopt;
+    return racing::carPicture(static_cast<int>(game.g.challenge.carClass), *game.g.challenge.carId);
 }
 
 // The name beside a row's car: the player's own for "me" ("You" before sign-up), the recorded
@@ -41,15 +41,15 @@ std::string rowName(const game::Game& game, const std::string& entry) {
         std::string name = game::storedText(game.scores, UserName).value_or("");
         return name.empty() ? kOwnGhostName : name;
     }
-    if (!game.g.GhostName) return "";
-    return *game.g.GhostName == kOwnGhostName ? "Your ghost" : *game.g.GhostName;
+    if (!game.g.challenge.ghostName) return "";
+    return game.g.challenge.ownGhost ? "Your ghost" : *game.g.challenge.ghostName;
 }
 
 }  // namespace
 
 OnlineResultsScene::OnlineResultsScene(game::Game& game)
     : GameScene(game),
-      payout_(onlinePayout(record(game), game.g.NewBestLap.value_or(false))),
+      payout_(onlinePayout(record(game), game.g.lastRace.newBestLap.value_or(false))),
       focus_(game.rt, this) {
     if (game.soundOn()) game.rt.audio().play(game.sounds.MenuMusic, game::kMusicChannel, true);
     const double coinsBefore = game.coins();
@@ -61,7 +61,7 @@ OnlineResultsScene::OnlineResultsScene(game::Game& game)
     const std::vector<std::string> captions = {game::placeLabel(payout_.place) + " Place Payout:",
                                                "New Fastest Lap Bonus:"};
     earnings_.emplace(game, *view_, this, payout_, captions, kEarningsLayout, *heading_);
-    const bool offerUpload = offersUpload(game.g.FinalTime, publishedTime(game));
+    const bool offerUpload = offersUpload(game.g.online.finalTime, publishedTime(game));
     showClassificationOf(record(game));
     racing::showRaceTimes(*view_, game.g, racing::kRaceTimesBesideBackX, racing::kRaceTimesY);
     if (offerUpload) {
@@ -75,7 +75,7 @@ OnlineResultsScene::OnlineResultsScene(game::Game& game)
         racing::focusButton(*view_, focus_, "images/butupload.png", 120, 34, 371, 272, [this] { leave("upload"); });
     // A run that just became the track's personal ghost can be raced at once, from the foot of the
     // payout panel (the race times stand beside Back).
-    if (game.g.NewPersonalGhost) {
+    if (game.g.online.newPersonalGhost) {
         if (auto ghost = loadPersonalGhost(game.config.dataDir, static_cast<int>(wholeSetting(game.scores, TrackID)))) {
             racing::focusButton(*view_, focus_, "images/butraceghost.png", 140, 28, 130, 240, [this, ghost = *ghost] {
                 chooseMyGhost(game_, ghost, "multi");

@@ -34,7 +34,7 @@ std::optional<std::string> readRecording(const std::filesystem::path& file) {
 racing::SinglePayout uploadPayout(const game::Game& game) {
     racing::SinglePayout payout;
     payout.placePayout = kUploadPayout;
-    if (game.g.NewBestLap.value_or(false) && game.g.CreateRace.value_or(false))
+    if (game.g.lastRace.newBestLap.value_or(false) && game.g.online.createRace.value_or(false))
         payout.fastestLapBonus = racing::kFastestLapBonus;
     return payout;
 }
@@ -50,12 +50,12 @@ UploadScene::UploadScene(game::Game& game) : OnlineScreen(game) {
         game_.rt.audio().play(game_.sounds.MenuMusic, game::kMusicChannel, true);
 
     // Without a finished race there is nothing to publish: the error screen leads back.
-    if (!game_.g.FinalTime) {
+    if (!game_.g.online.finalTime) {
         after(kLeaveDelayMs, [this] { leave("uploaderror"); });
         return;
     }
     // The length comes first, so that a race that is too long never leads to the sign-up.
-    if (*game_.g.FinalTime > kLongestPublishedRace) {
+    if (*game_.g.online.finalTime > kLongestPublishedRace) {
         after(kLeaveDelayMs, [this] { leave("300rule"); });
         return;
     }
@@ -79,9 +79,9 @@ void UploadScene::publish() {
     const int carType = game::wholeSetting(game_.scores, game::settings::MultiCarType);
     // Our own run is checked as the service will check it: one it would refuse is a fault of ours,
     // which is traced rather than sent.
-    const int sideId = game_.g.SideID.value_or(1);
+    const int sideId = game_.g.challenge.playerSpot.value_or(1);
     const race::RecordingVerdict verdict =
-        race::checkRecording(*recording, {track, network::startSideFor(sideId), carType, *game_.g.FinalTime});
+        race::checkRecording(*recording, {track, network::startSideFor(sideId), carType, *game_.g.online.finalTime});
     if (!verdict.accepted()) {
         game_.rt.trace("upload: our recording is refused: " + verdict.reason);
         after(kLeaveDelayMs, [this] { leave("uploaderror"); });
@@ -93,7 +93,7 @@ void UploadScene::publish() {
     race.token = account.token;
     race.track = track;
     race.kart = game::wholeSetting(game_.scores, game::settings::MultiCar);
-    race.finalTime = *game_.g.FinalTime;
+    race.finalTime = *game_.g.online.finalTime;
     race.sideId = sideId;
     race.carType = carType;
     race.carNumber = game::wholeSetting(game_.scores, game::settings::CarNumber);
@@ -106,7 +106,7 @@ void UploadScene::publish() {
         if (!outcome.ok()) return leave("uploaderror");
         const auto& raceId = outcome.value->raceId;
         game_.rt.trace("race published" + (raceId ? " " + std::to_string(*raceId) : std::string()));
-        game::store(game_.scores, game::settings::TotalTime(track), *game_.g.FinalTime);
+        game::store(game_.scores, game::settings::TotalTime(track), *game_.g.online.finalTime);
         game::saveProgress(game_);
         leave("uploadcomplete");
     })));
@@ -132,7 +132,7 @@ UploadCompleteScene::UploadCompleteScene(game::Game& game)
     setBack(back);
     // The run just published may be the track's new personal ghost: it can be raced at once.
     const int track = static_cast<int>(game::wholeSetting(game_.scores, game::settings::TrackID));
-    if (auto ghost = game_.g.NewPersonalGhost ? loadPersonalGhost(game_.config.dataDir, track) : std::nullopt) {
+    if (auto ghost = game_.g.online.newPersonalGhost ? loadPersonalGhost(game_.config.dataDir, track) : std::nullopt) {
         button("images/butraceghost.png", 150, 34, 360, 262, [this, ghost = *ghost] {
             stopCounting();
             leaveTo("multiracesettings", [this, ghost] { chooseMyGhost(game_, ghost, "multi"); });
@@ -147,7 +147,7 @@ void UploadCompleteScene::buildPayout() {
     picture("images/carbg2.png", 244, 150, 130, 190);
     const char* labels[2] = {"Upload Payout:", "New Fastest Lap Bonus:"};
     // After a challenge there is no bonus here, so its line is left out.
-    const int lines = game_.g.CreateRace.value_or(false) ? 2 : 1;
+    const int lines = game_.g.online.createRace.value_or(false) ? 2 : 1;
     for (int line = 0; line < lines; ++line) {
         const float top = 148 + 54.0f * static_cast<float>(line);
         auto label = view_->make<engine::Text>(labels[line], 14, kBlack);

@@ -7,7 +7,6 @@
 #include "game/stored_settings.h"
 #include "game/text_functions.h"
 #include "ghost/online_race_scene.h"
-#include "ghost/personal_ghosts.h"
 #include "race/race_clock.h"
 #include "race/recorded_path.h"
 #include "race/track_world.h"
@@ -35,8 +34,8 @@ constexpr float kSpeedX[] = {112, 166, 220};
 // The recorded car takes the other grid spot than the one its challenger would take.
 GhostStart startOf(const game::Game& game) {
     const int track = static_cast<int>(game::wholeSetting(game.scores, game::settings::TrackID));
-    const int spot = race::otherGridSpot(game.g.SideID.value_or(1));
-    return {track, spot, race::classFromIndex(game.g.CarType).value_or(race::CarClass::Sprint)};
+    const int spot = race::otherGridSpot(game.g.challenge.playerSpot.value_or(1));
+    return {track, spot, game.g.challenge.carClass};
 }
 
 // A race of the recorded car alone, built only for its track and pictures.
@@ -44,15 +43,15 @@ race::RaceSetup pictureSetup(const game::Game& game, const GhostStart& start) {
     race::RaceSetup setup;
     setup.track = start.track;
     setup.classCode = std::string(race::classData(start.carClass).code);
-    setup.carId = game.g.OtherCar.value_or(1);
-    setup.carNumber = game.g.CarNumber.value_or(1);
+    setup.carId = game.g.challenge.carId.value_or(1);
+    setup.carNumber = game.g.challenge.carNumber.value_or(1);
     setup.laps = race::kOnlineLaps;
     return setup;
 }
 
-std::string watchingText(const std::string& name) {
+std::string watchingText(const std::string& name, bool ownGhost) {
+    if (ownGhost) return "Watching your ghost";
     if (name.empty()) return "Watching the race";
-    if (name == kOwnGhostName) return "Watching your ghost";
     return "Watching " + name;
 }
 
@@ -80,7 +79,7 @@ WatchRaceScene::WatchRaceScene(game::Game& game, const race::Recording& recordin
     const int camera = static_cast<int>(game::wholeSetting(game_.scores, game::settings::Camera));
     zoom_ = racing::cameraZoom(camera).zoom;
     track_ = std::make_unique<racing::TrackView>(*view_, *race_, camera, game_.rt.random);
-    const std::string name = game_.g.GhostName.value_or("");
+    const std::string name = game_.g.challenge.ghostName.value_or("");
     if (!name.empty()) nameTag_.emplace(track_->world(), name);
 
     auto hud = view_->make<engine::Group>();
@@ -88,7 +87,7 @@ WatchRaceScene::WatchRaceScene(game::Game& game, const race::Recording& recordin
     bar->x = 240;
     bar->y = kBarY;
     map_ = std::make_unique<racing::TrackMap>(*hud, *race_);
-    auto who = hud->make<engine::Text>(watchingText(name), 13, kWhite, true);
+    auto who = hud->make<engine::Text>(watchingText(name, game_.g.challenge.ownGhost), 13, kWhite, true);
     who->anchorX = 0;
     if (who->width() > kNameWidth) who->setScale(kNameWidth / who->width());  // clear of the lap
     who->x = 10;
@@ -107,7 +106,7 @@ WatchRaceScene::WatchRaceScene(game::Game& game, const race::Recording& recordin
                                        hud.get()));
     auto back = [this] {
         network::setIdleTimer(game_.rt, true);  // no race follows
-        leaveTo(game_.g.GoBackMulti.value_or("multi"));
+        leaveTo(game_.g.challenge.backScene.value_or("multi"));
     };
     button("images/butbacksmall.png", 60, 30, 300, kButtonsY, back, hud.get());
     button("images/butraceit.png", 110, 34, 414, kButtonsY, [this] { leaveTo("multiracesettings"); }, hud.get());

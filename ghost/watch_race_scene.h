@@ -10,7 +10,7 @@
 
 namespace ghost {
 
-// `watchrace` for the session as it stands: the race in `OpGame` watched, or, when it cannot be
+// `watchrace` for the session as it stands: the chosen challenge's race watched, or, when it cannot be
 // raced, the "Race Error" alert over the online lobby, as the race itself would answer.
 std::unique_ptr<engine::Scene> openWatchRace(game::Game& game);
 
@@ -19,7 +19,7 @@ std::unique_ptr<engine::Scene> openWatchRace(game::Game& game);
 // over it. Pause and speeds of 0.5x, 1x and 2x; the top bar shows the lap and the race time as
 // the race counts them, from the car's own line crossings; P pauses and 1 to 3 choose the speed
 // from the keyboard. "Race it" opens the online race
-// settings; Back and the back key lead to where the race was chosen (`GoBackMulti`). The screen
+// settings; Back and the back key lead to where the race was chosen (`challenge.backScene`). The screen
 // does not dim while the race is watched; leaving by Back lets it dim again.
 // Traces "watch speed <n>x", "watch paused", "watch resumed" and "watch finished <time>".
 class WatchRaceScene : public game::MenuScreen {

@@ -13,6 +13,8 @@ namespace menus {
 
 namespace {
 
+race::CarClass classOf(const GarageClass& carClass) { return static_cast<race::CarClass>(carClass.index); }
+
 constexpr float kCarX = 170, kCarY = game::kPanelY - 14;  // the car's place on the panel
 constexpr float kCarSize = 120;
 constexpr float kTileCarScale = 0.7f;
@@ -35,13 +37,13 @@ engine::TweenTo onThePanel(float alpha) {
 }  // namespace
 
 GarageScene::GarageScene(game::Game& game)
-    : PurchaseScreen(game), mode_(game.g.GameType.value_or("Single")) {
+    : PurchaseScreen(game), mode_(game.g.mode.value_or(game::GameMode::Single)) {
     background();
     title(shopping() ? "images/titleshop.png" : "images/titleselectcar.png");
     coinHeader();
     buildTiles();
     buildCarView();
-    if (mode_ != "multi") backButton([this] { goBack(); });
+    if (mode_ != game::GameMode::Online) backButton([this] { goBack(); });
     setBack([this] { goBack(); });
 }
 
@@ -110,7 +112,7 @@ void GarageScene::fadeTo(const std::shared_ptr<engine::DisplayObject>& object, f
 void GarageScene::chooseClass(int index) {
     if (chosen_) return;
     chosen_ = index;
-    game_.g.CarTyper = chosen().code;
+    game_.g.carClass = classOf(chosen());
     shownCar_ = static_cast<int>(game::wholeSetting(game_.scores, game::settings::CurrentCar(index)));
 
     for (size_t i = 0; i < tiles_.size(); ++i) {
@@ -204,28 +206,28 @@ void GarageScene::confirm() {
     const GarageClass& carClass = chosen();
     int car = shownCar_;
     auto& scores = game_.scores;
-    if (mode_ == "multi") {
+    if (mode_ == game::GameMode::Online) {
         leaveTo("multi", [&] {
-            game_.g.CarTyper = carClass.code;
+            game_.g.carClass = classOf(carClass);
             game::store(scores, game::settings::MultiCar, car);
             game::store(scores, game::settings::MultiCarType, carClass.index);
             game::saveProgress(game_, game::SaveKind::Setting);
         });
-    } else if (mode_ == "Champ") {
+    } else if (mode_ == game::GameMode::Champ) {
         leaveTo("champsettings", [&] {
-            game_.g.CarTyper = carClass.code;
+            game_.g.carClass = classOf(carClass);
             game::setUpChampionship(scores, carClass.code, car, game_.rt.random);
             game::saveProgress(game_);
         });
     } else {
         leaveTo("selecttrack", [&] {
-            game_.g.CarTyper = carClass.code;
+            game_.g.carClass = classOf(carClass);
             game::store(scores, game::settings::CurrentCar(carClass.index), car);
             game::saveProgress(game_, game::SaveKind::Setting);
         });
     }
 }
 
-void GarageScene::goBack() { leaveTo(mode_ == "multi" ? "multi" : "menu"); }
+void GarageScene::goBack() { leaveTo(mode_ == game::GameMode::Online ? "multi" : "menu"); }
 
 }  // namespace menus

@@ -40,17 +40,17 @@ void MainMenuScene::buildModes() {
     modes_ = view_->make<engine::Group>();
     auto* modes = modes_.get();
     button("images/butchampionship.png", 170, 40, 110, 132, [this] {
-        leaveTo("startchamp", [this] { game_.g.GameType = "Champ"; });
+        leaveTo("startchamp", [this] { game_.g.mode = game::GameMode::Champ; });
     }, modes);
     button("images/butsinglerace.png", 170, 40, 110, 178, [this] {
-        leaveTo("selectcar", [this] { game_.g.GameType = "Single"; });
+        leaveTo("selectcar", [this] { game_.g.mode = game::GameMode::Single; });
     }, modes);
-    // The online mode leaves `GameType` as it is: the lobby sets it itself.
+    // The online mode leaves the game mode as it is: the lobby sets it itself.
     button("images/butmulti.png", 170, 40, 110, 224, [this] {
         leaveTo(game::wholeSetting(game_.scores, game::settings::UserID) == 0 ? "signup" : "multi");
     }, modes);
     button("images/butshop.png", 82, 34, 66, 268, [this] {
-        leaveTo("selectcar", [this] { game_.g.GameType = "Shop"; });
+        leaveTo("selectcar", [this] { game_.g.mode = game::GameMode::Shop; });
     }, modes);
     button("images/butsettings.png", 82, 34, 154, 268, [this] { openOptions(); }, modes);
 }

@@ -51,7 +51,7 @@ TrackSelectScene::TrackSelectScene(game::Game& game)
     setBack(back);
 }
 
-bool TrackSelectScene::online() const { return game_.g.GameType == "multi"; }
+bool TrackSelectScene::online() const { return game_.g.mode == game::GameMode::Online; }
 
 // Where a track's picture lies while `shownTrack_` sits on the panel.
 float TrackSelectScene::placeOf(int track) const { return kPanelX + kSpacing * static_cast<float>(track - shownTrack_); }

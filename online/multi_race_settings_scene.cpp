@@ -22,7 +22,7 @@ MultiRaceSettingsScene::MultiRaceSettingsScene(game::Game& game) : UpgradeRowsSc
         leaveTo(backScene(), [this] { network::setIdleTimer(game_.rt, true); });
     };
     backButton(back);
-    const bool create = game_.g.CreateRace.value_or(false);
+    const bool create = game_.g.online.createRace.value_or(false);
     button(create ? "images/butcreaterace.png" : "images/butstartrace.png", 140, 38, 400, game::kBottomY,
            [this] { leaveTo("loading2"); });
     // A race to be challenged can be watched first.
@@ -32,8 +32,8 @@ MultiRaceSettingsScene::MultiRaceSettingsScene(game::Game& game) : UpgradeRowsSc
 
 // A new race goes back to its track; a downloaded one to the list it was chosen from.
 std::string MultiRaceSettingsScene::backScene() const {
-    if (game_.g.CreateRace.value_or(false)) return "selecttrack";
-    return game_.g.GoBackMulti.value_or("multi");
+    if (game_.g.online.createRace.value_or(false)) return "selecttrack";
+    return game_.g.challenge.backScene.value_or("multi");
 }
 
 }  // namespace online

@@ -106,7 +106,7 @@ void RaceBrowserScene::choose(const network::RaceEntry& race) {
         chooseRace(race);
         game::store(game_.scores, game::settings::TrackID, track_);
         game::saveProgress(game_, game::SaveKind::Setting);
-        game_.g.GoBackMulti = "downloadrace";
+        game_.g.challenge.backScene = "downloadrace";
     });
 }
 

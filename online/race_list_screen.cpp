@@ -1,5 +1,7 @@
 #include "online/race_list_screen.h"
 
+#include <utility>
+
 #include "online/fit_text.h"
 #include "racing/car_pictures.h"
 #include "game/progress_saving.h"
@@ -195,13 +197,14 @@ void RaceListScreen::showRow(Row& row, const network::RaceEntry& race, int64_t n
 }
 
 void RaceListScreen::chooseRace(const network::RaceEntry& race) {
-    auto& g = game_.g;
-    g.DownloadRace = race.raceId;
-    g.OtherCar = race.carId;
-    g.SideID = race.startSide;
-    g.CarType = race.carClass;
-    g.CarNumber = race.carNumber;
-    g.GhostName = race.playerName;
+    game::ChosenChallenge chosen;
+    chosen.raceId = race.raceId;
+    chosen.carId = race.carId;
+    chosen.playerSpot = race.startSide;
+    chosen.carClass = race::classFromIndex(race.carClass).value_or(race::CarClass::Sprint);
+    chosen.carNumber = race.carNumber;
+    chosen.ghostName = race.playerName;
+    game_.g.challenge = std::move(chosen);
 }
 
 }  // namespace online

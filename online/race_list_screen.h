@@ -34,6 +34,7 @@ protected:
     virtual void pageTo(int64_t page) = 0;
     // The player tapped the row of `race`: the session globals it sets are common to both screens.
     virtual void choose(const network::RaceEntry& race) = 0;
+    // Makes `race` the chosen challenge, in place of whatever was chosen before.
     void chooseRace(const network::RaceEntry& race);
     // The switch was tapped: `order_` holds the new order, already stored.
     virtual void reorder() = 0;

@@ -83,7 +83,7 @@ void RaceSearchScene::choose(const network::RaceEntry& race) {
         chooseRace(race);
         game::store(game_.scores, game::settings::TrackID, race.track);
         game::saveProgress(game_, game::SaveKind::Setting);
-        game_.g.GoBackMulti = "searchrace";
+        game_.g.challenge.backScene = "searchrace";
     });
 }
 

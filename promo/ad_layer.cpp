@@ -18,7 +18,7 @@ public:
 
     void showAd(const std::string& kind) {
         if (kind == game::kRewardedVideo) {
-            if (game_.g.ShowReward) service_->show(game::AdKind::RewardedVideo);
+            if (game_.g.ads.showReward) service_->show(game::AdKind::RewardedVideo);
         } else if (showAds()) {
             if (kind == game::kBanner) service_->show(game::AdKind::Banner);
             else if (service_->isLoaded(game::AdKind::Interstitial)) service_->show(game::AdKind::Interstitial);
@@ -48,19 +48,19 @@ private:
                 break;
             case game::AdPhase::Loaded:
                 if (event.kind == game::AdKind::Banner && !game_.isEU && showAds()) service_->show(game::AdKind::Banner);
-                if (event.kind == game::AdKind::RewardedVideo) game_.g.ShowReward = true;
+                if (event.kind == game::AdKind::RewardedVideo) game_.g.ads.showReward = true;
                 break;
             case game::AdPhase::Failed:  // no retry: that kind stays away until one of it is closed
                 break;
             case game::AdPhase::Closed:
                 if (event.kind == game::AdKind::Interstitial) load(game::AdKind::Interstitial);
                 if (event.kind == game::AdKind::RewardedVideo) {
-                    game_.g.ShowReward = false;
+                    game_.g.ads.showReward = false;
                     load(game::AdKind::RewardedVideo);
                 }
                 break;
             case game::AdPhase::Reward:
-                game_.g.AllowMyCoins = true;
+                game_.g.ads.allowMyCoins = true;
                 break;
         }
     }

@@ -21,7 +21,7 @@ constexpr const char* kFailureText =
 
 }  // namespace
 
-MoreGamesScene::MoreGamesScene(game::Game& game) : GameScene(game), android_(game.g.IsAndroid) {
+MoreGamesScene::MoreGamesScene(game::Game& game) : GameScene(game), android_(game.g.isAndroid) {
     buildScreen();
     setBack([this] { close(); });
     after(kCloseAnswersAfterMs, [this] { closeAnswers_ = true; });

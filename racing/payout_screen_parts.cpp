@@ -78,7 +78,7 @@ void showRaceTimes(engine::Group& view, const game::SessionGlobals& g, float x, 
     auto timeOrNone = [](const std::optional<double>& seconds) {
         return seconds ? game::lapTimeText(*seconds) : std::string(game::kNoTime);
     };
-    const std::string lines[] = {"Time: " + timeOrNone(g.RaceTime), "Best Lap: " + timeOrNone(g.RaceBestLap)};
+    const std::string lines[] = {"Time: " + timeOrNone(g.lastRace.raceTime), "Best Lap: " + timeOrNone(g.lastRace.bestLap)};
     for (size_t i = 0; i < std::size(lines); ++i) {
         auto text = view.make<engine::Text>(lines[i], 11, engine::Color{1, 1, 1, 1}, true);
         text->x = x;

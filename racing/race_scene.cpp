@@ -16,9 +16,9 @@ namespace {
 RaceScene::RaceScene(game::Game& game) : RaceScene(game, readRaceSettings(game)) {}
 
 RaceScene::RaceScene(game::Game& game, RaceSettings settings) : GameScene(game), settings_(std::move(settings)) {
-    game_.g.NewBestLap = false;
-    game_.g.RaceTime.reset();
-    game_.g.RaceBestLap.reset();
+    game_.g.lastRace.newBestLap = false;
+    game_.g.lastRace.raceTime.reset();
+    game_.g.lastRace.bestLap.reset();
     settings_.setup.seed = static_cast<uint32_t>(game_.rt.random.between(0, INT_MAX));
     race_ = std::make_unique<race::Race>(settings_.setup);
 
@@ -194,8 +194,8 @@ void RaceScene::togglePause() {
 }
 
 void RaceScene::playerFinished() {
-    game_.g.RaceTime = race_->raceClock().value();
-    if (race_->bestLap() < race::kNoLapYet) game_.g.RaceBestLap = race_->bestLap();
+    game_.g.lastRace.raceTime = race_->raceClock().value();
+    if (race_->bestLap() < race::kNoLapYet) game_.g.lastRace.bestLap = race_->bestLap();
     hud_->playerFinished(*race_);
     controls_->stop();
     game_.rt.trace("finished " + std::to_string(race_->playerPlace()));
@@ -204,7 +204,7 @@ void RaceScene::playerFinished() {
 
 void RaceScene::keepNewBestLap() {
     if (race_->newBestLap()) {
-        game_.g.NewBestLap = true;
+        game_.g.lastRace.newBestLap = true;
         game::store(game_.scores, game::settings::BestLap(race_->track()), race_->bestLap());
     }
 }
@@ -216,7 +216,7 @@ void RaceScene::endRace() {
     game::saveProgress(game_);
     game_.rt.audio().stop(0);
     removeStuff();
-    game_.g.SceneToGo = settings_.sceneAfter;
+    game_.g.ads.sceneAfterBreak = settings_.sceneAfter;
     game_.rt.trace("singleresult " + record);
     gotoScene("ad");
 }

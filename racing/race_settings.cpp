@@ -60,7 +60,7 @@ RaceSettings readRaceSettings(const game::Game& game) {
     const engine::StorageBox& box = game.scores;
     RaceSettings s;
     race::RaceSetup& r = s.setup;
-    bool champ = game.g.GameType == "Champ";
+    bool champ = game.g.mode == game::GameMode::Champ;
     r.gameType = champ ? race::GameType::Champ : race::GameType::Single;
     readCommon(game, r);
 
@@ -79,9 +79,8 @@ RaceSettings readRaceSettings(const game::Game& game) {
         r.track = wholeSetting(box, TrackID);
         r.laps = wholeSetting(box, NoLapsSingle);
         r.opponents = wholeSetting(box, NoOppSingle);
-        r.classCode = race::classFromCode(game.g.CarTyper) ? game.g.CarTyper : "b";
-        int classIndex = static_cast<int>(*race::classFromCode(r.classCode));
-        r.carId = wholeSetting(box, CurrentCar(classIndex));
+        r.classCode = std::string(race::classData(game.g.carClass).code);
+        r.carId = wholeSetting(box, CurrentCar(static_cast<int>(game.g.carClass)));
         s.sceneAfter = "results";
     }
     readBestLapAndDisplay(box, s);

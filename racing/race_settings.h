@@ -24,7 +24,7 @@ struct RaceSettings {
 // of the wrong type or out of range reads as its first-run default, so a damaged box can never
 // build an impossible race.
 RaceSettings readRaceSettings(const game::Game& game);
-// The same for the online race, whatever `GameType` says: the stored `TrackID`, the online car
+// The same for the online race, whatever the game mode is: the stored `TrackID`, the online car
 // (`MultiCarType` and `MultiCar`), ten laps and no computer cars. The recorded car and the scene
 // that follows are the online race's own (`setup.online`, `sceneAfter`).
 RaceSettings readOnlineRaceSettings(const game::Game& game);

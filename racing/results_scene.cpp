@@ -18,7 +18,7 @@ constexpr engine::Color kBlack{0, 0, 0, 1};
 constexpr EarningsLayout kEarningsLayout{122, 52, 21, kBlack};
 
 int playerCarId(const game::Game& game) {
-    return game::wholeSetting(game.scores, game::settings::CurrentCar(classIndexOf(game.g.CarTyper)));
+    return game::wholeSetting(game.scores, game::settings::CurrentCar(static_cast<int>(game.g.carClass)));
 }
 
 std::vector<std::string> classification(const game::Game& game) {
@@ -28,7 +28,7 @@ std::vector<std::string> classification(const game::Game& game) {
 int difficulty(const game::Game& game) { return game::wholeSetting(game.scores, game::settings::Difficulty); }
 
 SinglePayout payoutFor(const game::Game& game) {
-    return singleRacePayout(classification(game), playerCarId(game), game.g.NewBestLap.value_or(false),
+    return singleRacePayout(classification(game), playerCarId(game), game.g.lastRace.newBestLap.value_or(false),
                             difficulty(game));
 }
 
@@ -54,7 +54,7 @@ ResultsScene::ResultsScene(game::Game& game) : GameScene(game), payout_(payoutFo
                                                "New Fastest Lap Bonus:",
                                                "Difficulty: (" + difficultyName(difficulty(game)) + ") Bonus:"};
     earnings_.emplace(game, *view_, this, payout_, captions, kEarningsLayout, *heading_);
-    showClassificationOf(classification(game), classIndexOf(game.g.CarTyper));
+    showClassificationOf(classification(game), static_cast<int>(game.g.carClass));
     showRaceTimes(*view_, game.g, kRaceTimesBesideBackX, kRaceTimesY);
     focus_.add(heading_->video().icon(), [this] { heading_->video().request(); });
     focusButton(*view_, focus_, "images/butback.png", 90, 34, 58, 292, [this] { goBack(); });

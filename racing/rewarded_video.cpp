@@ -24,7 +24,7 @@ RewardedVideoOffer::RewardedVideoOffer(game::Game& game, engine::Group& parent, 
         request();
         return true;
     };
-    game_.g.AllowMyCoins = false;
+    game_.g.ads.allowMyCoins = false;
     wiggleTimer_ = game_.rt.timers.every(kWiggleEveryMs, [this] { wiggle(); }, 0, owner_);
     frameListener_ = game_.rt.onFrame([this] { everyFrame(); }, owner_);
 }
@@ -36,7 +36,7 @@ void RewardedVideoOffer::request() {
 }
 
 void RewardedVideoOffer::everyFrame() {
-    if (requested_ && game_.g.AllowMyCoins) pay();
+    if (requested_ && game_.g.ads.allowMyCoins) pay();
 }
 
 void RewardedVideoOffer::stop() {
@@ -70,7 +70,7 @@ void RewardedVideoOffer::wiggle() {
 
 void RewardedVideoOffer::pay() {
     stop();
-    game_.g.AllowMyCoins = false;
+    game_.g.ads.allowMyCoins = false;
     icon_->removeSelf();
     game::store(game_.scores, game::settings::Coins, game_.coins() + kVideoReward);
     game::saveProgress(game_);

@@ -9,7 +9,7 @@ namespace racing {
 
 // The rewarded-video offer of the result screens: an icon that wiggles every 1.5 seconds, a tap
 // that asks the ad service for a video, and 3000 coins stored and saved once the service reports
-// that the video paid out (`AllowMyCoins` turns true). At most one reward per visit; a video
+// that the video paid out (`ads.allowMyCoins` turns true). At most one reward per visit; a video
 // closed before it pays leaves the offer open.
 class RewardedVideoOffer {
 public:

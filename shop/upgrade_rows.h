@@ -9,8 +9,7 @@
 
 namespace shop {
 
-// Where the race settings screens with a settings panel at the left put it and the upgrade rows.
-constexpr float kSettingsPanelX = 122;
+// Where the race settings screens put the upgrade rows, right of the settings panel.
 constexpr float kUpgradeColumnX = 350;
 
 // A race settings screen: the engine and tyre upgrades for the one race it starts, each a row of

@@ -40,7 +40,7 @@ protected:
         rt = std::make_unique<engine::Runtime>(options);
         game = std::make_unique<game::Game>(*rt, *scores, config);
         app::startUp(*game, {});
-        game->g.GameType = "Champ";
+        game->g.mode = game::GameMode::Champ;
     }
 
     // Races what the stored championship says is next, as the race scene does, and stores its record.

@@ -17,10 +17,10 @@ protected:
     void open(const std::string& record, bool newBestLap, std::optional<double> finalTime = 500) {
         scores->store("Coins", 1000.0);
         scores->store("multiresult", record);
-        game->g.NewBestLap = newBestLap;
-        game->g.FinalTime = finalTime;
-        game->g.OtherCar = 7;
-        game->g.CarType = 2;
+        game->g.lastRace.newBestLap = newBestLap;
+        game->g.online.finalTime = finalTime;
+        game->g.challenge.carId = 7;
+        game->g.challenge.carClass = race::CarClass::Modified;
         scenes->gotoScene("multiresults");
     }
     template <class T>
@@ -137,7 +137,7 @@ TEST_F(OnlineResultsTest, OffersToRaceARunThatJustBecameThePersonalGhost) {
     ASSERT_EQ(ghost::keepIfFastest(dir.path(), kept, error), ghost::KeepResult::Kept) << error;
     scores->store("TrackID", 4.0);
     for (bool isNew : {false, true}) {
-        game->g.NewPersonalGhost = isNew;
+        game->g.online.newPersonalGhost = isNew;
         open("me,op", false, 80);
         EXPECT_EQ(countOf("images/butraceghost.png"), isNew ? 1u : 0u) << isNew;
     }
@@ -156,18 +156,19 @@ TEST_F(OnlineResultsTest, OffersToRaceARunThatJustBecameThePersonalGhost) {
     rt->tap(130, 240);  // Race Your Ghost, at the foot of the payout panel
     run(30);
     EXPECT_EQ(scenes->currentName(), "multiracesettings");
-    EXPECT_EQ(game->g.GhostName, ghost::kOwnGhostName);
-    EXPECT_EQ(game->g.CreateRace, false);
-    EXPECT_EQ(game->g.OtherCar, 5);
-    EXPECT_EQ(game->g.SideID, 1);
-    EXPECT_EQ(game->g.OpGame, game::splitit(race::publishableRun(4, 2, 1).recording, ','));
+    EXPECT_EQ(game->g.challenge.ghostName, ghost::kOwnGhostName);
+    EXPECT_TRUE(game->g.challenge.ownGhost);
+    EXPECT_EQ(game->g.online.createRace, false);
+    EXPECT_EQ(game->g.challenge.carId, 5);
+    EXPECT_EQ(game->g.challenge.playerSpot, 1);
+    EXPECT_EQ(game->g.challenge.recordingValues, game::splitit(race::publishableRun(4, 2, 1).recording, ','));
 }
 
 TEST_F(OnlineResultsTest, AVideoRewardIsPaidOnceAndBackKeepsEverything) {
     int asked = 0;
     game->showAd = [&](const std::string&) {
         ++asked;
-        game->g.AllowMyCoins = true;
+        game->g.ads.allowMyCoins = true;
     };
     open("me,op", true);
     run(30);
@@ -177,7 +178,7 @@ TEST_F(OnlineResultsTest, AVideoRewardIsPaidOnceAndBackKeepsEverything) {
     EXPECT_EQ(storedCoins(), 1000 + 4000 + 3000);
     EXPECT_EQ(countOf("images/vid.png"), 0u);
     rt->tap(335, 72);
-    game->g.AllowMyCoins = true;
+    game->g.ads.allowMyCoins = true;
     run(60);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(storedCoins(), 8000);
@@ -193,19 +194,23 @@ TEST_F(OnlineResultsTest, AVideoRewardIsPaidOnceAndBackKeepsEverything) {
 }
 
 // Each row names its driver beside the car: the player (by the signed-up name, "You" before
-// sign-up) and the recorded car's player, whose own earlier run reads "Your ghost".
+// sign-up) and the recorded car's player, whose own earlier run reads "Your ghost" (a published
+// race of a player who took the name "You" is not the player's ghost).
 TEST_F(OnlineResultsTest, NamesBothDriversBesideTheirCars) {
     struct Case {
         const char* record;
         const char* userName;
         const char* ghostName;
+        bool ownGhost;
         std::vector<std::string> names;  // in finishing order
     };
-    for (const Case& c : {Case{"me,op", "Ann", "Bo", {"Ann", "Bo"}}, Case{"7,me", "Ann", "Bo", {"Bo", "Ann"}},
-                          Case{"7,me", "", ghost::kOwnGhostName, {"Your ghost", "You"}}}) {
+    for (const Case& c : {Case{"me,op", "Ann", "Bo", false, {"Ann", "Bo"}}, Case{"7,me", "Ann", "Bo", false, {"Bo", "Ann"}},
+                          Case{"7,me", "", ghost::kOwnGhostName, true, {"Your ghost", "You"}},
+                          Case{"7,me", "Ann", "You", false, {"You", "Ann"}}}) {
         SCOPED_TRACE(c.record);
         scores->store("UserName", std::string(c.userName));
-        game->g.GhostName = c.ghostName;
+        game->g.challenge.ghostName = c.ghostName;
+        game->g.challenge.ownGhost = c.ownGhost;
         open(c.record, false);
         std::vector<std::shared_ptr<engine::Text>> texts;
         collect(*scenes->current()->view(), texts);

@@ -19,15 +19,17 @@ namespace {
 
 class WatchRaceTest : public GameFixture {
 protected:
-    ghost::WatchRaceScene* watch(const race::Recording& recording) {
+    ghost::WatchRaceScene* watch(const race::Recording& recording, const std::string& ghostName = "Ann",
+                                 bool ownGhost = false) {
         scores->store("TrackID", 2.0);
-        game->g.OpGame = game::splitit(race::recordingText(recording), ',');
-        game->g.OtherCar = 9;
-        game->g.CarType = 3;
-        game->g.CarNumber = 42;
-        game->g.SideID = 2;  // the challenger's spot: the recorded car raced from spot 1
-        game->g.GhostName = "Ann";
-        game->g.GoBackMulti = "searchrace";
+        game->g.challenge.recordingValues = game::splitit(race::recordingText(recording), ',');
+        game->g.challenge.carId = 9;
+        game->g.challenge.carClass = race::CarClass::LateModel;
+        game->g.challenge.carNumber = 42;
+        game->g.challenge.playerSpot = 2;  // the challenger's spot: the recorded car raced from spot 1
+        game->g.challenge.ghostName = ghostName;
+        game->g.challenge.ownGhost = ownGhost;
+        game->g.challenge.backScene = "searchrace";
         scenes->gotoScene("watchrace");
         return dynamic_cast<ghost::WatchRaceScene*>(scenes->current());
     }
@@ -86,6 +88,24 @@ TEST_F(WatchRaceTest, TheRecordedCarFollowsItsRecordingAtTheChosenSpeed) {
     EXPECT_EQ(scenes->currentName(), "multiracesettings");
 }
 
+// The top bar says whose race is watched; only the player's own personal ghost reads as theirs,
+// whatever name another player took.
+TEST_F(WatchRaceTest, TheTopBarSaysWhoseRaceIsWatched) {
+    const ghost_test::RecordedRun recorded = ghost_test::recordedRun(2, "b", 9);
+    const struct {
+        const char* name;
+        bool ownGhost;
+        const char* shown;
+    } cases[] = {{"Ann", false, "Watching Ann"},
+                 {"You", false, "Watching You"},
+                 {"You", true, "Watching your ghost"},
+                 {"", false, "Watching the race"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(watch(recorded.recording, c.name, c.ownGhost)) << c.shown;
+        EXPECT_EQ(textStartingWith("Watching"), c.shown);
+    }
+}
+
 TEST_F(WatchRaceTest, BackLeadsToWhereTheRaceWasChosenAndADamagedRaceIsRefused) {
     const ghost_test::RecordedRun recorded = ghost_test::recordedRun(2, "b", 9);
     ASSERT_TRUE(watch(recorded.recording));
@@ -95,7 +115,7 @@ TEST_F(WatchRaceTest, BackLeadsToWhereTheRaceWasChosenAndADamagedRaceIsRefused) 
     EXPECT_EQ(scenes->currentName(), "searchrace");
     EXPECT_TRUE(network::idleTimerOn());
 
-    game->g.OpGame = std::vector<std::string>{"1", "<html>", "2", "/"};
+    game->g.challenge.recordingValues = std::vector<std::string>{"1", "<html>", "2", "/"};
     scenes->gotoScene("watchrace");
     EXPECT_EQ(scenes->currentName(), "multi");
     EXPECT_EQ(engine::shownAlertTitle(*rt), "Race Error");

@@ -82,7 +82,7 @@ TEST_F(TrackSelect, TheShownTracksNameAndBestLapFollowTheArrows) {
 }
 
 TEST_F(TrackSelect, AnOnlineRaceGoesOnToItsOwnSettingsAndBackToTheLobby) {
-    game->g.GameType = "multi";
+    game->g.mode = game::GameMode::Online;
     openAt(6);
     tapOn("images/butcontinue.png");
     EXPECT_EQ(scenes->currentName(), "multiracesettings");

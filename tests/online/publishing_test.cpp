@@ -27,9 +27,9 @@ protected:
         scores->store("CarNumber", 42);
         scores->store("Coins", 1000);
         writeRecording(run_.recording);
-        game->g.SideID = 1;
-        game->g.CreateRace = true;
-        game->g.NewBestLap = false;
+        game->g.challenge.playerSpot = 1;
+        game->g.online.createRace = true;
+        game->g.lastRace.newBestLap = false;
     }
     void signUp() {
         network::RaceServiceClient client(rt->http(), service.url());
@@ -52,7 +52,7 @@ protected:
     void writeRecording(const std::string& text) { std::ofstream(dir.path() / "data.txt") << text; }
     double runTime() const { return std::stod(run_.timer); }
     std::string publish(double finalTime) {
-        game->g.FinalTime = finalTime;
+        game->g.online.finalTime = finalTime;
         open("upload");
         runUntil([&] { return shown() != "upload"; });
         settle();
@@ -141,8 +141,8 @@ TEST_F(Publishing, TheUploadPaysTwoThousandAndTheBonusOnlyForANewRace) {
     for (const Case& c : {Case{true, 5000, true}, Case{false, 3000, false}}) {
         SCOPED_TRACE(c.createRace);
         scores->store("Coins", 1000);
-        game->g.CreateRace = c.createRace;
-        game->g.NewBestLap = true;
+        game->g.online.createRace = c.createRace;
+        game->g.lastRace.newBestLap = true;
         open("uploadcomplete");
         EXPECT_EQ(reopened()->number("Coins"), c.coinsAfter);
         EXPECT_TRUE(showsText("Upload Payout:"));
@@ -176,17 +176,18 @@ TEST_F(Publishing, ARunThatBecameThePersonalGhostCanBeRacedOnceItIsPublished) {
     kept.recording = *race::parseRecordingText(race::publishableRun(6, 4, 2).recording, error);
     ASSERT_EQ(ghost::keepIfFastest(dir.path(), kept, error), ghost::KeepResult::Kept) << error;
     scores->store("TrackID", 6);
-    game->g.CreateRace = true;
-    game->g.NewPersonalGhost = false;
+    game->g.online.createRace = true;
+    game->g.online.newPersonalGhost = false;
     open("uploadcomplete");
     EXPECT_TRUE(pictures("images/butraceghost.png").empty());
-    game->g.NewPersonalGhost = true;
+    game->g.online.newPersonalGhost = true;
     open("uploadcomplete");
     tapOn("images/butraceghost.png");
     ASSERT_TRUE(reach("multiracesettings"));
     EXPECT_FALSE(rt->audio().isPlaying(4));
-    EXPECT_EQ(game->g.GhostName, ghost::kOwnGhostName);
-    EXPECT_EQ(game->g.CreateRace, false);
+    EXPECT_EQ(game->g.challenge.ghostName, ghost::kOwnGhostName);
+    EXPECT_TRUE(game->g.challenge.ownGhost);
+    EXPECT_EQ(game->g.online.createRace, false);
 }
 
 TEST_F(Publishing, AnUnreadableRecordingIsNeverWaitedFor) {

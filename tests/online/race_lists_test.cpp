@@ -159,16 +159,18 @@ TEST_F(RaceLists, ChoosingARaceStoresTheBrowsedTrackAndHandsTheRaceOn) {
     openAnswered("downloadrace");
     service.answer("getraces.php", entry(77, 3, "Ann", 1, 9, 1, 4, 58));
     tapAndWait("images/butspeedway2.png");
+    game->g.challenge.ownGhost = true;  // left from racing a personal ghost
     tapOn(picture("images/sprint9.png"));
     ASSERT_TRUE(reach("download"));
     EXPECT_EQ(box("TrackID"), "3");
-    EXPECT_EQ(game->g.DownloadRace, "77");
-    EXPECT_EQ(game->g.OtherCar, 9);
-    EXPECT_EQ(game->g.SideID, 1);
-    EXPECT_EQ(game->g.CarType, 4);
-    EXPECT_EQ(game->g.CarNumber, 58);
-    EXPECT_EQ(game->g.GhostName, "Ann") << "the name over the recorded car";
-    EXPECT_EQ(game->g.GoBackMulti, "downloadrace");
+    EXPECT_EQ(game->g.challenge.raceId, "77");
+    EXPECT_EQ(game->g.challenge.carId, 9);
+    EXPECT_EQ(game->g.challenge.playerSpot, 1);
+    EXPECT_EQ(game->g.challenge.carClass, race::CarClass::Sprint);
+    EXPECT_EQ(game->g.challenge.carNumber, 58);
+    EXPECT_EQ(game->g.challenge.ghostName, "Ann") << "the name over the recorded car";
+    EXPECT_FALSE(game->g.challenge.ownGhost);
+    EXPECT_EQ(game->g.challenge.backScene, "downloadrace");
 }
 
 TEST_F(RaceLists, TheSearchSendsTheCleanNameAndPagesThroughTheLastSearch) {
@@ -289,7 +291,7 @@ TEST_F(RaceLists, AFoundRaceStoresItsOwnTrackAndBackLeavesNoField) {
     tapOn(picture("images/track7/track.png"));
     ASSERT_TRUE(reach("download"));
     EXPECT_EQ(box("TrackID"), "7");
-    EXPECT_EQ(game->g.GoBackMulti, "searchrace");
+    EXPECT_EQ(game->g.challenge.backScene, "searchrace");
     EXPECT_TRUE(fieldsOnStage().empty());
 
     open("searchrace");
@@ -314,16 +316,16 @@ TEST_F(RaceLists, TheDownloadKeepsTheRecordingAsItsValues) {
     for (const std::string& answer : {real.recording, "," + real.recording}) {
         SCOPED_TRACE(answer.substr(0, 20));
         scores->store("TrackID", 5);
-        game->g.SideID = 1;
-        game->g.CarType = 1;
-        game->g.DownloadRace = "12";
-        game->g.CreateRace = true;
+        game->g.challenge.playerSpot = 1;
+        game->g.challenge.carClass = race::CarClass::Midget;
+        game->g.challenge.raceId = "12";
+        game->g.online.createRace = true;
         service.answer("download.php", answer);
         open("download");
         ASSERT_TRUE(reach("multiracesettings"));
         EXPECT_EQ(lastRequest("download.php"), "12");
-        EXPECT_EQ(game->g.OpGame, values);
-        EXPECT_EQ(game->g.CreateRace, false);
+        EXPECT_EQ(game->g.challenge.recordingValues, values);
+        EXPECT_EQ(game->g.online.createRace, false);
         EXPECT_TRUE(picture("images/butstartrace.png"));
     }
 }
@@ -335,30 +337,31 @@ TEST_F(RaceLists, ARefusedDownloadCostsNothingAndKeepsTheLastRecording) {
     struct Case {
         const char* what;
         std::string answer;
-        int track, side, carType;
+        int track, side;
+        race::CarClass carClass;
     };
     const std::vector<Case> cases = {
-        {"five values and no race", "5,0,-90,3,/", 5, 1, 1},
-        {"an empty answer", "", 5, 1, 1},
-        {"a real run listed on another track", real.recording, 4, 1, 1},
-        {"a real run listed from the other side", real.recording, 5, 2, 1},
+        {"five values and no race", "5,0,-90,3,/", 5, 1, race::CarClass::Midget},
+        {"an empty answer", "", 5, 1, race::CarClass::Midget},
+        {"a real run listed on another track", real.recording, 4, 1, race::CarClass::Midget},
+        {"a real run listed from the other side", real.recording, 5, 2, race::CarClass::Midget},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         scores->store("Coins", 10000);
         scores->store("TrackID", c.track);
-        game->g.SideID = c.side;
-        game->g.CarType = c.carType;
-        game->g.OpGame = std::vector<std::string>{"kept"};
-        game->g.DownloadRace = "12";
-        game->g.CreateRace = true;
+        game->g.challenge.playerSpot = c.side;
+        game->g.challenge.carClass = c.carClass;
+        game->g.challenge.recordingValues = std::vector<std::string>{"kept"};
+        game->g.challenge.raceId = "12";
+        game->g.online.createRace = true;
         service.answer("download.php", c.answer);
         open("download");
         ASSERT_TRUE(reach("multi"));
         EXPECT_EQ(alertTitle(), "Race Error");
         answerAlert(1);
-        EXPECT_EQ(game->g.OpGame, std::vector<std::string>{"kept"});
-        EXPECT_EQ(game->g.CreateRace, true);
+        EXPECT_EQ(game->g.challenge.recordingValues, std::vector<std::string>{"kept"});
+        EXPECT_EQ(game->g.online.createRace, true);
         EXPECT_EQ(reopened()->number("Coins"), 10000);
     }
 }
@@ -368,18 +371,18 @@ TEST_F(RaceLists, ARefusedDownloadCostsNothingAndKeepsTheLastRecording) {
 TEST_F(RaceLists, ADownloadedRaceCanBeWatchedBeforeItIsRaced) {
     const race::PublishableRun& real = race::publishableRun(5, 1, 1);
     scores->store("TrackID", 5);
-    game->g.DownloadRace = "12";
-    game->g.OtherCar = 3;
-    game->g.CarType = 1;
-    game->g.CarNumber = 42;
-    game->g.SideID = 1;
-    game->g.GoBackMulti = "downloadrace";
+    game->g.challenge.raceId = "12";
+    game->g.challenge.carId = 3;
+    game->g.challenge.carClass = race::CarClass::Midget;
+    game->g.challenge.carNumber = 42;
+    game->g.challenge.playerSpot = 1;
+    game->g.challenge.backScene = "downloadrace";
     service.answer("download.php", real.recording);
     open("download");
     ASSERT_TRUE(reach("multiracesettings"));
     tapOn("images/butwatch.png");
     ASSERT_TRUE(reach("watchrace"));
-    EXPECT_EQ(game->g.OpGame, valuesOf(real.recording));
+    EXPECT_EQ(game->g.challenge.recordingValues, valuesOf(real.recording));
     tapOn("images/butraceit.png");
     ASSERT_TRUE(reach("multiracesettings"));
     tapOn("images/butwatch.png");
@@ -402,8 +405,8 @@ TEST_F(RaceLists, TheOnlineRaceSettingsLeadBackToWhereTheRaceCameFrom) {
     service.answer("getraces.php", "NAN");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.back);
-        game->g.CreateRace = c.createRace;
-        game->g.GoBackMulti = c.goBack;
+        game->g.online.createRace = c.createRace;
+        game->g.challenge.backScene = c.goBack;
         scores->store("EngineUpgrade", 10);
         open("multiracesettings");
         EXPECT_EQ(box("EngineUpgrade"), "0");
@@ -411,7 +414,7 @@ TEST_F(RaceLists, TheOnlineRaceSettingsLeadBackToWhereTheRaceCameFrom) {
         key("back");
         EXPECT_TRUE(reach(c.back));
     }
-    game->g.CreateRace = false;
+    game->g.online.createRace = false;
     open("multiracesettings");
     tapOn("images/butstartrace.png");
     EXPECT_TRUE(reach("loading2"));

@@ -28,7 +28,7 @@ TEST_F(AdLayer, BannerShowsItselfOnLoadOnlyOutsideTheEuWhileShowAdsIsTrue) {
         start({{"ShowAds", c.showAds}});
         runMs(kAllLoadedMs);
         EXPECT_EQ(shown(game::AdKind::Banner), c.bannerShown);
-        EXPECT_TRUE(game->g.ShowReward);  // the rewarded video does not depend on ShowAds
+        EXPECT_TRUE(game->g.ads.showReward);  // the rewarded video does not depend on ShowAds
     }
 }
 
@@ -76,7 +76,7 @@ TEST_F(AdLayer, FailedLoadsKeepEveryKindAwayWithoutRetrying) {
         game->showAd(kind);
         EXPECT_EQ(traced(std::string("ad ") + kind + " failed"), 1) << kind;
     }
-    EXPECT_FALSE(game->g.ShowReward);
+    EXPECT_FALSE(game->g.ads.showReward);
     for (game::AdKind kind : {game::AdKind::Banner, game::AdKind::Interstitial, game::AdKind::RewardedVideo}) EXPECT_FALSE(shown(kind));
 }
 
@@ -86,12 +86,12 @@ TEST_F(AdLayer, AVideoWatchedToTheEndGrantsTheRewardAndTheNextVideoLoadsAfterClo
     game->showAd(game::kRewardedVideo);
     ASSERT_TRUE(shown(game::AdKind::RewardedVideo));
     runMs(promo::LocalAdTimes{}.videoLengthMs - 100);
-    EXPECT_FALSE(game->g.AllowMyCoins);
+    EXPECT_FALSE(game->g.ads.allowMyCoins);
     runMs(200);
-    EXPECT_TRUE(game->g.AllowMyCoins);
+    EXPECT_TRUE(game->g.ads.allowMyCoins);
     EXPECT_TRUE(shown(game::AdKind::RewardedVideo)) << "the player closes it";
     closeAd();
-    EXPECT_FALSE(game->g.ShowReward);
+    EXPECT_FALSE(game->g.ads.showReward);
     waitForVideo();
 }
 
@@ -102,7 +102,7 @@ TEST_F(AdLayer, AVideoClosedEarlyGrantsNothing) {
     runMs(1000);
     closeAd();
     runMs(promo::LocalAdTimes{}.videoLengthMs);
-    EXPECT_FALSE(game->g.AllowMyCoins);
+    EXPECT_FALSE(game->g.ads.allowMyCoins);
     EXPECT_EQ(traced("ad reward"), 0);
 }
 
@@ -156,5 +156,5 @@ TEST_F(AdLayer, AnEmptyAdUnitIdFailsToLoad) {
     runMs(kAllLoadedMs);
     EXPECT_EQ(traced("ad banner failed"), 1);
     EXPECT_FALSE(shown(game::AdKind::Banner));
-    EXPECT_TRUE(game->g.ShowReward);
+    EXPECT_TRUE(game->g.ads.showReward);
 }

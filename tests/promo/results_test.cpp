@@ -15,8 +15,8 @@ public:
         after(100, [this, record, newBestLap] {
             game_.scores.store("singleresult", record);
             game_.scores.save();
-            game_.g.NewBestLap = newBestLap;
-            game_.g.SceneToGo = "results";
+            game_.g.lastRace.newBestLap = newBestLap;
+            game_.g.ads.sceneAfterBreak = "results";
             gotoScene("ad");
         });
     }
@@ -33,7 +33,7 @@ protected:
         scores->store("singleresult", record);
         scores->store("Coins", coins);
         scores->store("Difficulty", difficulty);
-        game->g.NewBestLap = false;
+        game->g.lastRace.newBestLap = false;
         game->scenes.gotoScene("results");
         runMs(engine::SceneManager::kCrossFadeMs + 100);  // taps reach nobody while it fades in
     }
@@ -129,7 +129,7 @@ TEST_F(Results, ARewardedVideoPaysOnlyWhenWatchedToTheEnd) {
         EXPECT_EQ(storedCoins(), 500 + c.reward);
         EXPECT_EQ(shownBalance(), game::comma_value(500 + c.reward));
         EXPECT_EQ(videoIcon() == nullptr, c.reward > 0) << "the icon goes once the reward is paid";
-        EXPECT_FALSE(game->g.AllowMyCoins);
+        EXPECT_FALSE(game->g.ads.allowMyCoins);
     }
 }
 
@@ -143,7 +143,7 @@ TEST_F(Results, AVideoClosedEarlyCanBeWatchedAgainButOnlyOneRewardIsPaid) {
     watchVideoToTheEnd();
     EXPECT_EQ(traced("reward paid 3000"), 1);
     waitForVideo();
-    game->g.AllowMyCoins = true;  // a reward that this screen did not ask for
+    game->g.ads.allowMyCoins = true;  // a reward that this screen did not ask for
     run(5);
     EXPECT_EQ(storedCoins(), 500 + 3000);
 }

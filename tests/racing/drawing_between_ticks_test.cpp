@@ -58,7 +58,7 @@ RaceOutcome runRace(const std::string& sceneName, double displayRate) {
         scores->store("NoOppSingle", 9.0);
         scores->store("NoLapsSingle", 3.0);
         scores->store("TrackID", 4.0);
-        game.g.CreateRace = true;
+        game.g.online.createRace = true;
         game.scenes.gotoScene(sceneName);
         auto* scene = dynamic_cast<racing::RaceScene*>(game.scenes.current());
         if (!scene) return outcome;

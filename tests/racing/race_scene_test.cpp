@@ -73,14 +73,33 @@ TEST_F(RaceSceneTest, BadStoredValuesFallBackToTheFirstRunDefaults) {
         EXPECT_EQ(s.display.camera, 2) << c.key;
         scores->store(c.key, original.value_or(engine::BoxValue(0.0)));
     }
-    game->g.CarTyper = "x";
-    EXPECT_EQ(racing::readRaceSettings(*game).setup.classCode, "b");
+}
+
+// A single race drives the class chosen in the garage, named by its class code in the race, with
+// that class's current car.
+TEST_F(RaceSceneTest, ASingleRaceTakesTheChosenClassAndItsCurrentCar) {
+    const struct {
+        race::CarClass carClass;
+        const char* code;
+        const char* currentCarKey;
+    } cases[] = {{race::CarClass::Midget, "s", "CurrentCar1"},
+                 {race::CarClass::Modified, "m", "CurrentCar2"},
+                 {race::CarClass::LateModel, "b", "CurrentCar3"},
+                 {race::CarClass::Sprint, "", "CurrentCar4"}};
+    for (const auto& c : cases) {
+        scores->store(c.currentCarKey, 7.0);
+        game->g.carClass = c.carClass;
+        const racing::RaceSettings s = racing::readRaceSettings(*game);
+        EXPECT_EQ(s.setup.classCode, c.code) << c.currentCarKey;
+        EXPECT_EQ(s.setup.carId, 7) << c.currentCarKey;
+        scores->store(c.currentCarKey, 1.0);
+    }
 }
 
 // Championship races take laps in the range the championship settings screen offers (3 to 30);
 // anything else stored reads as the first-run value.
 TEST_F(RaceSceneTest, ChampionshipLapsKeepTheSettingsScreensRange) {
-    game->g.GameType = "Champ";
+    game->g.mode = game::GameMode::Champ;
     const struct {
         int session;
         double stored;
@@ -179,9 +198,9 @@ TEST_F(RaceSceneTest, AWholeRaceStoresItsRecordAndBestLapThenGoesToTheAdBreak) {
     scores->store("NoLapsSingle", 3.0);
     scores->store("NoOppSingle", 4.0);
     scores->store("TrackID", 2.0);
-    game->g.RaceTime = 1.0;  // left over from an earlier race
+    game->g.lastRace.raceTime = 1.0;  // left over from an earlier race
     auto& scene = openRace();
-    EXPECT_FALSE(game->g.RaceTime);
+    EXPECT_FALSE(game->g.lastRace.raceTime);
     for (int i = 0; i < 30 * 240 && !scene.race().playerFinished(); ++i) rt->step();
     ASSERT_TRUE(scene.race().playerFinished());
     const std::string finalClock = clockText();
@@ -190,15 +209,15 @@ TEST_F(RaceSceneTest, AWholeRaceStoresItsRecordAndBestLapThenGoesToTheAdBreak) {
     auto record = scores->text("singleresult");
     ASSERT_TRUE(record);
     EXPECT_EQ(game::splitit(*record, ',').size(), 5u);
-    EXPECT_EQ(game->g.SceneToGo, "results");
-    EXPECT_EQ(game->g.NewBestLap, true);
+    EXPECT_EQ(game->g.ads.sceneAfterBreak, "results");
+    EXPECT_EQ(game->g.lastRace.newBestLap, true);
     double best = scores->number("BestLap2").value_or(0);
     EXPECT_GT(best, 3);
     EXPECT_LT(best, 100);
     // The result screens show the time the clock stopped at and this race's best lap.
-    ASSERT_TRUE(game->g.RaceTime);
-    EXPECT_EQ(game::lapTimeText(*game->g.RaceTime), finalClock);
-    EXPECT_EQ(game->g.RaceBestLap, best);
+    ASSERT_TRUE(game->g.lastRace.raceTime);
+    EXPECT_EQ(game::lapTimeText(*game->g.lastRace.raceTime), finalClock);
+    EXPECT_EQ(game->g.lastRace.bestLap, best);
 }
 
 TEST_F(RaceSceneTest, LosingTheWindowFocusPausesTheRace) {
@@ -220,7 +239,7 @@ TEST_F(RaceSceneTest, AStoredBestLapIsReplacedOnlyByAFasterOne) {
     for (int i = 0; i < 30 * 240 && scenes->currentName() == "game"; ++i) rt->step();
     ASSERT_EQ(scenes->currentName(), "ad");
     EXPECT_EQ(scores->number("BestLap1"), 1.5);
-    EXPECT_EQ(game->g.NewBestLap, false);
+    EXPECT_EQ(game->g.lastRace.newBestLap, false);
 }
 
 TEST_F(RaceSceneTest, PositionReadOutAlwaysMatchesThePlayersRowInTheStandings) {
@@ -275,7 +294,7 @@ TEST_F(RaceSceneTest, AChampionshipCarHoldingThePlayersNewNumberTakesThePlayersO
                           {"changed to a number no car holds", 60, 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        game->g.GameType = "Champ";
+        game->g.mode = game::GameMode::Champ;
         scores->store("ChampCarType", std::string("b"));
         scores->store("ChampCar", 5.0);
         scores->store("ChampTrack", 1.0);

@@ -36,7 +36,7 @@ TEST_F(RaceWorldArt, EveryShownCarCastsAShadowThatFollowsIt) {
     scores->store("NoOppSingle", 3.0);
     for (const std::string sceneName : {"game", "game2"}) {
         SCOPED_TRACE(sceneName);
-        game->g.CreateRace = true;  // the online race records alone: its other car is hidden
+        game->g.online.createRace = true;  // the online race records alone: its other car is hidden
         scenes->gotoScene(sceneName);
         auto& scene = dynamic_cast<racing::RaceScene&>(*scenes->current());
         run(30 * 12);

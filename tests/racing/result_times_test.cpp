@@ -19,7 +19,7 @@ protected:
         scores->store("ChampHeats", std::string("1,2,3,4,5,6,7,8,9,10,11,12"));
         for (int id = 1; id <= 12; ++id) scores->store("ChampPoints" + std::to_string(id), 0.0);
         scores->store("singleresult", result);
-        game->g.GameType = "Champ";
+        game->g.mode = game::GameMode::Champ;
     }
 };
 
@@ -45,10 +45,10 @@ TEST_F(ResultTimes, EveryResultScreenShowsTheRaceTimeAndBestLap) {
     for (const auto& screen : screens) {
         for (const auto& race : races) {
             SCOPED_TRACE(screen.scene);
-            game->g.GameType = "Single";
+            game->g.mode = game::GameMode::Single;
             screen.prepare();
-            game->g.RaceTime = race.raceTime;
-            game->g.RaceBestLap = race.bestLap;
+            game->g.lastRace.raceTime = race.raceTime;
+            game->g.lastRace.bestLap = race.bestLap;
             open(screen.scene);
             ASSERT_EQ(scenes->currentName(), screen.scene);
             EXPECT_TRUE(showsText(race.time));

@@ -39,15 +39,10 @@ GhostStart startOf(const game::Game& game) {
     return {track, spot, race::classFromIndex(game.g.CarType).value_or(race::CarClass::Sprint)};
 }
 
-// A race of the recorded car alone, built only for its track and pictures.
-race::RaceSetup pictureSetup(const game::Game& game, const GhostStart& start) {
-    race::RaceSetup setup;
-    setup.track = start.track;
-    setup.classCode = std::string(race::classData(start.carClass).code);
-    setup.carId = game.g.OtherCar.value_or(1);
-    setup.carNumber = game.g.CarNumber.value_or(1);
-    setup.laps = kOnlineLaps;
-    return setup;
+// The recorded car alone, as its pictures show it; a car id out of range shows car 1.
+std::vector<racing::CarLook> recordedCar(const game::Game& game, const GhostStart& start) {
+    const int carId = game.g.OtherCar.value_or(1);
+    return {{start.carClass, race::isValidCarId(carId) ? carId : 1, game.g.CarNumber.value_or(1)}};
 }
 
 std::string watchingText(const std::string& name) {
@@ -72,14 +67,13 @@ WatchRaceScene::WatchRaceScene(game::Game& game, const race::Recording& recordin
     : MenuScreen(game),
       start_(startOf(game)),
       path_(recordedPath(recording, start_)),
-      crossings_(crossingsAlong(path_, start_, kOnlineLaps)),
-      race_(std::make_unique<race::Race>(pictureSetup(game, start_))) {
+      crossings_(crossingsAlong(path_, start_, kOnlineLaps)) {
     if (game_.HideAds) game_.HideAds();
     // Nobody touches the screen while watching: it stays awake, and the race after it too.
     network::setIdleTimer(game_.rt, false);
     const int camera = static_cast<int>(game::wholeSetting(game_.scores, game::settings::Camera));
     zoom_ = racing::cameraZoom(camera).zoom;
-    track_ = std::make_unique<racing::TrackView>(*view_, *race_, camera, game_.rt.random);
+    track_ = std::make_unique<racing::TrackView>(*view_, start_.track, recordedCar(game_, start_), camera, game_.rt.random);
     const std::string name = game_.g.GhostName.value_or("");
     if (!name.empty()) nameTag_.emplace(track_->world(), name);
 
@@ -87,7 +81,7 @@ WatchRaceScene::WatchRaceScene(game::Game& game, const race::Recording& recordin
     auto bar = hud->make<engine::Rect>(480, 32, kBarColor);
     bar->x = 240;
     bar->y = kBarY;
-    map_ = std::make_unique<racing::TrackMap>(*hud, *race_);
+    map_ = std::make_unique<racing::TrackMap>(*hud, start_.track, recordedCar(game_, start_));
     auto who = hud->make<engine::Text>(watchingText(name), 13, kWhite, true);
     who->anchorX = 0;
     if (who->width() > kNameWidth) who->setScale(kNameWidth / who->width());  // clear of the lap

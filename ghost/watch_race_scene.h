@@ -44,7 +44,6 @@ private:
     GhostStart start_;
     std::vector<GhostPose> path_;
     GhostCrossings crossings_;
-    std::unique_ptr<race::Race> race_;  // the track and the car's pictures; it never runs
     std::unique_ptr<racing::TrackView> track_;
     std::unique_ptr<racing::TrackMap> map_;
     std::optional<NameTag> nameTag_;

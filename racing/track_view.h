@@ -10,6 +10,15 @@
 
 namespace racing {
 
+// A car as its pictures show it.
+struct CarLook {
+    race::CarClass carClass = race::CarClass::LateModel;
+    int carId = 1;  // its colours
+    int raceNumber = 1;
+};
+// The cars of a race as their pictures show them, the player's car first.
+std::vector<CarLook> carLooks(const race::Race& race);
+
 // The zoom of the camera group and its offset, by the stored `Camera` (1, 2 or 3).
 struct CameraZoom {
     float zoom;
@@ -35,7 +44,9 @@ CarPose poseBetween(const CarPose& before, const CarPose& after, float blend);
 // cars and the camera part of the way from the tick before.
 class TrackView {
 public:
-    TrackView(engine::Group& parent, const race::Race& race, int camera, engine::Random& random);
+    // The pictures of `track` and of `cars` (the player's car first, at least one), placed by
+    // the first update.
+    TrackView(engine::Group& parent, int track, const std::vector<CarLook>& cars, int camera, engine::Random& random);
 
     void setCamera(int camera);
     // The camera looks ahead of the car in the direction it travels instead of keeping it centred.
@@ -68,7 +79,7 @@ private:
         std::shared_ptr<engine::Image> number;
         std::shared_ptr<engine::Image> shadow;  // under every car, offset away from the light
     };
-    CarPicture addCar(race::CarClass carClass, int carId, int raceNumber);
+    CarPicture addCar(const CarLook& look);
     static void place(CarPicture& car, const CarPose& pose);
     void layRubber(race::Vec2 at, double rotation);
     void puffSmoke(engine::Runtime& rt, engine::Owner owner, race::Vec2 at, double rotation);
@@ -94,7 +105,9 @@ private:
 // The 1:20 track map in the top-left corner with one dot per car.
 class TrackMap {
 public:
-    TrackMap(engine::Group& parent, const race::Race& race);
+    // The map of `track` with a dot for each of `cars` (the player's car first), placed by the
+    // first update.
+    TrackMap(engine::Group& parent, int track, const std::vector<CarLook>& cars);
     void update(const race::Race& race);
     void update(std::vector<race::Vec2> cars);  // the player's car first
     void drawBetweenTicks(float blend);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "race/recording.h"
+
 namespace game {
 
 // Choices handed from scene to scene within one run; never stored. Globals with a start value are
@@ -27,7 +29,7 @@ struct SessionGlobals {
     std::optional<int> SideID;
     int CarType = 1;  // class index of the chosen published race's car
     std::optional<int> CarNumber;
-    std::optional<std::vector<std::string>> OpGame;  // the downloaded recording, as its text values
+    std::optional<race::Recording> OpGame;  // the recording of the race chosen, read when it arrived
     std::optional<double> FinalTime;
     std::optional<std::string> GhostName;  // shown over the recorded car: its player's, or "You"
     bool NewPersonalGhost = false;         // the last online race became its track's personal ghost

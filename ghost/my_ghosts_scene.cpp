@@ -22,7 +22,7 @@ constexpr engine::Color kTimeColor{1, 0.83f, 0.35f, 1};
 
 void chooseMyGhost(game::Game& game, const PersonalGhost& ghost, const std::string& cameFrom) {
     game::SessionGlobals& g = game.g;
-    g.OpGame = game::splitit(race::recordingText(ghost.recording), ',');
+    g.OpGame = ghost.recording;
     g.OtherCar = ghost.carId;
     g.CarType = ghost.carClass;
     g.CarNumber = ghost.carNumber;

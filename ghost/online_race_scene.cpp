@@ -72,7 +72,7 @@ std::optional<race::Recording> challengeRecording(const game::Game& game, std::s
         error = "the race's race number is not 1 to 99";
         return std::nullopt;
     }
-    return race::parseRecording(*g.OpGame, error);
+    return *g.OpGame;
 }
 
 std::unique_ptr<engine::Scene> openOnlineRace(game::Game& game) {

@@ -34,7 +34,7 @@ protected:
     }
     void challenge(const race::Recording& recording, int otherCar, int side) {
         game->g.CreateRace = false;
-        game->g.OpGame = game::splitit(race::recordingText(recording), ',');
+        game->g.OpGame = recording;
         game->g.OtherCar = otherCar;
         game->g.SideID = side;
         game->g.CarType = 3;
@@ -174,11 +174,6 @@ TEST_F(OnlineRaceSceneTest, ABadDownloadedRaceIsRefusedAndChangesNothing) {
     const race::Recording good = ghost_test::recordedRun(1, "", 3).recording;
     const std::pair<const char*, std::function<void(game::SessionGlobals&)>> cases[] = {
         {"nothing downloaded", [](game::SessionGlobals& g) { g.OpGame.reset(); }},
-        {"an empty answer", [](game::SessionGlobals& g) { g.OpGame = std::vector<std::string>{}; }},
-        {"cut short", [](game::SessionGlobals& g) { g.OpGame->resize(g.OpGame->size() / 2); }},
-        {"garbled", [](game::SessionGlobals& g) { (*g.OpGame)[7] = "<html>"; }},
-        {"NaN", [](game::SessionGlobals& g) { (*g.OpGame)[0] = "NaN"; }},
-        {"a huge number", [](game::SessionGlobals& g) { (*g.OpGame)[4] = "1000000000000"; }},
         {"no such car", [](game::SessionGlobals& g) { g.OtherCar = 13; }},
         {"no such race number", [](game::SessionGlobals& g) { g.CarNumber = 0; }},
     };

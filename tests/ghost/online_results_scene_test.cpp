@@ -161,7 +161,7 @@ TEST_F(OnlineResultsTest, OffersToRaceARunThatJustBecameThePersonalGhost) {
     EXPECT_EQ(game->g.CreateRace, false);
     EXPECT_EQ(game->g.OtherCar, 5);
     EXPECT_EQ(game->g.SideID, 1);
-    EXPECT_EQ(game->g.OpGame, game::splitit(race::publishableRun(4, 2, 1).recording, ','));
+    EXPECT_EQ(game->g.OpGame, race::parseRecordingText(race::publishableRun(4, 2, 1).recording, error));
 }
 
 TEST_F(OnlineResultsTest, AVideoRewardIsPaidOnceAndBackKeepsEverything) {

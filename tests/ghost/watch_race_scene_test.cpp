@@ -21,7 +21,7 @@ class WatchRaceTest : public GameFixture {
 protected:
     ghost::WatchRaceScene* watch(const race::Recording& recording) {
         scores->store("TrackID", 2.0);
-        game->g.OpGame = game::splitit(race::recordingText(recording), ',');
+        game->g.OpGame = recording;
         game->g.OtherCar = 9;
         game->g.CarType = 3;
         game->g.CarNumber = 42;
@@ -95,7 +95,7 @@ TEST_F(WatchRaceTest, BackLeadsToWhereTheRaceWasChosenAndADamagedRaceIsRefused) 
     EXPECT_EQ(scenes->currentName(), "searchrace");
     EXPECT_TRUE(network::idleTimerOn());
 
-    game->g.OpGame = std::vector<std::string>{"1", "<html>", "2", "/"};
+    game->g.OpGame.reset();
     scenes->gotoScene("watchrace");
     EXPECT_EQ(scenes->currentName(), "multi");
     EXPECT_EQ(engine::shownAlertTitle(*rt), "Race Error");

@@ -298,19 +298,15 @@ TEST_F(RaceLists, AFoundRaceStoresItsOwnTrackAndBackLeavesNoField) {
     EXPECT_TRUE(fieldsOnStage().empty());
 }
 
-// The values of a recording's text split at every comma, the end marker last.
-std::vector<std::string> valuesOf(const std::string& text) {
-    std::vector<std::string> values;
-    for (size_t from = 0, comma; from < text.size(); from = comma + 1) {
-        comma = std::min(text.find(',', from), text.size());
-        values.push_back(text.substr(from, comma - from));
-    }
-    return values;
+// A recording's text read as the file is read.
+race::Recording recordingOf(const std::string& text) {
+    std::string error;
+    return race::parseRecordingText(text, error).value();
 }
 
-TEST_F(RaceLists, TheDownloadKeepsTheRecordingAsItsValues) {
+TEST_F(RaceLists, TheDownloadKeepsTheRecordingRead) {
     const race::PublishableRun& real = race::publishableRun(5, 1, 1);
-    const std::vector<std::string> values = valuesOf(real.recording);
+    const race::Recording read = recordingOf(real.recording);
     for (const std::string& answer : {real.recording, "," + real.recording}) {
         SCOPED_TRACE(answer.substr(0, 20));
         scores->store("TrackID", 5);
@@ -322,14 +318,15 @@ TEST_F(RaceLists, TheDownloadKeepsTheRecordingAsItsValues) {
         open("download");
         ASSERT_TRUE(reach("multiracesettings"));
         EXPECT_EQ(lastRequest("download.php"), "12");
-        EXPECT_EQ(game->g.OpGame, values);
+        EXPECT_EQ(game->g.OpGame, read);
         EXPECT_EQ(game->g.CreateRace, false);
         EXPECT_TRUE(picture("images/butstartrace.png"));
     }
 }
 
-// A recording that could not have driven ten laps of the chosen race is refused before the race
-// settings can sell an upgrade: the lobby with "Race Error", nothing spent, the last download kept.
+// A recording that cannot be read, or could not have driven ten laps of the chosen race, is
+// refused before the race settings can sell an upgrade: the lobby with "Race Error", nothing
+// spent, the last download kept.
 TEST_F(RaceLists, ARefusedDownloadCostsNothingAndKeepsTheLastRecording) {
     const race::PublishableRun& real = race::publishableRun(5, 1, 1);
     struct Case {
@@ -337,9 +334,19 @@ TEST_F(RaceLists, ARefusedDownloadCostsNothingAndKeepsTheLastRecording) {
         std::string answer;
         int track, side, carType;
     };
+    // The real run with the value at `index` (from 0) replaced by `value`.
+    auto spoilt = [&real](std::size_t index, const std::string& value) {
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < index; ++i) from = real.recording.find(',', from) + 1;
+        return real.recording.substr(0, from) + value + real.recording.substr(real.recording.find(',', from));
+    };
     const std::vector<Case> cases = {
         {"five values and no race", "5,0,-90,3,/", 5, 1, 1},
         {"an empty answer", "", 5, 1, 1},
+        {"cut short", real.recording.substr(0, real.recording.size() / 2), 5, 1, 1},
+        {"garbled", spoilt(7, "<html>"), 5, 1, 1},
+        {"NaN", spoilt(0, "NaN"), 5, 1, 1},
+        {"a huge number", spoilt(4, "1000000000000"), 5, 1, 1},
         {"a real run listed on another track", real.recording, 4, 1, 1},
         {"a real run listed from the other side", real.recording, 5, 2, 1},
     };
@@ -349,7 +356,7 @@ TEST_F(RaceLists, ARefusedDownloadCostsNothingAndKeepsTheLastRecording) {
         scores->store("TrackID", c.track);
         game->g.SideID = c.side;
         game->g.CarType = c.carType;
-        game->g.OpGame = std::vector<std::string>{"kept"};
+        game->g.OpGame = race::Recording{{{1, 2, 3}}};
         game->g.DownloadRace = "12";
         game->g.CreateRace = true;
         service.answer("download.php", c.answer);
@@ -357,7 +364,7 @@ TEST_F(RaceLists, ARefusedDownloadCostsNothingAndKeepsTheLastRecording) {
         ASSERT_TRUE(reach("multi"));
         EXPECT_EQ(alertTitle(), "Race Error");
         answerAlert(1);
-        EXPECT_EQ(game->g.OpGame, std::vector<std::string>{"kept"});
+        EXPECT_EQ(game->g.OpGame, (race::Recording{{{1, 2, 3}}}));
         EXPECT_EQ(game->g.CreateRace, true);
         EXPECT_EQ(reopened()->number("Coins"), 10000);
     }
@@ -379,7 +386,7 @@ TEST_F(RaceLists, ADownloadedRaceCanBeWatchedBeforeItIsRaced) {
     ASSERT_TRUE(reach("multiracesettings"));
     tapOn("images/butwatch.png");
     ASSERT_TRUE(reach("watchrace"));
-    EXPECT_EQ(game->g.OpGame, valuesOf(real.recording));
+    EXPECT_EQ(game->g.OpGame, recordingOf(real.recording));
     tapOn("images/butraceit.png");
     ASSERT_TRUE(reach("multiracesettings"));
     tapOn("images/butwatch.png");

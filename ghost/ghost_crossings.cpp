@@ -41,7 +41,7 @@ std::vector<LineShape> lineShapes(int track) {
     return lines;
 }
 
-b2Transform carPlace(const GhostPose& pose) {
+b2Transform carPlace(const race::Pose& pose) {
     b2Transform place;
     place.Set(race::toMetres(pose.at), static_cast<float>(race::toRadians(pose.heading)));
     return place;
@@ -60,9 +60,9 @@ std::optional<int> GhostCrossings::tickAt(int lap, int line) const {
     return tickOf((lap - 1) * race::kLineCount + 1 + line);
 }
 
-std::vector<GhostPose> recordedPath(const race::Recording& recording, const GhostStart& start) {
+std::vector<race::Pose> recordedPath(const race::Recording& recording, const GhostStart& start) {
     race::Replay replay(recording, race::TrackWorld::onlineSpot(start.track, start.spot), race::kOnlineStartHeading);
-    std::vector<GhostPose> path;
+    std::vector<race::Pose> path;
     path.reserve(static_cast<std::size_t>(race::kOneTickSamples) +
                  (recording.samples.size() > race::kOneTickSamples
                       ? (recording.samples.size() - race::kOneTickSamples) * race::kTicksPerLateSample
@@ -74,16 +74,16 @@ std::vector<GhostPose> recordedPath(const race::Recording& recording, const Ghos
     return path;
 }
 
-GhostCrossings crossingsAlong(const std::vector<GhostPose>& path, const GhostStart& start, int laps) {
+GhostCrossings crossingsAlong(const std::vector<race::Pose>& path, const GhostStart& start, int laps) {
     const std::vector<LineShape> lines = lineShapes(start.track);
     const b2PolygonShape car = carShape(start.carClass);
     const std::size_t wanted = static_cast<std::size_t>(laps) * race::kLineCount + 1;
 
-    auto touching = [&](const GhostPose& pose, const LineShape& line) {
+    auto touching = [&](const race::Pose& pose, const LineShape& line) {
         return b2TestOverlap(&car, 0, &line.shape, 0, carPlace(pose), line.place);
     };
     std::vector<bool> before;
-    const GhostPose onTheGrid{race::TrackWorld::onlineSpot(start.track, start.spot), race::kOnlineStartHeading};
+    const race::Pose onTheGrid{race::TrackWorld::onlineSpot(start.track, start.spot), race::kOnlineStartHeading};
     for (const LineShape& line : lines) before.push_back(touching(onTheGrid, line));
 
     race::LapState lap;

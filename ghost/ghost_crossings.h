@@ -24,12 +24,6 @@ struct GhostStart {
     race::CarClass carClass = race::CarClass::Sprint;
 };
 
-// One tick of the recorded car's path.
-struct GhostPose {
-    race::Vec2 at;
-    double heading = 0;
-};
-
 // The racing ticks (the first tick after the start is 1, paused ticks left out) on which the
 // recorded car crossed the lines in sequence: the first crossing of the start/finish line, which
 // begins lap 1, then checkpoints 1 to 7, the start/finish line again, and so on up to the finish.
@@ -46,10 +40,10 @@ struct GhostCrossings {
 
 // The recorded car's place on every racing tick: index k is tick k + 1. It ends where the samples
 // run out.
-std::vector<GhostPose> recordedPath(const race::Recording& recording, const GhostStart& start);
+std::vector<race::Pose> recordedPath(const race::Recording& recording, const GhostStart& start);
 
 // The crossings of a path of that car over `laps` laps on the start's track.
-GhostCrossings crossingsAlong(const std::vector<GhostPose>& path, const GhostStart& start, int laps);
+GhostCrossings crossingsAlong(const std::vector<race::Pose>& path, const GhostStart& start, int laps);
 
 // Both in one: what the live gap of a challenge needs.
 GhostCrossings ghostCrossings(const race::Recording& recording, const GhostStart& start, int laps);

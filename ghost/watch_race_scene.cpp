@@ -136,7 +136,7 @@ double WatchRaceScene::speed() const { return paused_ ? 0 : kSpeeds[speed_].fact
 
 void WatchRaceScene::tick() {
     watched_ = std::min(watched_ + speed(), static_cast<double>(path_.size()));
-    const racing::CarPose pose = poseAt(watched_);
+    const race::Pose pose = poseAt(watched_);
     track_->update({pose});
     map_->update({pose.at});
     if (nameTag_) nameTag_->follow(pose.at, zoom_, 1);
@@ -158,11 +158,11 @@ void WatchRaceScene::togglePause() {
 
 // Between two ticks of the recording the car is shown part of the way, as the race draws it
 // between its ticks, so that half speed glides instead of stepping.
-racing::CarPose WatchRaceScene::poseAt(double ticks) const {
-    auto onTick = [this](std::size_t tick) -> racing::CarPose {
+race::Pose WatchRaceScene::poseAt(double ticks) const {
+    auto onTick = [this](std::size_t tick) -> race::Pose {
         if (tick == 0 || path_.empty())
             return {race::TrackWorld::onlineSpot(start_.track, start_.spot), race::kOnlineStartHeading};
-        const GhostPose& pose = path_[std::min(tick, path_.size()) - 1];
+        const race::Pose& pose = path_[std::min(tick, path_.size()) - 1];
         return {pose.at, pose.heading};
     };
     const double whole = std::floor(ticks);

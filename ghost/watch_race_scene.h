@@ -31,18 +31,18 @@ public:
     bool paused() const { return paused_; }
     double speed() const;
     // Where the recorded car is shown after the last tick.
-    racing::CarPose carPose() const { return poseAt(watched_); }
+    race::Pose carPose() const { return poseAt(watched_); }
 
 private:
     void tick();
     void chooseSpeed(std::size_t index);
     void togglePause();
     void showReadouts();
-    racing::CarPose poseAt(double ticks) const;
+    race::Pose poseAt(double ticks) const;
     int lapsBegun(int tick) const;
 
     GhostStart start_;
-    std::vector<GhostPose> path_;
+    std::vector<race::Pose> path_;
     GhostCrossings crossings_;
     std::unique_ptr<racing::TrackView> track_;
     std::unique_ptr<racing::TrackMap> map_;

@@ -28,11 +28,11 @@ constexpr double kLeadEase = 0.06;
 
 }  // namespace
 
-CarPose poseBetween(const CarPose& before, const CarPose& after, float blend) {
-    double turn = std::fmod(after.rotation - before.rotation, 360.0);
+race::Pose poseBetween(const race::Pose& before, const race::Pose& after, float blend) {
+    double turn = std::fmod(after.heading - before.heading, 360.0);
     if (turn > 180) turn -= 360;
     if (turn < -180) turn += 360;
-    return {before.at + (after.at - before.at) * blend, before.rotation + turn * blend};
+    return {before.at + (after.at - before.at) * blend, before.heading + turn * blend};
 }
 
 CameraZoom cameraZoom(int camera) {
@@ -127,16 +127,16 @@ TrackView::CarPicture TrackView::addCar(const CarLook& look) {
     return car;
 }
 
-void TrackView::place(CarPicture& car, const CarPose& pose) {
+void TrackView::place(CarPicture& car, const race::Pose& pose) {
     for (engine::DisplayObject* part : {static_cast<engine::DisplayObject*>(car.body.get()),
                                         static_cast<engine::DisplayObject*>(car.number.get())}) {
         part->x = static_cast<float>(pose.at.x);
         part->y = static_cast<float>(pose.at.y);
-        part->rotation = static_cast<float>(pose.rotation);
+        part->rotation = static_cast<float>(pose.heading);
     }
     car.shadow->x = static_cast<float>(pose.at.x) + kShadowDx;
     car.shadow->y = static_cast<float>(pose.at.y) + kShadowDy;
-    car.shadow->rotation = static_cast<float>(pose.rotation);
+    car.shadow->rotation = static_cast<float>(pose.heading);
 }
 
 void TrackView::setCamera(int camera) {
@@ -148,13 +148,13 @@ void TrackView::setCamera(int camera) {
 
 void TrackView::update(const race::Race& race) {
     const race::PlayerCar& player = race.player();
-    std::vector<CarPose> now{{player.position(), player.rotation()}};
+    std::vector<race::Pose> now{{player.position(), player.rotation()}};
     for (const auto& car : race.computers()) now.push_back({car->position(), car->rotation()});
     update(std::move(now));
     player_.body->setSequence(std::string(frameName(player.frame())));
 }
 
-void TrackView::update(std::vector<CarPose> cars) {
+void TrackView::update(std::vector<race::Pose> cars) {
     before_ = after_.size() == cars.size() ? after_ : cars;
     after_ = std::move(cars);
     leadBefore_ = leadAfter_;
@@ -169,14 +169,14 @@ void TrackView::update(std::vector<CarPose> cars) {
 }
 
 void TrackView::drawBetweenTicks(float blend) {
-    std::vector<CarPose> poses;
+    std::vector<race::Pose> poses;
     for (size_t i = 0; i < after_.size(); ++i) poses.push_back(poseBetween(before_[i], after_[i], blend));
     show(poses, leadBefore_ + (leadAfter_ - leadBefore_) * blend);
 }
 
 // The world moves so that the player's car (or the point the camera leads it by) stays in the
 // middle of the content area.
-void TrackView::show(const std::vector<CarPose>& poses, race::Vec2 lead) {
+void TrackView::show(const std::vector<race::Pose>& poses, race::Vec2 lead) {
     world_->x = static_cast<float>(240 - (poses[0].at.x + lead.x));
     world_->y = static_cast<float>(160 - (poses[0].at.y + lead.y));
     place(player_, poses[0]);

@@ -63,9 +63,9 @@ TEST_F(WatchRaceTest, TheRecordedCarFollowsItsRecordingAtTheChosenSpeed) {
         ASSERT_DOUBLE_EQ(scene->watchedTicks(), step.watched);
     }
     EXPECT_FALSE(scene->paused());
-    const racing::CarPose between = racing::poseBetween({path[134].at, path[134].heading}, {path[135].at, path[135].heading}, 0.5f);
+    const race::Pose between = racing::poseBetween({path[134].at, path[134].heading}, {path[135].at, path[135].heading}, 0.5f);
     EXPECT_EQ(scene->carPose().at, between.at);
-    EXPECT_DOUBLE_EQ(scene->carPose().rotation, between.rotation);
+    EXPECT_DOUBLE_EQ(scene->carPose().heading, between.heading);
 
     rt->key({"p", true});
     run(10);

@@ -4,8 +4,7 @@
 // it can show the player ahead at a checkpoint the recorded car has not reached yet.
 //
 // The crossings follow the race's own rules to the tick: the car is moved along its path exactly
-// as the replay moves it, a line counts on the tick on which the car's body starts to overlap it
-// (as the physics world reports a sensor contact), and only the line that is due counts. The
+// as the replay moves it, and its crossings are those the race would count (race::crossingTicks). The
 // recording check's path has one point a sample and so knows a later crossing only to within
 // three ticks; the gap wants the very tick on which the race will count it. Plain C++, no display.
 

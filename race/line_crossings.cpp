@@ -9,6 +9,8 @@ namespace race {
 
 namespace {
 
+// The shapes and places the physics world gives a car body and a line sensor, built the same way
+// (the same float conversions), so that an overlap here is an overlap there.
 b2PolygonShape carShape(CarClass carClass) {
     const CarClassData& data = classData(carClass);
     b2Vec2 vertices[4];

@@ -65,12 +65,10 @@ struct Outcome {
 };
 
 // Holding the touch controls: the touch rule itself, started when the hold starts, ended when it ends.
-void holdTouches(race::Race& r, int now, int wanted) {
-    if (wanted == now) return;
-    if (now > 0) r.steerRightEnd();
-    if (now < 0) r.steerLeftEnd();
-    if (wanted > 0) r.steerRightStart();
-    if (wanted < 0) r.steerLeftStart();
+void holdTouches(race::Race& r, int wanted) {
+    race::PlayerInput input = r.player().input();
+    input.steer = wanted;
+    r.control(input);
 }
 
 Outcome drive(const Options& o, int track, Way way) {
@@ -102,7 +100,7 @@ Outcome drive(const Options& o, int track, Way way) {
             else if (held != 0 && heldFor < o.shortestHoldTicks) press = held;
             heldFor = press == held ? heldFor + 1 : 1;
             if (way == Way::HoldingKeys) r.holdSteerKeys(press);
-            else holdTouches(r, held, press);
+            else holdTouches(r, press);
             held = press;
         }
         r.tick();

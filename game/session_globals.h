@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "race/car_classes.h"
+#include "race/recording.h"
 
 namespace game {
 
@@ -22,8 +23,7 @@ struct ChosenChallenge {
     std::optional<int> carNumber;       // the recorded car's race number
     std::optional<std::string> ghostName;  // shown over the recorded car: its player's, or "You"
     bool ownGhost = false;  // the recorded car is the player's own personal ghost, whatever its name
-    // The downloaded recording as its text values, parsed when the race starts.
-    std::optional<std::vector<std::string>> recordingValues;
+    std::optional<race::Recording> recording;  // the recorded race, read and checked when it arrived
     std::optional<std::string> backScene;  // where the online race settings lead back to
 };
 

@@ -13,12 +13,12 @@ namespace {
 
 constexpr double kRequestDelayMs = 1000;
 
-// The downloaded recording checked against the race chosen: one that could not drive its car
-// round ten laps of that track is refused here, before the race settings can sell an upgrade.
-race::RecordingVerdict checkDownload(const game::Game& game, const std::vector<std::string>& values) {
-    std::string error;
-    const auto recording = race::parseRecording(values, error);
-    if (!recording) return {race::RecordingFault::Unreadable, error};
+// The downloaded recording read and checked against the race chosen: one that could not drive
+// its car round ten laps of that track is refused here, before the race settings can sell an
+// upgrade.
+race::RecordingVerdict checkDownload(const game::Game& game, const std::optional<race::Recording>& recording,
+                                     const std::string& unreadable) {
+    if (!recording) return {race::RecordingFault::Unreadable, unreadable};
     const int track = game::wholeSetting(game.scores, game::settings::TrackID);
     const game::ChosenChallenge& chosen = game.g.challenge;
     return race::checkRecording(
@@ -36,28 +36,30 @@ DownloadScene::DownloadScene(game::Game& game) : OnlineScreen(game) {
 
     // The idle timer stays off: the online race that follows wants the screen awake too.
     network::setIdleTimer(game_.rt, false);
-    using Recording = std::vector<std::string>;
-    auto reply = guarded<Recording>([this](const network::Outcome<Recording>& outcome) {
+    using Values = std::vector<std::string>;
+    auto reply = guarded<Values>([this](const network::Outcome<Values>& outcome) {
         if (!outcome.ok()) {
             network::setIdleTimer(game_.rt, true);  // no race follows
             networkError("Error trying to download the race. Ensure you have a active data connection and try again.");
             return leave("multi");
         }
-        const race::RecordingVerdict verdict = checkDownload(game_, *outcome.value);
+        std::string unreadable;
+        std::optional<race::Recording> recording = race::parseRecording(*outcome.value, unreadable);
+        const race::RecordingVerdict verdict = checkDownload(game_, recording, unreadable);
         if (!verdict.accepted()) {
             network::setIdleTimer(game_.rt, true);  // no race follows
             game_.rt.trace("recording refused: " + verdict.reason);
             engine::showAlert(game_.rt, kRaceErrorTitle, kRaceErrorMessage, {"OK"});
             return leave("multi");
         }
-        leave("multiracesettings", [this, &outcome] {
-            game_.g.challenge.recordingValues = *outcome.value;
+        leave("multiracesettings", [this, &outcome, &recording] {
+            game_.g.challenge.recording = std::move(recording);
             game_.g.online.createRace = false;
             game_.rt.trace("recording downloaded " + std::to_string(outcome.value->size()) + " values");
         });
     });
     after(kRequestDelayMs, [this, reply] {
-        if (!game_.g.challenge.raceId) return reply(network::Outcome<Recording>{std::nullopt, "no race was chosen"});
+        if (!game_.g.challenge.raceId) return reply(network::Outcome<Values>{std::nullopt, "no race was chosen"});
         cancelOnLeave(service().download(*game_.g.challenge.raceId, reply));
     });
 }

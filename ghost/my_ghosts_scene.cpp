@@ -31,7 +31,7 @@ void chooseMyGhost(game::Game& game, const PersonalGhost& ghost, const std::stri
     chosen.carNumber = ghost.carNumber;
     chosen.ghostName = kOwnGhostName;
     chosen.ownGhost = true;
-    chosen.recordingValues = game::splitit(race::recordingText(ghost.recording), ',');
+    chosen.recording = ghost.recording;
     chosen.backScene = cameFrom;
     game.g.challenge = std::move(chosen);
     game.g.online.createRace = false;

@@ -63,7 +63,7 @@ std::unique_ptr<engine::Scene> refusedRaceScene(game::Game& game) { return std::
 
 std::optional<race::Recording> challengeRecording(const game::Game& game, std::string& error) {
     const game::SessionGlobals& g = game.g;
-    if (!g.challenge.recordingValues) {
+    if (!g.challenge.recording) {
         error = "no race has been downloaded";
         return std::nullopt;
     }
@@ -75,7 +75,7 @@ std::optional<race::Recording> challengeRecording(const game::Game& game, std::s
         error = "the race's race number is not 1 to 99";
         return std::nullopt;
     }
-    return race::parseRecording(*g.challenge.recordingValues, error);
+    return *g.challenge.recording;
 }
 
 std::unique_ptr<engine::Scene> openOnlineRace(game::Game& game) {

@@ -25,7 +25,7 @@ constexpr const char* kRaceErrorMessage = "This race cannot be raced: its record
 // That alert over the online lobby, for a downloaded race that cannot be raced or watched.
 std::unique_ptr<engine::Scene> refusedRaceScene(game::Game& game);
 
-// The recording of the downloaded race in `challenge.recordingValues`, checked together with the car
+// The recording of the downloaded race in `challenge.recording`, checked together with the car
 // it drives (car id 1 to 12, race number 1 to 99); nothing, with `error` saying why.
 std::optional<race::Recording> challengeRecording(const game::Game& game, std::string& error);
 

@@ -38,15 +38,10 @@ GhostStart startOf(const game::Game& game) {
     return {track, spot, game.g.challenge.carClass};
 }
 
-// A race of the recorded car alone, built only for its track and pictures.
-race::RaceSetup pictureSetup(const game::Game& game, const GhostStart& start) {
-    race::RaceSetup setup;
-    setup.track = start.track;
-    setup.classCode = std::string(race::classData(start.carClass).code);
-    setup.carId = game.g.challenge.carId.value_or(1);
-    setup.carNumber = game.g.challenge.carNumber.value_or(1);
-    setup.laps = race::kOnlineLaps;
-    return setup;
+// The recorded car alone, as its pictures show it; a car id out of range shows car 1.
+std::vector<racing::CarLook> recordedCar(const game::Game& game, const GhostStart& start) {
+    const int carId = game.g.challenge.carId.value_or(1);
+    return {{start.carClass, race::isValidCarId(carId) ? carId : 1, game.g.challenge.carNumber.value_or(1)}};
 }
 
 std::string watchingText(const std::string& name, bool ownGhost) {
@@ -71,14 +66,13 @@ WatchRaceScene::WatchRaceScene(game::Game& game, const race::Recording& recordin
     : MenuScreen(game),
       start_(startOf(game)),
       path_(recordedPath(recording, start_)),
-      crossings_(crossingsAlong(path_, start_, race::kOnlineLaps)),
-      race_(std::make_unique<race::Race>(pictureSetup(game, start_))) {
+      crossings_(crossingsAlong(path_, start_, race::kOnlineLaps)) {
     if (game_.HideAds) game_.HideAds();
     // Nobody touches the screen while watching: it stays awake, and the race after it too.
     network::setIdleTimer(game_.rt, false);
     const int camera = static_cast<int>(game::wholeSetting(game_.scores, game::settings::Camera));
     zoom_ = racing::cameraZoom(camera).zoom;
-    track_ = std::make_unique<racing::TrackView>(*view_, *race_, camera, game_.rt.random);
+    track_ = std::make_unique<racing::TrackView>(*view_, start_.track, recordedCar(game_, start_), camera, game_.rt.random);
     const std::string name = game_.g.challenge.ghostName.value_or("");
     if (!name.empty()) nameTag_.emplace(track_->world(), name);
 
@@ -86,7 +80,7 @@ WatchRaceScene::WatchRaceScene(game::Game& game, const race::Recording& recordin
     auto bar = hud->make<engine::Rect>(480, 32, kBarColor);
     bar->x = 240;
     bar->y = kBarY;
-    map_ = std::make_unique<racing::TrackMap>(*hud, *race_);
+    map_ = std::make_unique<racing::TrackMap>(*hud, start_.track, recordedCar(game_, start_));
     auto who = hud->make<engine::Text>(watchingText(name, game_.g.challenge.ownGhost), 13, kWhite, true);
     who->anchorX = 0;
     if (who->width() > kNameWidth) who->setScale(kNameWidth / who->width());  // clear of the lap
@@ -141,7 +135,7 @@ double WatchRaceScene::speed() const { return paused_ ? 0 : kSpeeds[speed_].fact
 
 void WatchRaceScene::tick() {
     watched_ = std::min(watched_ + speed(), static_cast<double>(path_.size()));
-    const racing::CarPose pose = poseAt(watched_);
+    const race::Pose pose = poseAt(watched_);
     track_->update({pose});
     map_->update({pose.at});
     if (nameTag_) nameTag_->follow(pose.at, zoom_, 1);
@@ -163,11 +157,11 @@ void WatchRaceScene::togglePause() {
 
 // Between two ticks of the recording the car is shown part of the way, as the race draws it
 // between its ticks, so that half speed glides instead of stepping.
-racing::CarPose WatchRaceScene::poseAt(double ticks) const {
-    auto onTick = [this](std::size_t tick) -> racing::CarPose {
+race::Pose WatchRaceScene::poseAt(double ticks) const {
+    auto onTick = [this](std::size_t tick) -> race::Pose {
         if (tick == 0 || path_.empty())
             return {race::TrackWorld::onlineSpot(start_.track, start_.spot), race::kOnlineStartHeading};
-        const GhostPose& pose = path_[std::min(tick, path_.size()) - 1];
+        const race::Pose& pose = path_[std::min(tick, path_.size()) - 1];
         return {pose.at, pose.heading};
     };
     const double whole = std::floor(ticks);

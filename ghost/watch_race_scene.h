@@ -31,20 +31,19 @@ public:
     bool paused() const { return paused_; }
     double speed() const;
     // Where the recorded car is shown after the last tick.
-    racing::CarPose carPose() const { return poseAt(watched_); }
+    race::Pose carPose() const { return poseAt(watched_); }
 
 private:
     void tick();
     void chooseSpeed(std::size_t index);
     void togglePause();
     void showReadouts();
-    racing::CarPose poseAt(double ticks) const;
+    race::Pose poseAt(double ticks) const;
     int lapsBegun(int tick) const;
 
     GhostStart start_;
-    std::vector<GhostPose> path_;
+    std::vector<race::Pose> path_;
     GhostCrossings crossings_;
-    std::unique_ptr<race::Race> race_;  // the track and the car's pictures; it never runs
     std::unique_ptr<racing::TrackView> track_;
     std::unique_ptr<racing::TrackMap> map_;
     std::optional<NameTag> nameTag_;

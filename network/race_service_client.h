@@ -57,7 +57,7 @@ public:
                                    ListOrder order = ListOrder::Newest);
     engine::HttpRequestId searchRaces(const std::string& typedName, int64_t page, SearchForm form, Reply<RaceList> done,
                                       ListOrder order = ListOrder::Newest);
-    // The recording split at every "," (as `splitit` does): the values of `OpGame`.
+    // The recording split at every "," (as `splitit` does), to be read with race::parseRecording.
     // `raceId` as the race list gave it.
     engine::HttpRequestId download(const std::string& raceId, Reply<std::vector<std::string>> done);
     // Any answer is a publication.

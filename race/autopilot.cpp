@@ -163,7 +163,7 @@ Vec2 Autopilot::headingToFollow(const PlayerCar& car, Vec2 velocity, std::size_t
     return tangent * std::sqrt(1 - sideways * sideways) + towardsInfield * sideways;
 }
 
-AutopilotInput Autopilot::decide(const PlayerCar& car) {
+PlayerInput Autopilot::decide(const PlayerCar& car) {
     if (!speedsPlanned_) planSpeeds(car);
     const Vec2 p = car.position();
     const Vec2 v = car.velocity() / kTicksPerSecond;  // points per tick

@@ -8,20 +8,16 @@
 #include <vector>
 
 #include "race/player_car.h"
+#include "race/player_input.h"
 #include "race/track_lane.h"
 
 namespace race {
-
-struct AutopilotInput {
-    int steer = 0;     // +1 right, -1 left, 0 neither
-    int throttle = 1;  // 1 accelerate, 0 neither, -1 brake
-};
 
 class Autopilot {
 public:
     explicit Autopilot(int track);
 
-    AutopilotInput decide(const PlayerCar& car);
+    PlayerInput decide(const PlayerCar& car);
 
 private:
     struct LinePoint {

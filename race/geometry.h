@@ -19,6 +19,12 @@ struct Vec2 {
     bool operator==(const Vec2&) const = default;
 };
 
+// Where a car stands and which way it points: its rotation in degrees as the car holds it.
+struct Pose {
+    Vec2 at;
+    double heading = 0;
+};
+
 inline double dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 inline double cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 inline double length(Vec2 a) { return std::sqrt(dot(a, a)); }

@@ -2,33 +2,26 @@
 
 namespace race {
 
-namespace {
-
-SteeringTouch startOf(int direction) { return direction > 0 ? SteeringTouch::RightStart : SteeringTouch::LeftStart; }
-SteeringTouch endOf(int direction) { return direction > 0 ? SteeringTouch::RightEnd : SteeringTouch::LeftEnd; }
-
-}  // namespace
-
-std::vector<SteeringTouch> KeySteering::hold(int direction, bool turnRunsOn) {
-    std::vector<SteeringTouch> touches;
-    if (direction == direction_) return touches;
-    if (direction_ != 0) {
-        if (turnRunsOn) touches.push_back(startOf(direction_));
-        touches.push_back(endOf(direction_));
-    }
-    if (direction != 0) touches.push_back(startOf(direction));
+std::optional<PlayerInput> KeySteering::hold(int direction, bool turnRunsOn, PlayerInput now) {
+    if (direction == direction_) return std::nullopt;
+    // A turn that would run on is tapped; a new direction is pressed even where the car already
+    // steers that way (a touch may have turned it).
+    const bool tap = direction_ != 0 && turnRunsOn;
+    now.steer = direction;
+    now.pressed = tap ? direction_ : direction;
     direction_ = direction;
     heldTicks_ = 0;
-    return touches;
+    return now;
 }
 
-std::vector<SteeringTouch> KeySteering::beforeTick() {
-    std::vector<SteeringTouch> touches;
-    if (direction_ == 0) return touches;
-    if (heldTicks_ > 0 && heldTicks_ < kLongHoldTicks && heldTicks_ % kRestartTicks == 0)
-        touches.push_back(startOf(direction_));
+std::optional<PlayerInput> KeySteering::beforeTick(PlayerInput now) {
+    if (direction_ == 0) return std::nullopt;
+    const bool renew = heldTicks_ > 0 && heldTicks_ < kLongHoldTicks && heldTicks_ % kRestartTicks == 0;
     ++heldTicks_;
-    return touches;
+    if (!renew) return std::nullopt;
+    now.steer = direction_;
+    now.pressed = direction_;
+    return now;
 }
 
 }  // namespace race

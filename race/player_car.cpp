@@ -54,34 +54,24 @@ bool PlayerCar::turnRunsOn(int direction) const {
     return (direction > 0 ? rightRate_ : leftRate_) > kRunOutAbove;
 }
 
-void PlayerCar::maybeSkid() {
+void PlayerCar::drive(const PlayerInput& input, bool racing) {
+    throttle_ = input.throttle;
+    if (!racing || lap.RaceOver) return;
+    if (input.pressed != 0) press(input.pressed);
+    if (input.steer == steer_) return;
+    if (input.steer != 0) press(input.steer);
+    else letGo();
+}
+
+// A press starts the turn to its side at the first rate, whatever was steered before.
+void PlayerCar::press(int side) {
+    steer_ = side > 0 ? 1 : -1;
+    frame_ = side > 0 ? SpriteFrame::TurnRight : SpriteFrame::TurnLeft;
+    (side > 0 ? rightRate_ : leftRate_) = kFirstTurnRate;
     if (!onStraight) events_.push_back(makeEvent(RaceEventType::SkidStart));
 }
 
-void PlayerCar::steerRightStart(bool racing) {
-    if (!racing || lap.RaceOver) return;
-    steer_ = 1;
-    frame_ = SpriteFrame::TurnRight;
-    rightRate_ = kFirstTurnRate;
-    maybeSkid();
-}
-
-void PlayerCar::steerRightEnd(bool racing) {
-    if (!racing || lap.RaceOver) return;
-    steer_ = 0;
-    frame_ = SpriteFrame::Driving;
-}
-
-void PlayerCar::steerLeftStart(bool racing) {
-    if (!racing || lap.RaceOver) return;
-    steer_ = -1;
-    frame_ = SpriteFrame::TurnLeft;
-    leftRate_ = kFirstTurnRate;
-    maybeSkid();
-}
-
-void PlayerCar::steerLeftEnd(bool racing) {
-    if (!racing || lap.RaceOver) return;
+void PlayerCar::letGo() {
     steer_ = 0;
     frame_ = SpriteFrame::Driving;
 }

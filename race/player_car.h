@@ -9,6 +9,7 @@
 #include "race/car_body.h"
 #include "race/car_classes.h"
 #include "race/lap_state.h"
+#include "race/player_input.h"
 #include "race/race_events.h"
 
 namespace race {
@@ -39,15 +40,10 @@ class PlayerCar {
 public:
     PlayerCar(TrackWorld& world, const PlayerCarSetup& setup, RaceEvents& events);
 
-    // Touch handlers. Steering acts only while racing and not finished.
-    void steerRightStart(bool racing);
-    void steerRightEnd(bool racing);
-    void steerLeftStart(bool racing);
-    void steerLeftEnd(bool racing);
-    void accelerateStart() { throttle_ = 1; }
-    void accelerateEnd() { throttle_ = 0; }
-    void brakeStart() { throttle_ = -1; }
-    void brakeEnd() { throttle_ = 0; }
+    // Takes what the controls now hold. Steering acts only while racing and not finished; the
+    // throttle always.
+    void drive(const PlayerInput& input, bool racing);
+    PlayerInput input() const { return {steer_, throttle_}; }
 
     void step(const PlayerTick& tick);
     // The car has finished: no more push, steering let go.
@@ -80,7 +76,8 @@ public:
     LapState lap;
 
 private:
-    void maybeSkid();
+    void press(int side);
+    void letGo();
 
     RaceEvents& events_;
     b2Body* body_ = nullptr;

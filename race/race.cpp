@@ -117,41 +117,20 @@ void Race::tickBody() {
     if (!started_ && !online() && ticks_ >= kFormationLimitTicks) startRace();
 }
 
-void Race::steerByAutopilot() {
-    AutopilotInput input = autopilot_->decide(*player_);
-    int held = player_->steer();
-    if (input.steer != held) {
-        if (held > 0) steerRightEnd();
-        if (held < 0) steerLeftEnd();
-        if (input.steer > 0) steerRightStart();
-        if (input.steer < 0) steerLeftStart();
-    }
-    if (input.throttle != player_->throttle()) {
-        if (input.throttle == 1) accelerateStart();
-        else if (input.throttle == -1) brakeStart();
-        else accelerateEnd();
-    }
-}
+void Race::steerByAutopilot() { control(autopilot_->decide(*player_)); }
 
 void Race::holdSteerKeys(int direction) {
     keysHeld_ = direction;
-    if (started_) give(keySteering_.hold(keysHeld_, player_->turnRunsOn(keySteering_.direction())));
+    if (started_) give(keySteering_.hold(keysHeld_, player_->turnRunsOn(keySteering_.direction()), player_->input()));
 }
 
 void Race::steerByKeys() {
-    give(keySteering_.hold(keysHeld_, player_->turnRunsOn(keySteering_.direction())));
-    give(keySteering_.beforeTick());
+    give(keySteering_.hold(keysHeld_, player_->turnRunsOn(keySteering_.direction()), player_->input()));
+    give(keySteering_.beforeTick(player_->input()));
 }
 
-void Race::give(const std::vector<SteeringTouch>& touches) {
-    for (SteeringTouch touch : touches) {
-        switch (touch) {
-            case SteeringTouch::RightStart: steerRightStart(); break;
-            case SteeringTouch::RightEnd: steerRightEnd(); break;
-            case SteeringTouch::LeftStart: steerLeftStart(); break;
-            case SteeringTouch::LeftEnd: steerLeftEnd(); break;
-        }
-    }
+void Race::give(const std::optional<PlayerInput>& input) {
+    if (input) control(*input);
 }
 
 bool Race::togglePause() {

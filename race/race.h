@@ -1,7 +1,7 @@
 #pragma once
 // One race, display-free: the track world, the cars, the rolling start, the clocks, laps and
 // places, the finish and the result record. The scene calls tick() once per frame, forwards
-// the player's touches to the input handlers between ticks, and reads the state and the
+// what the player's controls hold between ticks, and reads the state and the
 // events of the last tick to draw and play.
 
 #include <functional>
@@ -43,20 +43,13 @@ public:
     // records the player's car and replays the recorded car, so that both keep step with the race.
     void onPlayerDriven(std::function<void()> hook) { playerDriven_ = std::move(hook); }
 
-    // The player's controls (touch start and end). Steering is ignored before the start and
-    // after the player's finish.
-    void steerRightStart() { player_->steerRightStart(started_); }
-    void steerRightEnd() { player_->steerRightEnd(started_); }
-    void steerLeftStart() { player_->steerLeftStart(started_); }
-    void steerLeftEnd() { player_->steerLeftEnd(started_); }
+    // What the player's controls hold from now on (see PlayerInput): steering is ignored before
+    // the start and after the player's finish, the throttle is taken always.
+    void control(const PlayerInput& input) { player_->drive(input, started_); }
     // Keys and gamepad buttons: the steering direction they now hold (+1 right, -1 left, 0
-    // neither). Held steering turns the car through the touch controls' starts and ends (see
-    // KeySteering); before the start it waits for the start.
+    // neither). Held steering turns the car as touches can (see KeySteering); before the start
+    // it waits for the start.
     void holdSteerKeys(int direction);
-    void accelerateStart() { player_->accelerateStart(); }
-    void accelerateEnd() { player_->accelerateEnd(); }
-    void brakeStart() { player_->brakeStart(); }
-    void brakeEnd() { player_->brakeEnd(); }
 
     // Pause toggle (pause icon, continue button, back key): acts only while the clock runs and
     // the player has not finished. Pausing keeps every car's velocity and stops it; resuming
@@ -113,7 +106,7 @@ private:
     void startRace();
     void steerByAutopilot();
     void steerByKeys();
-    void give(const std::vector<SteeringTouch>& touches);
+    void give(const std::optional<PlayerInput>& input);
     void addField(PlayerCarSetup car, CarClass carClass);
     void addOnlineCars(PlayerCarSetup car, const OnlineSetup& online);
     void settleOnlineResult();

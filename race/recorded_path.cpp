@@ -96,13 +96,13 @@ Vec2 recordedStartSpot(int track, int startSide) { return TrackWorld::onlineSpot
 std::vector<PathPoint> rebuildPath(const Recording& recording, Vec2 start, double heading) {
     std::vector<PathPoint> path;
     path.reserve(recording.samples.size() + 1);
-    path.push_back({0, start, heading});
+    path.push_back({{start, heading}, 0});
     Vec2 at = start;
     int tick = 0;
     for (const Sample& sample : recording.samples) {
         tick += tick < kOneTickSamples ? 1 : kTicksPerLateSample;
         at = {at.x - sample.dx, at.y - sample.dy};
-        path.push_back({tick, at, sample.heading});
+        path.push_back({{at, sample.heading}, tick});
     }
     return path;
 }

@@ -15,10 +15,8 @@ namespace race {
 
 // Where the car's centre stood and which way it pointed on the racing tick of a sample (the first
 // tick after the start is 1).
-struct PathPoint {
+struct PathPoint : Pose {
     int tick = 0;
-    Vec2 at;
-    double heading = 0;
 };
 
 // Both online cars stand facing the start/finish line before the start.

@@ -30,10 +30,14 @@ struct Sample {
     double dx = 0;
     double dy = 0;
     double heading = 0;
+
+    bool operator==(const Sample&) const = default;
 };
 
 struct Recording {
     std::vector<Sample> samples;
+
+    bool operator==(const Recording&) const = default;
 };
 
 constexpr int kOneTickSamples = 51;
@@ -62,7 +66,7 @@ constexpr double kMaxHeading = 1e7;
 // Reading never trusts a recording: one that is cut short (no end marker as its last value),
 // breaks off inside a sample, holds anything but decimal numbers of sane size, or is larger than
 // the service keeps is refused as a whole, with `error` saying why.
-// `values`: the received recording split at every comma (the session's `OpGame`).
+// `values`: the received recording split at every comma.
 std::optional<Recording> parseRecording(const std::vector<std::string>& values, std::string& error);
 std::optional<Recording> parseRecordingText(std::string_view text, std::string& error);
 std::optional<Recording> loadRecording(const std::filesystem::path& file, std::string& error);

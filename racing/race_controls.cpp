@@ -51,13 +51,22 @@ void RaceControls::touched(int touchId, Control control, bool down) {
     if (down) held_.press(source, control);
     else held_.release(source);
     if (!live_) return;
+    // By the touch rule: a start takes its side even where it is steered already, an end lets go
+    // of steering or the throttle whatever the other control of the pair holds.
+    race::PlayerInput input = race_.player().input();
     switch (control) {
-        case Control::SteerLeft: down ? race_.steerLeftStart() : race_.steerLeftEnd(); break;
-        case Control::SteerRight: down ? race_.steerRightStart() : race_.steerRightEnd(); break;
-        case Control::Accelerate: down ? race_.accelerateStart() : race_.accelerateEnd(); break;
-        case Control::Brake: down ? race_.brakeStart() : race_.brakeEnd(); break;
-        default: break;
+        case Control::SteerLeft:
+        case Control::SteerRight: {
+            const int side = control == Control::SteerRight ? 1 : -1;
+            input.steer = down ? side : 0;
+            input.pressed = down ? side : 0;
+            break;
+        }
+        case Control::Accelerate: input.throttle = down ? 1 : 0; break;
+        case Control::Brake: input.throttle = down ? -1 : 0; break;
+        default: return;
     }
+    race_.control(input);
 }
 
 bool RaceControls::onKey(const engine::KeyEvent& e) {
@@ -97,19 +106,15 @@ void RaceControls::applyHeld() {
 }
 
 void RaceControls::setSteer(int direction) {
-    int now = race_.player().steer();
-    if (direction == now) return;
-    if (now > 0) race_.steerRightEnd();
-    if (now < 0) race_.steerLeftEnd();
-    if (direction > 0) race_.steerRightStart();
-    if (direction < 0) race_.steerLeftStart();
+    race::PlayerInput input = race_.player().input();
+    input.steer = direction;
+    race_.control(input);
 }
 
 void RaceControls::setThrottle(int direction) {
-    if (direction == race_.player().throttle()) return;
-    if (direction > 0) race_.accelerateStart();
-    else if (direction < 0) race_.brakeStart();
-    else race_.accelerateEnd();
+    race::PlayerInput input = race_.player().input();
+    input.throttle = direction;
+    race_.control(input);
 }
 
 void RaceControls::pause() {

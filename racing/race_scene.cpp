@@ -22,13 +22,16 @@ RaceScene::RaceScene(game::Game& game, RaceSettings settings) : GameScene(game),
     settings_.setup.seed = static_cast<uint32_t>(game_.rt.random.between(0, INT_MAX));
     race_ = std::make_unique<race::Race>(settings_.setup);
 
-    track_ = std::make_unique<TrackView>(*view_, *race_, settings_.display.camera, game_.rt.random);
+    track_ = std::make_unique<TrackView>(*view_, race_->track(), carLooks(*race_), settings_.display.camera,
+                                         game_.rt.random);
+    track_->update(*race_);
     track_->setCameraLead(settings_.display.cameraLead);
     auto hud = view_->make<engine::Group>();
     auto mapSide = hud->make<engine::Group>();
     mapSide->x = game_.rt.screen().left;
     mapSide->y = game_.rt.screen().top;
-    map_ = std::make_unique<TrackMap>(*mapSide, *race_);
+    map_ = std::make_unique<TrackMap>(*mapSide, race_->track(), carLooks(*race_));
+    map_->update(*race_);
     hud_ = std::make_unique<RaceHud>(*hud, *race_, game_.rt.screen());
     speed_ = std::make_unique<SpeedReadout>(*hud, *race_);
     hud_->pauseIcon()->onTap = [this](const engine::TapEvent&) {

@@ -28,11 +28,11 @@ constexpr double kLeadEase = 0.06;
 
 }  // namespace
 
-CarPose poseBetween(const CarPose& before, const CarPose& after, float blend) {
-    double turn = std::fmod(after.rotation - before.rotation, 360.0);
+race::Pose poseBetween(const race::Pose& before, const race::Pose& after, float blend) {
+    double turn = std::fmod(after.heading - before.heading, 360.0);
     if (turn > 180) turn -= 360;
     if (turn < -180) turn += 360;
-    return {before.at + (after.at - before.at) * blend, before.rotation + turn * blend};
+    return {before.at + (after.at - before.at) * blend, before.heading + turn * blend};
 }
 
 CameraZoom cameraZoom(int camera) {
@@ -43,10 +43,17 @@ CameraZoom cameraZoom(int camera) {
     }
 }
 
-TrackView::TrackView(engine::Group& parent, const race::Race& race, int camera, engine::Random& random) {
+std::vector<CarLook> carLooks(const race::Race& race) {
+    std::vector<CarLook> cars{{race.player().carClass(), race.player().carId(), race.setup().carNumber}};
+    for (const auto& car : race.computers()) cars.push_back({car->carClass(), car->myColor(), car->raceNumber()});
+    return cars;
+}
+
+TrackView::TrackView(engine::Group& parent, int track, const std::vector<CarLook>& cars, int camera,
+                     engine::Random& random) {
     camera_ = parent.make<engine::Group>();
     world_ = camera_->make<engine::Group>();
-    const std::string folder = trackFolder(race.track());
+    const std::string folder = trackFolder(track);
 
     // Sixteen grass tiles ring the eight track tiles, 498 points from their neighbours' centres
     // so that they overlap by two points and no seam shows.
@@ -69,7 +76,7 @@ TrackView::TrackView(engine::Group& parent, const race::Race& race, int camera, 
 
     auto line = world_->make<engine::Image>("images/startfinish.png", 15, 250);
     line->x = 1000;
-    line->y = race.track() == 6 ? 200 : 225;
+    line->y = track == 6 ? 200 : 225;
     line->alpha = 0.2f;
 
     // Skid marks lie on the asphalt under everything that moves.
@@ -78,7 +85,7 @@ TrackView::TrackView(engine::Group& parent, const race::Race& race, int camera, 
         mark->alpha = 0;
         skids_.push_back(mark);
     }
-    const auto& body = classData(race.player().carClass()).body;
+    const auto& body = classData(cars.front().carClass).body;
     rearWheel_ = {body[0].x + 2, body[2].y - 3};
 
     // The dirt pool: small black clods, reused in turn.
@@ -97,18 +104,15 @@ TrackView::TrackView(engine::Group& parent, const race::Race& race, int camera, 
 
     // Every shadow lies under every car, so a car alongside never has its neighbour's shadow on it.
     shadows_ = world_->make<engine::Group>();
-    race::CarClass carClass = race.player().carClass();
-    player_ = addCar(carClass, race.player().carId(), race.setup().carNumber);
-    for (const auto& car : race.computers())
-        computers_.push_back(addCar(car->carClass(), car->myColor(), car->raceNumber()));
+    player_ = addCar(cars.front());
+    for (std::size_t i = 1; i < cars.size(); ++i) computers_.push_back(addCar(cars[i]));
     setCamera(camera);
-    update(race);
 }
 
-TrackView::CarPicture TrackView::addCar(race::CarClass carClass, int carId, int raceNumber) {
-    const race::CarClassData& data = classData(carClass);
+TrackView::CarPicture TrackView::addCar(const CarLook& look) {
+    const race::CarClassData& data = classData(look.carClass);
     CarPicture car;
-    std::string sheet = "images/car" + std::to_string(carId) + std::string(data.code) + ".png";
+    std::string sheet = "images/car" + std::to_string(look.carId) + std::string(data.code) + ".png";
     car.body = world_->make<engine::Sprite>(engine::SpriteSheet{sheet, 150, 210, 3},
                                             std::vector<engine::SpriteSequence>{{"driving", 1, 1}, {"turnleft", 2, 1}, {"turnright", 3, 1}});
     car.body->setScale(static_cast<float>(data.pictureScale));
@@ -117,22 +121,22 @@ TrackView::CarPicture TrackView::addCar(race::CarClass carClass, int carId, int 
     car.shadow->setScale(static_cast<float>(data.pictureScale));
     car.shadow->alpha = kShadowAlpha;
     car.number = world_->make<engine::Image>(
-        "images/numbers/" + std::string(data.numberFolder) + std::to_string(raceNumber) + ".png",
+        "images/numbers/" + std::string(data.numberFolder) + std::to_string(look.raceNumber) + ".png",
         static_cast<float>(data.numberSize.x), static_cast<float>(data.numberSize.y));
     car.number->setScale(static_cast<float>(data.numberScale));
     return car;
 }
 
-void TrackView::place(CarPicture& car, const CarPose& pose) {
+void TrackView::place(CarPicture& car, const race::Pose& pose) {
     for (engine::DisplayObject* part : {static_cast<engine::DisplayObject*>(car.body.get()),
                                         static_cast<engine::DisplayObject*>(car.number.get())}) {
         part->x = static_cast<float>(pose.at.x);
         part->y = static_cast<float>(pose.at.y);
-        part->rotation = static_cast<float>(pose.rotation);
+        part->rotation = static_cast<float>(pose.heading);
     }
     car.shadow->x = static_cast<float>(pose.at.x) + kShadowDx;
     car.shadow->y = static_cast<float>(pose.at.y) + kShadowDy;
-    car.shadow->rotation = static_cast<float>(pose.rotation);
+    car.shadow->rotation = static_cast<float>(pose.heading);
 }
 
 void TrackView::setCamera(int camera) {
@@ -144,13 +148,13 @@ void TrackView::setCamera(int camera) {
 
 void TrackView::update(const race::Race& race) {
     const race::PlayerCar& player = race.player();
-    std::vector<CarPose> now{{player.position(), player.rotation()}};
+    std::vector<race::Pose> now{{player.position(), player.rotation()}};
     for (const auto& car : race.computers()) now.push_back({car->position(), car->rotation()});
     update(std::move(now));
     player_.body->setSequence(std::string(frameName(player.frame())));
 }
 
-void TrackView::update(std::vector<CarPose> cars) {
+void TrackView::update(std::vector<race::Pose> cars) {
     before_ = after_.size() == cars.size() ? after_ : cars;
     after_ = std::move(cars);
     leadBefore_ = leadAfter_;
@@ -165,14 +169,14 @@ void TrackView::update(std::vector<CarPose> cars) {
 }
 
 void TrackView::drawBetweenTicks(float blend) {
-    std::vector<CarPose> poses;
+    std::vector<race::Pose> poses;
     for (size_t i = 0; i < after_.size(); ++i) poses.push_back(poseBetween(before_[i], after_[i], blend));
     show(poses, leadBefore_ + (leadAfter_ - leadBefore_) * blend);
 }
 
 // The world moves so that the player's car (or the point the camera leads it by) stays in the
 // middle of the content area.
-void TrackView::show(const std::vector<CarPose>& poses, race::Vec2 lead) {
+void TrackView::show(const std::vector<race::Pose>& poses, race::Vec2 lead) {
     world_->x = static_cast<float>(240 - (poses[0].at.x + lead.x));
     world_->y = static_cast<float>(160 - (poses[0].at.y + lead.y));
     place(player_, poses[0]);
@@ -292,16 +296,15 @@ std::shared_ptr<engine::Image> TrackView::computerNumber(int index) const {
     return computers_[static_cast<size_t>(index)].number;
 }
 
-TrackMap::TrackMap(engine::Group& parent, const race::Race& race) {
-    auto map = parent.make<engine::Image>(trackFolder(race.track()) + "/map.png", 100, 50);
+TrackMap::TrackMap(engine::Group& parent, int track, const std::vector<CarLook>& cars) {
+    auto map = parent.make<engine::Image>(trackFolder(track) + "/map.png", 100, 50);
     map->anchorX = map->anchorY = 0;
     map->y = kMapTop;
-    for (const auto& car : race.computers()) {
-        auto dot = parent.make<engine::Image>("images/dot" + std::to_string(car->myColor()) + ".png", 3, 3);
+    for (std::size_t i = 1; i < cars.size(); ++i) {
+        auto dot = parent.make<engine::Image>("images/dot" + std::to_string(cars[i].carId) + ".png", 3, 3);
         computerDots_.push_back(dot);
     }
-    playerDot_ = parent.make<engine::Image>("images/dot" + std::to_string(race.player().carId()) + ".png", 5, 5);
-    update(race);
+    playerDot_ = parent.make<engine::Image>("images/dot" + std::to_string(cars.front().carId) + ".png", 5, 5);
 }
 
 void TrackMap::update(const race::Race& race) {

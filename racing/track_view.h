@@ -10,6 +10,15 @@
 
 namespace racing {
 
+// A car as its pictures show it.
+struct CarLook {
+    race::CarClass carClass = race::CarClass::LateModel;
+    int carId = 1;  // its colours
+    int raceNumber = 1;
+};
+// The cars of a race as their pictures show them, the player's car first.
+std::vector<CarLook> carLooks(const race::Race& race);
+
 // The zoom of the camera group and its offset, by the stored `Camera` (1, 2 or 3).
 struct CameraZoom {
     float zoom;
@@ -17,13 +26,8 @@ struct CameraZoom {
 };
 CameraZoom cameraZoom(int camera);
 
-// Where a car stood after a tick.
-struct CarPose {
-    race::Vec2 at;
-    double rotation = 0;
-};
 // The pose a blend (0..1) of the way from one tick's pose to the next, turning the short way.
-CarPose poseBetween(const CarPose& before, const CarPose& after, float blend);
+race::Pose poseBetween(const race::Pose& before, const race::Pose& after, float blend);
 
 // What the race draws in the world: the camera group carrying the zoom, and inside it the world
 // group (grass, track tiles, start/finish line, skid marks, dirt and smoke, the cars' shadows, cars
@@ -35,7 +39,9 @@ CarPose poseBetween(const CarPose& before, const CarPose& after, float blend);
 // cars and the camera part of the way from the tick before.
 class TrackView {
 public:
-    TrackView(engine::Group& parent, const race::Race& race, int camera, engine::Random& random);
+    // The pictures of `track` and of `cars` (the player's car first, at least one), placed by
+    // the first update.
+    TrackView(engine::Group& parent, int track, const std::vector<CarLook>& cars, int camera, engine::Random& random);
 
     void setCamera(int camera);
     // The camera looks ahead of the car in the direction it travels instead of keeping it centred.
@@ -46,7 +52,7 @@ public:
     void update(const race::Race& race);
     // The same for cars placed by the caller (the player's car first), as when a recorded run
     // is watched without a race behind it.
-    void update(std::vector<CarPose> cars);
+    void update(std::vector<race::Pose> cars);
     // Places cars and camera a blend (0..1) of the way from the tick before the last to the last.
     void drawBetweenTicks(float blend);
     // Dirt flies from the car, its rear tyres leave skid marks on the asphalt and a puff of
@@ -68,11 +74,11 @@ private:
         std::shared_ptr<engine::Image> number;
         std::shared_ptr<engine::Image> shadow;  // under every car, offset away from the light
     };
-    CarPicture addCar(race::CarClass carClass, int carId, int raceNumber);
-    static void place(CarPicture& car, const CarPose& pose);
+    CarPicture addCar(const CarLook& look);
+    static void place(CarPicture& car, const race::Pose& pose);
     void layRubber(race::Vec2 at, double rotation);
     void puffSmoke(engine::Runtime& rt, engine::Owner owner, race::Vec2 at, double rotation);
-    void show(const std::vector<CarPose>& poses, race::Vec2 lead);
+    void show(const std::vector<race::Pose>& poses, race::Vec2 lead);
 
     std::shared_ptr<engine::Group> camera_, world_, shadows_;
     std::vector<std::shared_ptr<engine::Rect>> dirt_;
@@ -86,7 +92,7 @@ private:
     race::Vec2 rearWheel_;  // the player's left rear wheel, from the car's centre, front towards -y
     CarPicture player_;
     std::vector<CarPicture> computers_;
-    std::vector<CarPose> before_, after_;  // the player's car first, then the computer cars
+    std::vector<race::Pose> before_, after_;  // the player's car first, then the computer cars
     bool leads_ = false;
     race::Vec2 leadBefore_, leadAfter_;  // world points from the player's car to the middle of the view
 };
@@ -94,7 +100,9 @@ private:
 // The 1:20 track map in the top-left corner with one dot per car.
 class TrackMap {
 public:
-    TrackMap(engine::Group& parent, const race::Race& race);
+    // The map of `track` with a dot for each of `cars` (the player's car first), placed by the
+    // first update.
+    TrackMap(engine::Group& parent, int track, const std::vector<CarLook>& cars);
     void update(const race::Race& race);
     void update(std::vector<race::Vec2> cars);  // the player's car first
     void drawBetweenTicks(float blend);

@@ -34,7 +34,7 @@ protected:
     }
     void challenge(const race::Recording& recording, int otherCar, int side) {
         game->g.online.createRace = false;
-        game->g.challenge.recordingValues = game::splitit(race::recordingText(recording), ',');
+        game->g.challenge.recording = recording;
         game->g.challenge.carId = otherCar;
         game->g.challenge.playerSpot = side;
         game->g.challenge.carClass = race::CarClass::LateModel;
@@ -173,13 +173,7 @@ TEST_F(OnlineRaceSceneTest, EndingTheRaceFromThePausePanelClosesTheRecording) {
 TEST_F(OnlineRaceSceneTest, ABadDownloadedRaceIsRefusedAndChangesNothing) {
     const race::Recording good = ghost_test::recordedRun(1, "", 3).recording;
     const std::pair<const char*, std::function<void(game::SessionGlobals&)>> cases[] = {
-        {"nothing downloaded", [](game::SessionGlobals& g) { g.challenge.recordingValues.reset(); }},
-        {"an empty answer", [](game::SessionGlobals& g) { g.challenge.recordingValues = std::vector<std::string>{}; }},
-        {"cut short",
-         [](game::SessionGlobals& g) { g.challenge.recordingValues->resize(g.challenge.recordingValues->size() / 2); }},
-        {"garbled", [](game::SessionGlobals& g) { (*g.challenge.recordingValues)[7] = "<html>"; }},
-        {"NaN", [](game::SessionGlobals& g) { (*g.challenge.recordingValues)[0] = "NaN"; }},
-        {"a huge number", [](game::SessionGlobals& g) { (*g.challenge.recordingValues)[4] = "1000000000000"; }},
+        {"nothing downloaded", [](game::SessionGlobals& g) { g.challenge.recording.reset(); }},
         {"no such car", [](game::SessionGlobals& g) { g.challenge.carId = 13; }},
         {"no such race number", [](game::SessionGlobals& g) { g.challenge.carNumber = 0; }},
     };

@@ -161,7 +161,7 @@ TEST_F(OnlineResultsTest, OffersToRaceARunThatJustBecameThePersonalGhost) {
     EXPECT_EQ(game->g.online.createRace, false);
     EXPECT_EQ(game->g.challenge.carId, 5);
     EXPECT_EQ(game->g.challenge.playerSpot, 1);
-    EXPECT_EQ(game->g.challenge.recordingValues, game::splitit(race::publishableRun(4, 2, 1).recording, ','));
+    EXPECT_EQ(game->g.challenge.recording, race::parseRecordingText(race::publishableRun(4, 2, 1).recording, error));
 }
 
 TEST_F(OnlineResultsTest, AVideoRewardIsPaidOnceAndBackKeepsEverything) {

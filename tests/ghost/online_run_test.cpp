@@ -157,7 +157,7 @@ TEST(OnlineRun, TheRecordedCarStartsTheClockWhenItCrossesTheLineFirst) {
     race::OnlineRun run(r, nullptr, made.recording);
     for (int i = 0; i < race::kStandingStartTicks; ++i) r.tick();
     r.start();
-    r.brakeStart();  // the player backs away from the line
+    r.control({.steer = 0, .throttle = -1});  // the player backs away from the line
     for (int tick = 0; tick < 30 * 20 && !r.clockRunning(); ++tick) r.tick();
     ASSERT_TRUE(r.clockRunning());
     EXPECT_EQ(r.computers().front()->lap.Lap, 1);

@@ -22,7 +22,7 @@ protected:
     ghost::WatchRaceScene* watch(const race::Recording& recording, const std::string& ghostName = "Ann",
                                  bool ownGhost = false) {
         scores->store("TrackID", 2.0);
-        game->g.challenge.recordingValues = game::splitit(race::recordingText(recording), ',');
+        game->g.challenge.recording = recording;
         game->g.challenge.carId = 9;
         game->g.challenge.carClass = race::CarClass::LateModel;
         game->g.challenge.carNumber = 42;
@@ -65,9 +65,9 @@ TEST_F(WatchRaceTest, TheRecordedCarFollowsItsRecordingAtTheChosenSpeed) {
         ASSERT_DOUBLE_EQ(scene->watchedTicks(), step.watched);
     }
     EXPECT_FALSE(scene->paused());
-    const racing::CarPose between = racing::poseBetween({path[134].at, path[134].heading}, {path[135].at, path[135].heading}, 0.5f);
+    const race::Pose between = racing::poseBetween({path[134].at, path[134].heading}, {path[135].at, path[135].heading}, 0.5f);
     EXPECT_EQ(scene->carPose().at, between.at);
-    EXPECT_DOUBLE_EQ(scene->carPose().rotation, between.rotation);
+    EXPECT_DOUBLE_EQ(scene->carPose().heading, between.heading);
 
     rt->key({"p", true});
     run(10);
@@ -115,7 +115,7 @@ TEST_F(WatchRaceTest, BackLeadsToWhereTheRaceWasChosenAndADamagedRaceIsRefused) 
     EXPECT_EQ(scenes->currentName(), "searchrace");
     EXPECT_TRUE(network::idleTimerOn());
 
-    game->g.challenge.recordingValues = std::vector<std::string>{"1", "<html>", "2", "/"};
+    game->g.challenge.recording.reset();
     scenes->gotoScene("watchrace");
     EXPECT_EQ(scenes->currentName(), "multi");
     EXPECT_EQ(engine::shownAlertTitle(*rt), "Race Error");

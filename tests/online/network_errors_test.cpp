@@ -20,7 +20,7 @@ protected:
         std::ofstream(dir.path() / "data.txt") << "3.46,0,-90,/";
         game->g.online.finalTime = 123.06;
         game->g.challenge.raceId = "9";
-        game->g.challenge.recordingValues = std::vector<std::string>{"1", "/"};
+        game->g.challenge.recording = race::Recording{{{1, 2, 3}}};
         scores->save();
     }
 
@@ -60,7 +60,7 @@ TEST_F(NetworkErrors, EveryScreenShowsItsErrorAndNothingStoredChanges) {
         }
         EXPECT_FALSE(engine::busyShown(*rt));
         EXPECT_EQ(reopened()->all(), before);
-        EXPECT_EQ(game->g.challenge.recordingValues, (std::vector<std::string>{"1", "/"}));
+        EXPECT_EQ(game->g.challenge.recording, (race::Recording{{{1, 2, 3}}}));
     }
     open("more");
     EXPECT_TRUE(runUntil([&] {

@@ -300,19 +300,15 @@ TEST_F(RaceLists, AFoundRaceStoresItsOwnTrackAndBackLeavesNoField) {
     EXPECT_TRUE(fieldsOnStage().empty());
 }
 
-// The values of a recording's text split at every comma, the end marker last.
-std::vector<std::string> valuesOf(const std::string& text) {
-    std::vector<std::string> values;
-    for (size_t from = 0, comma; from < text.size(); from = comma + 1) {
-        comma = std::min(text.find(',', from), text.size());
-        values.push_back(text.substr(from, comma - from));
-    }
-    return values;
+// A recording's text read as the file is read.
+race::Recording recordingOf(const std::string& text) {
+    std::string error;
+    return race::parseRecordingText(text, error).value();
 }
 
-TEST_F(RaceLists, TheDownloadKeepsTheRecordingAsItsValues) {
+TEST_F(RaceLists, TheDownloadKeepsTheRecordingRead) {
     const race::PublishableRun& real = race::publishableRun(5, 1, 1);
-    const std::vector<std::string> values = valuesOf(real.recording);
+    const race::Recording read = recordingOf(real.recording);
     for (const std::string& answer : {real.recording, "," + real.recording}) {
         SCOPED_TRACE(answer.substr(0, 20));
         scores->store("TrackID", 5);
@@ -324,14 +320,15 @@ TEST_F(RaceLists, TheDownloadKeepsTheRecordingAsItsValues) {
         open("download");
         ASSERT_TRUE(reach("multiracesettings"));
         EXPECT_EQ(lastRequest("download.php"), "12");
-        EXPECT_EQ(game->g.challenge.recordingValues, values);
+        EXPECT_EQ(game->g.challenge.recording, read);
         EXPECT_EQ(game->g.online.createRace, false);
         EXPECT_TRUE(picture("images/butstartrace.png"));
     }
 }
 
-// A recording that could not have driven ten laps of the chosen race is refused before the race
-// settings can sell an upgrade: the lobby with "Race Error", nothing spent, the last download kept.
+// A recording that cannot be read, or could not have driven ten laps of the chosen race, is
+// refused before the race settings can sell an upgrade: the lobby with "Race Error", nothing
+// spent, the last download kept.
 TEST_F(RaceLists, ARefusedDownloadCostsNothingAndKeepsTheLastRecording) {
     const race::PublishableRun& real = race::publishableRun(5, 1, 1);
     struct Case {
@@ -340,9 +337,19 @@ TEST_F(RaceLists, ARefusedDownloadCostsNothingAndKeepsTheLastRecording) {
         int track, side;
         race::CarClass carClass;
     };
+    // The real run with the value at `index` (from 0) replaced by `value`.
+    auto spoilt = [&real](std::size_t index, const std::string& value) {
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < index; ++i) from = real.recording.find(',', from) + 1;
+        return real.recording.substr(0, from) + value + real.recording.substr(real.recording.find(',', from));
+    };
     const std::vector<Case> cases = {
         {"five values and no race", "5,0,-90,3,/", 5, 1, race::CarClass::Midget},
         {"an empty answer", "", 5, 1, race::CarClass::Midget},
+        {"cut short", real.recording.substr(0, real.recording.size() / 2), 5, 1, race::CarClass::Midget},
+        {"garbled", spoilt(7, "<html>"), 5, 1, race::CarClass::Midget},
+        {"NaN", spoilt(0, "NaN"), 5, 1, race::CarClass::Midget},
+        {"a huge number", spoilt(4, "1000000000000"), 5, 1, race::CarClass::Midget},
         {"a real run listed on another track", real.recording, 4, 1, race::CarClass::Midget},
         {"a real run listed from the other side", real.recording, 5, 2, race::CarClass::Midget},
     };
@@ -352,7 +359,7 @@ TEST_F(RaceLists, ARefusedDownloadCostsNothingAndKeepsTheLastRecording) {
         scores->store("TrackID", c.track);
         game->g.challenge.playerSpot = c.side;
         game->g.challenge.carClass = c.carClass;
-        game->g.challenge.recordingValues = std::vector<std::string>{"kept"};
+        game->g.challenge.recording = race::Recording{{{1, 2, 3}}};
         game->g.challenge.raceId = "12";
         game->g.online.createRace = true;
         service.answer("download.php", c.answer);
@@ -360,7 +367,7 @@ TEST_F(RaceLists, ARefusedDownloadCostsNothingAndKeepsTheLastRecording) {
         ASSERT_TRUE(reach("multi"));
         EXPECT_EQ(alertTitle(), "Race Error");
         answerAlert(1);
-        EXPECT_EQ(game->g.challenge.recordingValues, std::vector<std::string>{"kept"});
+        EXPECT_EQ(game->g.challenge.recording, (race::Recording{{{1, 2, 3}}}));
         EXPECT_EQ(game->g.online.createRace, true);
         EXPECT_EQ(reopened()->number("Coins"), 10000);
     }
@@ -382,7 +389,7 @@ TEST_F(RaceLists, ADownloadedRaceCanBeWatchedBeforeItIsRaced) {
     ASSERT_TRUE(reach("multiracesettings"));
     tapOn("images/butwatch.png");
     ASSERT_TRUE(reach("watchrace"));
-    EXPECT_EQ(game->g.challenge.recordingValues, valuesOf(real.recording));
+    EXPECT_EQ(game->g.challenge.recording, recordingOf(real.recording));
     tapOn("images/butraceit.png");
     ASSERT_TRUE(reach("multiracesettings"));
     tapOn("images/butwatch.png");

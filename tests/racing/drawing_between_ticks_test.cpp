@@ -104,9 +104,9 @@ TEST(DrawingBetweenTicks, LeavesTheRaceExactlyAsHeadless) {
 TEST(DrawingBetweenTicks, PlacesACarPartOfTheWayAndTurnsTheShortWay) {
     struct Case {
         const char* what;
-        racing::CarPose before, after;
+        race::Pose before, after;
         float blend;
-        racing::CarPose expected;
+        race::Pose expected;
     };
     const Case cases[] = {
         {"half way along", {{100, 200}, 90}, {{110, 190}, 90}, 0.5f, {{105, 195}, 90}},
@@ -116,10 +116,10 @@ TEST(DrawingBetweenTicks, PlacesACarPartOfTheWayAndTurnsTheShortWay) {
         {"a full turn apart is no turn", {{0, 0}, 45}, {{0, 0}, 405}, 0.5f, {{0, 0}, 45}},
     };
     for (const Case& c : cases) {
-        racing::CarPose pose = racing::poseBetween(c.before, c.after, c.blend);
+        race::Pose pose = racing::poseBetween(c.before, c.after, c.blend);
         EXPECT_NEAR(pose.at.x, c.expected.at.x, 1e-9) << c.what;
         EXPECT_NEAR(pose.at.y, c.expected.at.y, 1e-9) << c.what;
-        EXPECT_NEAR(pose.rotation, c.expected.rotation, 1e-9) << c.what;
+        EXPECT_NEAR(pose.heading, c.expected.heading, 1e-9) << c.what;
     }
 }
 

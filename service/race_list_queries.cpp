@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "service/race_time_counts.h"
+
 namespace service {
 
 namespace {
@@ -64,6 +66,36 @@ std::string pageOf(const ListShape& shape, ListOrder order, PageDepth depth) {
            orderOf(order, shape, "r.");
 }
 
+// Fastest first, a deep page starts in the first hundredth of a second by which more races than
+// the offset have ended: the counts of whole seconds find its second, the counts of that second's
+// hundredths find the hundredth and how many races before it there are, so only the races of about
+// one hundredth are walked to reach the page.
+std::string fastestStartOf(RaceList list, const ListShape& shape) {
+    const std::string table = timeCountsTable(list), offset = "CAST(?4 AS BIGINT)";
+    return "WITH by_second AS (SELECT bucket, races, CAST(sum(races) OVER (ORDER BY bucket) AS BIGINT) AS upto FROM " + table +
+           " WHERE " + onTable(shape.where, "") + " AND level = 0),\n"
+           "first_second AS MATERIALIZED (SELECT bucket, upto - races AS before FROM by_second WHERE upto > " + offset +
+           " ORDER BY bucket LIMIT 1),\n"
+           "by_hundredth AS (SELECT h.bucket, h.races, s.before + CAST(sum(h.races) OVER (ORDER BY h.bucket) AS BIGINT) AS upto "
+           "FROM first_second AS s JOIN " + table + " AS h ON " + onTable(shape.where, "h.") +
+           " AND h.level = 1 AND h.bucket >= s.bucket * 100 AND h.bucket < s.bucket * 100 + 100),\n"
+           "first_hundredth AS MATERIALIZED (SELECT bucket, " + offset + " - (upto - races) AS skip, "
+           "CAST(CASE WHEN bucket <= 1 THEN -1e308 ELSE (bucket - 1) / 100.0 END AS DOUBLE PRECISION) AS earliest "
+           "FROM by_hundredth WHERE upto > " + offset + " ORDER BY bucket LIMIT 1)\n";
+}
+
+// The page's ids from the index, from a little before its hundredth (a race's time and its
+// bucket may round apart) on, skipping the races of earlier buckets and then those of its own
+// before the page.
+std::string fastestDeepPageOf(const ListShape& shape) {
+    return "FROM (SELECT id FROM races WHERE " + onTable(shape.where, "") +
+           " AND seconds >= (SELECT earliest FROM first_hundredth) AND " + hundredthOf("seconds") +
+           " >= (SELECT bucket FROM first_hundredth) " + orderOf(ListOrder::Fastest, shape, "") +
+           " LIMIT ?3 OFFSET coalesce((SELECT skip FROM first_hundredth), 0)) AS p\n"
+           "JOIN races AS r ON r.id = p.id JOIN accounts AS a ON a.id = r.account_id\n" +
+           orderOf(ListOrder::Fastest, shape, "r.");
+}
+
 std::string totalOf(RaceList list) {
     switch (list) {
         case RaceList::OfTrack:
@@ -80,7 +112,10 @@ std::string totalOf(RaceList list) {
 }
 
 std::string build(RaceList list, ListOrder order, PageDepth depth) {
-    return kColumns + totalOf(list) + kRaceColumnsEnd + pageOf(shapeOf(list), order, depth);
+    const ListShape shape = shapeOf(list);
+    if (order == ListOrder::Fastest && depth == PageDepth::Deep)
+        return fastestStartOf(list, shape) + kColumns + totalOf(list) + kRaceColumnsEnd + fastestDeepPageOf(shape);
+    return kColumns + totalOf(list) + kRaceColumnsEnd + pageOf(shape, order, depth);
 }
 
 constexpr size_t kLists = 4;

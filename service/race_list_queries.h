@@ -13,8 +13,9 @@ enum class RaceList {
     OfPlayerAnyLaps,  // the same with ?2 = 0: races of any number of laps
 };
 
-// Fastest-first pages from kFirstDeepPage on are read in a form that skips the races before them
-// in the index alone. Newest-first pages are found by their place in the list, whatever the page.
+// Fastest-first pages from kFirstDeepPage on are found from the races counted per second and per
+// hundredth of a second (service/race_time_counts.h); nearer ones walk the index from the start.
+// Newest-first pages are found by their place in the list, whatever the page.
 enum class PageDepth { Near, Deep };
 constexpr int64_t kFirstDeepPage = 200;
 PageDepth depthOf(int64_t page);

@@ -9,6 +9,7 @@
 #include "service/outage_watch.h"
 #include "service/player_name.h"
 #include "service/race_list_queries.h"
+#include "service/race_time_counts.h"
 #include "service/sqlite_connection.h"
 #include "service/sqlite_writer.h"
 
@@ -134,9 +135,18 @@ CREATE INDEX IF NOT EXISTS races_of_track_class_by_time ON races (track, num_lap
 CREATE INDEX IF NOT EXISTS races_of_account_by_time ON races (account_id, seconds, id DESC);
 )sql";
 
+// Races counted by time, for deep fastest-first pages; made and filled once for databases made
+// before them.
+std::string timeCountsSchema() {
+    return createTimeCountsSql(true) + "CREATE TRIGGER IF NOT EXISTS races_timed AFTER INSERT ON races BEGIN\n" +
+           addRowTimeCountsSql() + "END;\nCREATE TRIGGER IF NOT EXISTS races_untimed AFTER DELETE ON races BEGIN\n" +
+           takeRowTimeCountsSql() + "END;\n";
+}
+
 constexpr const char* kHasRaceSeconds = "SELECT count(*) FROM pragma_table_info('races') WHERE name = 'seconds'";
 constexpr const char* kHasRacePlaces = "SELECT count(*) FROM pragma_table_info('races') WHERE name = 'track_place'";
 constexpr const char* kHasRaceCounts = "SELECT count(*) FROM sqlite_master WHERE name = 'track_race_counts'";
+constexpr const char* kHasTimeCounts = "SELECT count(*) FROM sqlite_master WHERE name = 'track_time_counts'";
 
 // The name key form is kept in the database's user version.
 constexpr const char* kNameKeysCurrent = "SELECT user_version >= 2 FROM pragma_user_version";
@@ -348,6 +358,9 @@ private:
         if (!holds(*connection, kHasRaceCounts)) connection->exec(kRaceCounts);
         if (!holds(*connection, kHasRacePlaces)) connection->exec(kRacePlaces);
         connection->exec(kCountingAndIndexes);
+        const bool timeCounted = holds(*connection, kHasTimeCounts);
+        connection->exec(timeCountsSchema().c_str());
+        if (!timeCounted) connection->exec(fillTimeCountsSql().c_str());
         if (!holds(*connection, kNameKeysCurrent)) {
             rekeyStoredNames(*connection);
             connection->exec(("PRAGMA user_version = " + std::to_string(kNameKeyForm)).c_str());

@@ -159,6 +159,27 @@ TEST(RaceListIndexes, SqlitePlansReadEveryListInOrderFromAnIndex) {
                     EXPECT_NE(plan.find("SEARCH r USING"), std::string::npos) << sql << "\n" << plan;
                     continue;
                 }
+                if (order == ListOrder::Fastest) {
+                    // The counts of races by time are searched by their keys, the page's ids come
+                    // from the time index from a little before the page on; nothing scans a table.
+                    const std::vector<std::string> steps = {"p", "s", "by_second", "first_second", "by_hundredth",
+                                                            "first_hundredth"};
+                    bool pageFromIndex = false, countsSearched = false;
+                    for (const auto& [parent, detail] : lines) {
+                        if (detail.starts_with("SCAN ")) {
+                            const std::string scanned = detail.substr(5);
+                            EXPECT_TRUE(scanned.starts_with("(subquery-") ||
+                                        std::find(steps.begin(), steps.end(), scanned) != steps.end())
+                                << sql << "\n" << plan;
+                        }
+                        pageFromIndex |= detail.starts_with("SEARCH races USING") && detail.find("seconds>?") != std::string::npos;
+                        countsSearched |= detail.find("_time_counts USING PRIMARY KEY") != std::string::npos;
+                    }
+                    EXPECT_TRUE(pageFromIndex) << sql << "\n" << plan;
+                    EXPECT_TRUE(countsSearched) << sql << "\n" << plan;
+                    EXPECT_NE(plan.find("SEARCH r USING INTEGER PRIMARY KEY"), std::string::npos) << sql << "\n" << plan;
+                    continue;
+                }
                 // A deep page's ids come in order from an index (lines below the top level); at
                 // the top only its five races are looked up and put in order.
                 bool pageFromIndex = false;

@@ -1,7 +1,6 @@
 #include "service/race_time_counts.h"
 
 #include <array>
-#include <vector>
 
 namespace service {
 
@@ -91,6 +90,14 @@ std::string takeTimeCountsSql(const std::string& races) {
         sql += ";\n";
     }
     return sql;
+}
+
+std::optional<BucketStart> bucketHolding(const std::vector<BucketCount>& counts, int64_t offset, int64_t before) {
+    for (const auto& count : counts) {
+        if (before + count.races > offset) return BucketStart{count.bucket, before};
+        before += count.races;
+    }
+    return std::nullopt;
 }
 
 std::string addRowTimeCountsSql() {

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "service/race_list_queries.h"
 
@@ -31,6 +34,17 @@ std::string addTimeCountsSql(const std::string& races);
 
 // Takes the races of table `races` (the removed rows of a statement) off the counts.
 std::string takeTimeCountsSql(const std::string& races);
+
+// The bucket that holds the race `offset` places from the start of a list, given the counts of
+// the list's buckets in order, `before` races before the first of them; nothing when they hold
+// fewer races.
+struct BucketCount {
+    int64_t bucket = 0, races = 0;
+};
+struct BucketStart {
+    int64_t bucket = 0, before = 0;
+};
+std::optional<BucketStart> bucketHolding(const std::vector<BucketCount>& counts, int64_t offset, int64_t before);
 
 // For a trigger run once per row: adds the race NEW, or takes off the race OLD.
 std::string addRowTimeCountsSql();

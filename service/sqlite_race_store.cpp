@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <type_traits>
+#include <vector>
 
 #include "service/connection_pool.h"
 #include "service/name_keys.h"
@@ -239,18 +242,15 @@ public:
     }
 
     RacePage racesOfTrack(int track, int numLaps, int carType, int64_t page, ListOrder order) override {
-        auto connection = pool_.acquire();
-        Query query(*connection, raceListSql(carType == kAllClasses ? RaceList::OfTrack : RaceList::OfTrackClass, order, depthOf(page)).c_str());
-        query.bind(1, track).bind(2, numLaps).bind(3, kRacesPerPage).bind(4, (page - 1) * kRacesPerPage);
-        if (carType != kAllClasses) query.bind(5, carType);
-        return pageFrom(query);
+        const RaceList list = carType == kAllClasses ? RaceList::OfTrack : RaceList::OfTrackClass;
+        return pageOf(list, order, page, [&](Query& query) {
+            query.bind(1, track).bind(2, numLaps);
+            if (carType != kAllClasses) query.bind(5, carType);
+        });
     }
 
     RacePage racesOfPlayer(const std::string& nameKey, int numLaps, int64_t page, ListOrder order) override {
-        auto connection = pool_.acquire();
-        Query query(*connection, raceListSql(playerList(numLaps), order, depthOf(page)).c_str());
-        query.bind(1, nameKey).bind(2, numLaps).bind(3, kRacesPerPage).bind(4, (page - 1) * kRacesPerPage);
-        return pageFrom(query);
+        return pageOf(playerList(numLaps), order, page, [&](Query& query) { query.bind(1, nameKey).bind(2, numLaps); });
     }
 
     std::optional<std::string> recording(int64_t raceId) override {
@@ -317,6 +317,45 @@ public:
     }
 
 private:
+    // One page of `list`; `bindList` binds the list's own parameters (?1, ?2, ?5).
+    RacePage pageOf(RaceList list, ListOrder order, int64_t page, const std::function<void(Query&)>& bindList) {
+        auto connection = pool_.acquire();
+        const int64_t offset = (page - 1) * kRacesPerPage;
+        if (order == ListOrder::Fastest && depthOf(page) == PageDepth::Deep) {
+            // The counts and the page are read from one snapshot of the database.
+            ReadTransaction snapshot(*connection);
+            if (auto start = fastestStart(*connection, list, offset, bindList)) {
+                Query query(*connection, fastestPageFromSql(list).c_str());
+                bindList(query);
+                query.bind(3, kRacesPerPage).bind(4, offset - start->before).bind(6, start->bucket);
+                return pageFrom(query);
+            }
+            return {};
+        }
+        Query query(*connection, raceListSql(list, order, depthOf(page)).c_str());
+        bindList(query);
+        query.bind(3, kRacesPerPage).bind(4, offset);
+        return pageFrom(query);
+    }
+
+    // The hundredth of a second in which the race `offset` places down a fastest-first list ends,
+    // and the races before it, from the list's counts by time: a sum over a few hundred counts
+    // here costs SQLite less than in SQL.
+    static std::optional<BucketStart> fastestStart(Connection& connection, RaceList list, int64_t offset,
+                                                   const std::function<void(Query&)>& bindList) {
+        auto counts = [&](int level, int64_t second) {
+            Query query(connection, timeCountsSql(list, level).c_str());
+            bindList(query);
+            if (level == 1) query.bind(6, second);
+            std::vector<BucketCount> buckets;
+            while (query.step()) buckets.push_back({query.integer(0), query.integer(1)});
+            return buckets;
+        };
+        const auto second = bucketHolding(counts(0, 0), offset, 0);
+        if (!second) return std::nullopt;
+        return bucketHolding(counts(1, second->bucket), offset, second->before);
+    }
+
     // An open connection keeps answering from a file that was deleted under it, and what it
     // writes there is lost at the next start, so the file must still be where the next start will
     // look for it.

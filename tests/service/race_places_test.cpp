@@ -154,7 +154,9 @@ protected:
         const size_t used = sql.find("?5") == std::string::npos ? 4 : 5;
         std::vector<int64_t> ids;
         if (GetParam() == Backend::Sqlite) {
-            if (!sqlite_) EXPECT_EQ(sqlite3_open(address_.substr(7).c_str(), &sqlite_), SQLITE_OK);
+            if (!sqlite_) {
+                EXPECT_EQ(sqlite3_open(address_.substr(7).c_str(), &sqlite_), SQLITE_OK);
+            }
             sqlite3_stmt* statement = nullptr;
             EXPECT_EQ(sqlite3_prepare_v2(sqlite_, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(sqlite_);
             // Everything but a player's name key is a number.
@@ -180,34 +182,45 @@ protected:
         return ids;
     }
 
-    // The deep fastest-first form answers what walking the list from its start answers, at every
-    // offset up to past the end.
+    // The deep fastest-first forms answer what walking the list from its start answers: the one
+    // statement at offsets all along each list and past its end, the store at its deep pages.
     void expectDeepFastestLikeTheWalk() {
         struct Case {
             RaceList list;
             std::string key;
-            int laps, carType, races;
+            int laps, carType;
+            std::function<bool(const Race&)> picks;
         };
         const std::string ann = playerNameKey("Ann"), bob = playerNameKey("Bob");
-        auto count = [&](const std::function<bool(const Race&)>& picks) {
-            return static_cast<int>(std::count_if(races_.begin(), races_.end(), picks));
-        };
         const std::vector<Case> cases = {
-            {RaceList::OfTrack, "1", 10, 0, count([](const Race& r) { return r.track == 1 && r.laps == 10; })},
-            {RaceList::OfTrackClass, "2", 10, 3, count([](const Race& r) { return r.track == 2 && r.laps == 10 && r.carType == 3; })},
-            {RaceList::OfPlayer, ann, 10, 0, count([&](const Race& r) { return r.account == accounts_[0] && r.laps == 10; })},
-            {RaceList::OfPlayerAnyLaps, bob, 0, 0, count([&](const Race& r) { return r.account == accounts_[1]; })},
+            {RaceList::OfTrack, "1", 10, kAllClasses, [](const Race& r) { return r.track == 1 && r.laps == 10; }},
+            {RaceList::OfTrackClass, "1", 10, 3, [](const Race& r) { return r.track == 1 && r.laps == 10 && r.carType == 3; }},
+            {RaceList::OfPlayer, ann, 10, kAllClasses, [&](const Race& r) { return r.account == accounts_[0] && r.laps == 10; }},
+            {RaceList::OfPlayerAnyLaps, bob, 0, kAllClasses, [&](const Race& r) { return r.account == accounts_[1]; }},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE("list " + std::to_string(static_cast<int>(c.list)) + " of " + c.key);
-            ASSERT_GT(c.races, 50);
+            const auto races = std::count_if(races_.begin(), races_.end(), c.picks);
+            ASSERT_GT(races, (kFirstDeepPage + 5) * kRacesPerPage);
             const std::string& deep = raceListSql(c.list, ListOrder::Fastest, PageDepth::Deep);
             const std::string& near = raceListSql(c.list, ListOrder::Fastest, PageDepth::Near);
-            for (int64_t offset = 0; offset <= c.races + 1; ++offset) {
+            for (int64_t offset = 0; offset <= races + 1; offset += 7) {
                 SCOPED_TRACE("offset " + std::to_string(offset));
                 const auto walked = idsFrom(near, c.key, c.laps, offset, c.carType);
                 ASSERT_EQ(idsFrom(deep, c.key, c.laps, offset, c.carType), walked);
-                ASSERT_EQ(walked.size(), static_cast<size_t>(std::clamp<int64_t>(c.races - offset, 0, kRacesPerPage)));
+                ASSERT_EQ(walked.size(), static_cast<size_t>(std::clamp<int64_t>(races - offset, 0, kRacesPerPage)));
+            }
+            for (int64_t page = kFirstDeepPage; (page - 2) * kRacesPerPage < races; ++page) {
+                SCOPED_TRACE("page " + std::to_string(page));
+                const RacePage got = c.list == RaceList::OfTrack || c.list == RaceList::OfTrackClass
+                                         ? store_->racesOfTrack(1, c.laps, c.carType, page, ListOrder::Fastest)
+                                         : store_->racesOfPlayer(c.key, c.laps, page, ListOrder::Fastest);
+                std::vector<int64_t> ids;
+                for (const auto& row : got.rows) ids.push_back(row.id);
+                ASSERT_EQ(ids, idsFrom(near, c.key, c.laps, (page - 1) * kRacesPerPage, c.carType));
+                if (!ids.empty()) {
+                    EXPECT_EQ(got.total, races);
+                }
             }
         }
     }
@@ -260,9 +273,10 @@ TEST_P(RacePlaces, ManyRacesInsertedAndRemovedInOneStatement) {
 }
 
 // Race times that spread over hundredths and seconds, many equal ones, and stored times out of
-// the published range at both ends, inserted in one statement, then some removed in one.
+// the published range at both ends, inserted in one statement, then some removed in one; lists
+// long enough for deep pages.
 TEST_P(RacePlaces, DeepFastestPagesAnswerWhatTheWalkFromTheStartAnswers) {
-    constexpr int kRaces = 1400;
+    constexpr int kRaces = 5200;
     const std::string count = std::to_string(kRaces);
     const bool postgres = GetParam() == Backend::Postgres;
     const std::string numbers = postgres ? "generate_series(1, " + count + ") AS s(n)"
@@ -272,15 +286,17 @@ TEST_P(RacePlaces, DeepFastestPagesAnswerWhatTheWalkFromTheStartAnswers) {
         "CASE WHEN n % 97 = 0 THEN 10000000 WHEN n % 89 = 0 THEN -3 WHEN n % 83 = 0 THEN 0 WHEN n % 13 = 0 THEN 61.005 "
         "WHEN n % 11 = 0 THEN 61.995 WHEN n % 7 = 0 THEN 62 ELSE 60 + (n * 7919 % 1201) / 100.0 END";
     exec("INSERT INTO races (id, track, num_laps, kart, car_type, account_id, timer, seconds, start_side, car_number, created) "
-         "SELECT n, n % 3 + 1, CASE WHEN n % 5 = 0 THEN 3 ELSE 10 END, 1, n % 4 + 1, CASE WHEN n % 2 = 0 THEN " +
-         std::to_string(accounts_[0]) + " ELSE " + std::to_string(accounts_[1]) + " END, CAST(" + seconds + " AS TEXT), " +
-         seconds + ", 1, 7, " + (postgres ? "now()" : "0") + " FROM " + numbers + " ORDER BY n");
+         "SELECT n, CASE WHEN n % 5 = 0 THEN 2 ELSE 1 END, CASE WHEN n % 9 = 0 THEN 3 ELSE 10 END, 1, n % 3 + 1, "
+         "CASE WHEN n % 2 = 0 THEN " + std::to_string(accounts_[0]) + " ELSE " + std::to_string(accounts_[1]) + " END, CAST(" +
+         seconds + " AS TEXT), " + seconds + ", 1, 7, " + (postgres ? "now()" : "0") + " FROM " + numbers + " ORDER BY n");
     if (postgres) exec("SELECT setval(pg_get_serial_sequence('races', 'id'), " + count + ")");
-    for (int64_t id = 1; id <= kRaces; ++id) races_.push_back(bulkRace(id, accounts_));  // their lists; times unused
+    // Their lists; the times are not needed here.
+    for (int64_t n = 1; n <= kRaces; ++n)
+        races_.push_back({n, n % 5 == 0 ? 2 : 1, n % 9 == 0 ? 3 : 10, static_cast<int>(n % 3 + 1), accounts_[n % 2], 0});
     expectDeepFastestLikeTheWalk();
-    exec("DELETE FROM races WHERE id % 6 = 1 OR id BETWEEN 300 AND 420");
-    std::erase_if(races_, [](const Race& r) { return r.id % 6 == 1 || (r.id >= 300 && r.id <= 420); });
-    for (int n = 0; n < 6; ++n) publish(1 + n % 3, 10, 3, accounts_[n % 2], 61.99 + n * 0.005);
+    exec("DELETE FROM races WHERE id % 17 = 1 OR id BETWEEN 300 AND 420");
+    std::erase_if(races_, [](const Race& r) { return r.id % 17 == 1 || (r.id >= 300 && r.id <= 420); });
+    for (int n = 0; n < 6; ++n) publish(1, 10, 3, accounts_[n % 2], 61.99 + n * 0.005);
     expectDeepFastestLikeTheWalk();
 }
 

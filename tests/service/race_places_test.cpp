@@ -273,8 +273,8 @@ TEST_P(RacePlaces, ManyRacesInsertedAndRemovedInOneStatement) {
 }
 
 // Race times that spread over hundredths and seconds, many equal ones, and stored times out of
-// the published range at both ends, inserted in one statement, then some removed in one; lists
-// long enough for deep pages.
+// the published range at both ends, inserted in one statement, counted again by an upgrade, then
+// some removed in one statement; lists long enough for deep pages.
 TEST_P(RacePlaces, DeepFastestPagesAnswerWhatTheWalkFromTheStartAnswers) {
     constexpr int kRaces = 5200;
     const std::string count = std::to_string(kRaces);
@@ -294,6 +294,13 @@ TEST_P(RacePlaces, DeepFastestPagesAnswerWhatTheWalkFromTheStartAnswers) {
     for (int64_t n = 1; n <= kRaces; ++n)
         races_.push_back({n, n % 5 == 0 ? 2 : 1, n % 9 == 0 ? 3 : 10, static_cast<int>(n % 3 + 1), accounts_[n % 2], 0});
     expectDeepFastestLikeTheWalk();
+    // A database of the version before the counts by time gets them at the next start.
+    store_.reset();
+    const std::string on = postgres ? " ON races" : "";
+    exec("DROP TRIGGER races_timed" + on + "; DROP TRIGGER races_untimed" + on +
+         "; DROP TABLE track_time_counts; DROP TABLE class_time_counts; DROP TABLE player_laps_time_counts;"
+         " DROP TABLE player_time_counts");
+    store_ = openRaceStore(address_, 2);
     exec("DELETE FROM races WHERE id % 17 = 1 OR id BETWEEN 300 AND 420");
     std::erase_if(races_, [](const Race& r) { return r.id % 17 == 1 || (r.id >= 300 && r.id <= 420); });
     for (int n = 0; n < 6; ++n) publish(1, 10, 3, accounts_[n % 2], 61.99 + n * 0.005);

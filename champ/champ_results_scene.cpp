@@ -6,7 +6,7 @@ namespace champ {
 
 namespace {
 
-constexpr int kRowsPerColumn = 5;
+constexpr int kResultRowsPerColumn = 5;
 constexpr racing::EarningsLayout kEarningsLayout{122, 52, 21, kInk};
 
 }  // namespace
@@ -46,8 +46,8 @@ void ChampResultsScene::showOrder(const AMainOutcome& aMain) {
     constexpr float kBandWidth = 94, kBandFromCup = 31;
     picture("images/resultbg.png", 214, 190, 371, 210);
     for (int place = 1; place <= kAMainCars; ++place) {
-        float cupX = kColumnCupX[(place - 1) / kRowsPerColumn];
-        float y = 140 + 35.0f * static_cast<float>((place - 1) % kRowsPerColumn);
+        float cupX = kColumnCupX[(place - 1) / kResultRowsPerColumn];
+        float y = 140 + 35.0f * static_cast<float>((place - 1) % kResultRowsPerColumn);
         int carId = aMain.order[static_cast<size_t>(place - 1)];
         bool mine = carId == aMain.next.playerCar;
         if (mine) playerMark(kBandWidth, 32, cupX + kBandFromCup, y);

@@ -13,8 +13,7 @@ namespace ghost {
 
 namespace {
 
-constexpr engine::Color kBlack{0, 0, 0, 1};
-constexpr racing::EarningsLayout kEarningsLayout{128, 56, 23, kBlack};
+constexpr racing::EarningsLayout kEarningsLayout{128, 56, 23, engine::kBlack};
 using namespace game::settings;
 using game::wholeSetting;
 

@@ -21,7 +21,6 @@ namespace {
 constexpr double kLongestPublishedRace = 300;  // seconds; exactly 300 is published
 constexpr int kUploadPayout = 2000;
 constexpr double kLeaveDelayMs = 500;
-constexpr engine::Color kBlack{0, 0, 0, 1};
 
 // The whole recording file, or nothing when it cannot be read.
 std::optional<std::string> readRecording(const std::filesystem::path& file) {
@@ -150,10 +149,10 @@ void UploadCompleteScene::buildPayout() {
     const int lines = game_.g.online.createRace.value_or(false) ? 2 : 1;
     for (int line = 0; line < lines; ++line) {
         const float top = 148 + 54.0f * static_cast<float>(line);
-        auto label = view_->make<engine::Text>(labels[line], 14, kBlack);
+        auto label = view_->make<engine::Text>(labels[line], 14, engine::kBlack);
         label->x = 130;
         label->y = top;
-        auto amount = view_->make<engine::Text>(game::comma_value(countUp_.shownAmount(line)), 17, kBlack);
+        auto amount = view_->make<engine::Text>(game::comma_value(countUp_.shownAmount(line)), 17, engine::kBlack);
         amount->anchorX = 1;
         amount->x = 144;
         amount->y = top + 21;

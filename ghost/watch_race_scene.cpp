@@ -18,7 +18,6 @@ namespace {
 constexpr float kBarY = 16, kButtonsY = 296;
 constexpr float kNameWidth = 200;
 constexpr engine::Color kBarColor{0, 0, 0, 0.55f};
-constexpr engine::Color kWhite{1, 1, 1, 1};
 
 struct Speed {
     double factor;
@@ -81,15 +80,15 @@ WatchRaceScene::WatchRaceScene(game::Game& game, const race::Recording& recordin
     bar->x = 240;
     bar->y = kBarY;
     map_ = std::make_unique<racing::TrackMap>(*hud, start_.track, recordedCar(game_, start_));
-    auto who = hud->make<engine::Text>(watchingText(name, game_.g.challenge.ownGhost), 13, kWhite, true);
+    auto who = hud->make<engine::Text>(watchingText(name, game_.g.challenge.ownGhost), 13, engine::kWhite, true);
     who->anchorX = 0;
     if (who->width() > kNameWidth) who->setScale(kNameWidth / who->width());  // clear of the lap
     who->x = 10;
     who->y = kBarY;
-    lap_ = hud->make<engine::Text>("", 13, kWhite, true);
+    lap_ = hud->make<engine::Text>("", 13, engine::kWhite, true);
     lap_->x = 270;
     lap_->y = kBarY;
-    time_ = hud->make<engine::Text>("", 13, kWhite, true);
+    time_ = hud->make<engine::Text>("", 13, engine::kWhite, true);
     time_->anchorX = 1;
     time_->x = 470;
     time_->y = kBarY;

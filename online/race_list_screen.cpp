@@ -15,7 +15,6 @@ constexpr float kRowsX = 210, kRowsTop = 100, kRowGap = 38;
 constexpr float kRowWidth = 380, kRowHeight = 34;
 constexpr float kArrowsX = 442;
 constexpr float kOrderSwitchX = 420, kOrderSwitchY = 298;
-constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr engine::Color kRowFill{0.05f, 0.07f, 0.11f, 0.6f};
 constexpr engine::Color kRowEdge{1, 1, 1, 0.18f};
 constexpr engine::Color kTimeColor{1, 0.83f, 0.35f, 1};
@@ -35,7 +34,7 @@ RaceListScreen::RaceListScreen(game::Game& game, FirstCell firstCell)
                                                                                         : network::ListOrder::Newest) {
     background();
     for (size_t i = 0; i < rows_.size(); ++i) buildRow(i, firstCell);
-    emptyList_ = view_->make<engine::Text>("", 14, kWhite, true);
+    emptyList_ = view_->make<engine::Text>("", 14, engine::kWhite, true);
     emptyList_->x = kRowsX;
     emptyList_->y = kRowsTop + kRowGap * 1.5f;
     emptyList_->isVisible = false;
@@ -79,7 +78,7 @@ void RaceListScreen::buildRow(size_t index, FirstCell firstCell) {
     focus_.add(card, tap);
 
     if (firstCell == FirstCell::RowNumber) {
-        row.number = row.group->make<engine::Text>("", 15, kWhite, true);
+        row.number = row.group->make<engine::Text>("", 15, engine::kWhite, true);
         row.number->x = 26;
         row.number->y = kRowHeight / 2;
     } else {
@@ -87,7 +86,7 @@ void RaceListScreen::buildRow(size_t index, FirstCell firstCell) {
         row.track->x = 30;
         row.track->y = kRowHeight / 2;
     }
-    row.name = row.group->make<engine::Text>("", 14, kWhite, true);
+    row.name = row.group->make<engine::Text>("", 14, engine::kWhite, true);
     row.name->anchorX = 0;
     row.name->x = 62;
     row.name->y = kRowHeight / 2;

@@ -1,5 +1,6 @@
 #include "race/geometry.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace race {
@@ -15,6 +16,13 @@ bool pointInPolygon(const Polygon& polygon, Vec2 p) {
         }
     }
     return inside;
+}
+
+double distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+    const Vec2 ab = b - a;
+    const double len2 = dot(ab, ab);
+    const double t = len2 > 0 ? std::clamp(dot(p - a, ab) / len2, 0.0, 1.0) : 0.0;
+    return length(p - (a + ab * t));
 }
 
 double signedArea(const Polygon& polygon) {

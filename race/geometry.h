@@ -43,6 +43,8 @@ inline double toDegrees(double radians) { return radians * 180.0 / kPi; }
 bool pointInPolygon(const Polygon& polygon, Vec2 p);
 
 // Signed area: positive when the vertices run clockwise on screen (y downwards).
+// How far `p` lies from the segment from `a` to `b`.
+double distanceToSegment(Vec2 p, Vec2 a, Vec2 b);
 double signedArea(const Polygon& polygon);
 
 // True when every turn goes the same way and no three consecutive vertices are collinear.

@@ -11,13 +11,6 @@ double signedPower(double value, double exponent) {
     return value < 0 ? -std::pow(-value, exponent) : std::pow(value, exponent);
 }
 
-double distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
-    Vec2 ab = b - a;
-    double len2 = dot(ab, ab);
-    double t = len2 > 0 ? std::clamp(dot(p - a, ab) / len2, 0.0, 1.0) : 0.0;
-    return length(p - (a + ab * t));
-}
-
 }  // namespace
 
 Polygon clockwise(Polygon polygon) {

@@ -83,12 +83,6 @@ double separation(const Quad& a, const Quad& b) {
     return best;
 }
 
-double distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
-    const Vec2 ab = b - a;
-    const double t = std::clamp(dot(p - a, ab) / std::max(dot(ab, ab), 1e-12), 0.0, 1.0);
-    return length(p - (a + ab * t));
-}
-
 }  // namespace
 
 Vec2 recordedStartSpot(int track, int startSide) { return TrackWorld::onlineSpot(track, otherGridSpot(startSide)); }

@@ -57,7 +57,9 @@ void findShownTexels(SDL_Surface* surface, TextureInfo& info) {
             if (first < 0) first = y;
             last = y;
         }
-        if (first >= 0) from[static_cast<size_t>(x)] = static_cast<uint16_t>(first), to[static_cast<size_t>(x)] = static_cast<uint16_t>(last + 1);
+        if (first < 0) continue;
+        from[static_cast<size_t>(x)] = static_cast<uint16_t>(first);
+        to[static_cast<size_t>(x)] = static_cast<uint16_t>(last + 1);
     }
     SDL_FreeSurface(rgba);
     if (!anyHidden) return;

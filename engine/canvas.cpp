@@ -40,6 +40,33 @@ bool everyPixelOpaque(SDL_Surface* surface) {
     return opaque;
 }
 
+// Fills the picture's visible rows per column; leaves them empty when every texel is visible (or
+// the picture is too tall to count its rows in 16 bits).
+void findShownTexels(SDL_Surface* surface, TextureInfo& info) {
+    if (!surface->format->Amask || surface->h > 65535) return;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return;
+    std::vector<uint16_t> from(static_cast<size_t>(rgba->w), 0), to(static_cast<size_t>(rgba->w), 0);
+    bool anyHidden = false;
+    for (int x = 0; x < rgba->w; ++x) {
+        int first = -1, last = -1;
+        for (int y = 0; y < rgba->h; ++y) {
+            const Uint8 alpha = static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3];
+            if (alpha != 255) anyHidden = true;
+            if (alpha == 0) continue;
+            if (first < 0) first = y;
+            last = y;
+        }
+        if (first < 0) continue;
+        from[static_cast<size_t>(x)] = static_cast<uint16_t>(first);
+        to[static_cast<size_t>(x)] = static_cast<uint16_t>(last + 1);
+    }
+    SDL_FreeSurface(rgba);
+    if (!anyHidden) return;
+    info.shownFrom = std::move(from);
+    info.shownTo = std::move(to);
+}
+
 // "images/car1.png" at density 2 is "images/car1@2x.png".
 std::string denser(const std::string& path, int density) {
     auto dot = path.rfind('.');
@@ -110,6 +137,7 @@ const TextureInfo& Canvas::picture(const std::string& path) {
     SDL_Surface* surface = IMG_Load(file.string().c_str());
     if (surface) {
         info.opaque = everyPixelOpaque(surface);
+        findShownTexels(surface, info);
         info.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         SDL_FreeSurface(surface);
     }
@@ -259,6 +287,40 @@ void Canvas::texturedQuad(const Affine& m, float w, float h, float ax, float ay,
                                 : opaque && sdlTint.a == 255 ? SDL_BLENDMODE_NONE
                                                               : SDL_BLENDMODE_BLEND;
     quad(m, w, h, ax, ay, texture, {uv, sdlTint, blend});
+}
+
+void Canvas::pictureQuad(const Affine& m, float w, float h, float ax, float ay, const TextureInfo& picture,
+                         TexelRect source, Color tint, bool additive) {
+    if (!picture.texture || source.w <= 0 || source.h <= 0) return;
+    TexelRect part = source;
+    const auto columns = static_cast<int>(picture.shownFrom.size());
+    const bool wholeColumns = source.y <= 0 && source.y + source.h >= static_cast<float>(picture.height);
+    if (columns == picture.width && wholeColumns) {
+        // Visible texels spread to the texels beside them under filtering: one more on each side.
+        const int begin = std::max(0, static_cast<int>(std::floor(source.x)));
+        const int end = std::min(columns, static_cast<int>(std::ceil(source.x + source.w)));
+        int left = end, right = begin, top = picture.height, bottom = 0;
+        for (int x = begin; x < end; ++x) {
+            const auto at = static_cast<size_t>(x);
+            if (picture.shownFrom[at] >= picture.shownTo[at]) continue;
+            left = std::min(left, x);
+            right = x + 1;
+            top = std::min(top, static_cast<int>(picture.shownFrom[at]));
+            bottom = std::max(bottom, static_cast<int>(picture.shownTo[at]));
+        }
+        if (left >= right) return;  // nothing visible in this part of the picture
+        const float x0 = std::max(source.x, static_cast<float>(left - 1));
+        const float x1 = std::min(source.x + source.w, static_cast<float>(right + 1));
+        const float y0 = std::max(source.y, static_cast<float>(top - 1));
+        const float y1 = std::min(source.y + source.h, static_cast<float>(bottom + 1));
+        part = {x0, y0, x1 - x0, y1 - y0};
+    }
+    // The part keeps its place: its anchor moves by what was left out before it.
+    const float partW = w * part.w / source.w, partH = h * part.h / source.h;
+    const float partAx = (ax * w - w * (part.x - source.x) / source.w) / partW;
+    const float partAy = (ay * h - h * (part.y - source.y) / source.h) / partH;
+    texturedQuad(m, partW, partH, partAx, partAy, picture.texture, part, picture.width, picture.height, tint,
+                 picture.opaque && !additive, additive);
 }
 
 void Canvas::quad(const Affine& m, float w, float h, float ax, float ay, SDL_Texture* texture, const QuadLook& look) {

@@ -22,6 +22,9 @@ struct TextureInfo {
     int height = 0;
     bool opaque = false;        // every pixel fully opaque: drawn without blending
     uint64_t lastPicture = 0;   // the last picture that drew it
+    // For each column of texels, the first row with a visible texel and one past the last
+    // (equal: none visible); empty when every texel is visible.
+    std::vector<uint16_t> shownFrom, shownTo;
 };
 
 // Draws the display tree onto one SDL renderer (a window's or an offscreen surface's) whose
@@ -69,6 +72,11 @@ public:
     // quads look the same as before.
     void textureRemade() { remade_ = true; }
 
+    // Draws `source` (texels) of an asset picture on w x h points, only the part of it that has
+    // visible texels: the wholly transparent margins of a sprite or an icon draw nothing, so
+    // leaving them out saves blending them and gives the same picture.
+    void pictureQuad(const Affine& toScreen, float w, float h, float ax, float ay, const TextureInfo& picture,
+                     TexelRect source, Color tint, bool additive = false);
     void fillQuad(const Affine& toScreen, float w, float h, float ax, float ay, Color color);
     // `additive` adds the picture's light to what lies below instead of covering it.
     void texturedQuad(const Affine& toScreen, float w, float h, float ax, float ay, SDL_Texture* texture,

@@ -115,11 +115,9 @@ void Image::draw(Canvas& canvas, const Affine& parentToScreen, float parentAlpha
     const TextureInfo& tex = fitted ? *fitted : canvas.picture(path);
     if (!tex.texture) return;
     TexelRect all{0, 0, static_cast<float>(tex.width), static_cast<float>(tex.height)};
-    canvas.texturedQuad(m, w, h, anchorX, anchorY, tex.texture, all, tex.width, tex.height,
-                        {1, 1, 1, parentAlpha * alpha}, tex.opaque);
+    canvas.pictureQuad(m, w, h, anchorX, anchorY, tex, all, {1, 1, 1, parentAlpha * alpha});
     if (hovered && parentAlpha * alpha >= 1)
-        canvas.texturedQuad(m, w, h, anchorX, anchorY, tex.texture, all, tex.width, tex.height,
-                            {1, 1, 1, kHoverGlow}, false, true);
+        canvas.pictureQuad(m, w, h, anchorX, anchorY, tex, all, {1, 1, 1, kHoverGlow}, true);
 }
 
 Sprite::Sprite(SpriteSheet sheet, std::vector<SpriteSequence> sequences)
@@ -155,8 +153,8 @@ void Sprite::draw(Canvas& canvas, const Affine& parentToScreen, float parentAlph
     const int columns = std::max(1, sheet_.frameCount);
     const float frameW = static_cast<float>(tex.width) / static_cast<float>(columns);
     const TexelRect source{static_cast<float>((frame_ - 1) % columns) * frameW, 0, frameW, static_cast<float>(tex.height)};
-    canvas.texturedQuad(parentToScreen.then(localTransform()), width(), height(), anchorX, anchorY, tex.texture,
-                        source, tex.width, tex.height, {1, 1, 1, parentAlpha * alpha});
+    canvas.pictureQuad(parentToScreen.then(localTransform()), width(), height(), anchorX, anchorY, tex, source,
+                       {1, 1, 1, parentAlpha * alpha});
 }
 
 Text::Text(std::string text, float size, Color color, bool bold)

@@ -80,6 +80,7 @@ private:
     void quad(const Affine& toScreen, float w, float h, float ax, float ay, SDL_Texture* texture, SDL_FRect uv,
               SDL_Color tint, SDL_BlendMode blend);
     void chooseDensity();
+    bool stillComing(const std::string& path) const;
     std::filesystem::path densestFile(const std::string& path) const;
     TextureInfo makeFitted(const std::string& path, int pixelW, int pixelH);
     void send();
@@ -88,6 +89,7 @@ private:
     std::filesystem::path assetRoot_;
     std::map<std::string, TextureInfo> pictures_;
     std::map<std::string, TextureInfo> fitted_;  // by path; a null texture: cannot be fitted
+    const TextureInfo notYet_;  // a picture whose file is still on its way
     int density_ = 0;
     uint64_t pictureNumber_ = 0;
     std::vector<Quad> quads_, lastQuads_;

@@ -361,6 +361,7 @@ bool Runtime::displayFrame(const std::function<bool()>& tick) {
     // More ticks than this in one frame (a page that was hidden, a long stall) are not caught
     // up: the pacer starts its schedule afresh instead.
     constexpr int kMostTicksPerFrame = 4;
+    if (!pacer_) return tick();  // nothing to show: a tick a frame
     drawnByDisplayFrames_ = true;
     int ticks = 0;
     while (pacer_->tickDue() && ticks < kMostTicksPerFrame) {

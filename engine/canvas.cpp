@@ -131,6 +131,7 @@ const TextureInfo& Canvas::picture(const std::string& path) {
         found->second.lastPicture = pictureNumber_;
         return found->second;
     }
+    if (stillComing(path)) return notYet_;
     TextureInfo info;
     info.lastPicture = pictureNumber_;
     const std::filesystem::path file = densestFile(path);
@@ -151,9 +152,14 @@ const TextureInfo& Canvas::picture(const std::string& path) {
     return pictures_.emplace(path, info).first->second;
 }
 
-std::filesystem::path Canvas::densestFile(const std::string& path) const {
+// A picture of the files that a web page fetches after the start is drawn as nothing until they
+// are there, and only then loaded and kept; on the desktop every file is there from the start.
+bool Canvas::stillComing(const std::string& path) const {
     std::error_code missing;
-    if (!std::filesystem::exists(assetRoot_ / path, missing)) waitForLaterFiles();
+    return !std::filesystem::exists(assetRoot_ / path, missing) && !laterFilesHere();
+}
+
+std::filesystem::path Canvas::densestFile(const std::string& path) const {
     for (int d = density_; d >= 2; --d) {
         std::filesystem::path variant = assetRoot_ / denser(path, d);
         std::error_code ignored;
@@ -181,6 +187,7 @@ const TextureInfo* Canvas::fittedPicture(const std::string& path, const Affine& 
         fitted_.erase(found);
         quads_->last.clear();
     }
+    if (stillComing(path)) return nullptr;
     TextureInfo info = makeFitted(path, pixelW, pixelH);
     info.lastPicture = pictureNumber_;
     const TextureInfo& kept = fitted_.emplace(path, info).first->second;

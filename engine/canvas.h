@@ -87,6 +87,7 @@ private:
     struct Quads;     // this picture's quads, the last picture's and the buffers that send them
     void quad(const Affine& toScreen, float w, float h, float ax, float ay, SDL_Texture* texture, const QuadLook& look);
     void chooseDensity();
+    bool stillComing(const std::string& path) const;
     std::filesystem::path densestFile(const std::string& path) const;
     TextureInfo makeFitted(const std::string& path, int pixelW, int pixelH);
     void send();
@@ -95,6 +96,7 @@ private:
     std::filesystem::path assetRoot_;
     std::map<std::string, TextureInfo> pictures_;
     std::map<std::string, TextureInfo> fitted_;  // by path; a null texture: cannot be fitted
+    const TextureInfo notYet_;  // a picture whose file is still on its way
     int density_ = 0;
     uint64_t pictureNumber_ = 0;
     std::unique_ptr<Quads> quads_;

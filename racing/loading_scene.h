@@ -10,6 +10,9 @@ namespace racing {
 class LoadingScene : public game::GameScene {
 public:
     LoadingScene(game::Game& game, std::string raceScene);
+
+private:
+    void startRace(const std::string& raceScene);
 };
 
 }  // namespace racing

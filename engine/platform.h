@@ -22,9 +22,10 @@ int runMainLoop(Runtime& rt, std::function<bool()> tick, std::function<int()> fi
 // Whether the files that the page fetches after the start (the tracks' ground pictures) are there;
 // the first call asks the page to fetch them, if it has not yet. The desktop has every file.
 bool laterFilesHere();
-// Seconds from the moment the page was opened to now; a page's loading counts toward the time
-// the game's first screen is shown. 0 on the desktop, whose program starts the game at once.
-double secondsSincePageOpened();
+// How long the game's first screen stays, for a screen designed to stay `designedMs`. The desktop
+// shows it that long. A page's visitor has already watched the page load, so there the first
+// screen ends 1.8 s after the page was opened, though never before it has been seen for 0.7 s.
+double firstScreenMilliseconds(double designedMs);
 // A phone's on-screen keyboard, for a text field that takes the focus; the desktop has keys.
 void showScreenKeyboard(bool shown);
 

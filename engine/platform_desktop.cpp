@@ -12,7 +12,7 @@ int runMainLoop(Runtime&, std::function<bool()> tick, std::function<int()> finis
 }
 
 bool laterFilesHere() { return true; }
-double secondsSincePageOpened() { return 0; }
+double firstScreenMilliseconds(double designedMs) { return designedMs; }
 void showScreenKeyboard(bool) {}
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <emscripten.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/platform.h"
@@ -51,7 +52,10 @@ bool laterFilesHere() {
     });
 }
 
-double secondsSincePageOpened() { return emscripten_get_now() / 1000.0; }
+double firstScreenMilliseconds(double) {
+    constexpr double kPageReadyMs = 1800, kLeastSeenMs = 700;
+    return std::max(kLeastSeenMs, kPageReadyMs - emscripten_get_now());
+}
 
 void showScreenKeyboard(bool shown) {
     EM_ASM({ if (Module.cindertrackKeyboard) Module.cindertrackKeyboard($0); }, shown);

@@ -1,17 +1,10 @@
 #include "promo/splash_scene.h"
 
-#include <algorithm>
-
 #include "engine/platform.h"
 #include "game/sound_channels.h"
 #include "game/stored_settings.h"
 
 namespace promo {
-
-namespace {
-
-
-}  // namespace
 
 SplashScene::SplashScene(game::Game& game) : game::MenuScreen(game) {
     auto black = view_->make<engine::Rect>(engine::kContentWidth, engine::kContentHeight, engine::Color{0, 0, 0, 1});
@@ -28,11 +21,8 @@ SplashScene::SplashScene(game::Game& game) : game::MenuScreen(game) {
     buildConsent();
     // No back action: the back key does nothing on the splash.
     bool askConsent = game::flagSetting(game_.scores, game::settings::isEU) && !game::flagSetting(game_.scores, game::settings::HasConsent);
-    // In a web page the splash's time runs from the page's opening: the page's loading, shown
-    // by its own progress bar, counts toward it.
-    const double shownFor = 1000 * engine::secondsSincePageOpened();
-    if (askConsent) after(std::max(0.0, 3500 - shownFor), [this] { showConsent(); });
-    else after(std::max(0.0, 4000 - shownFor), [this] { leaveTo("menu"); });
+    if (askConsent) after(engine::firstScreenMilliseconds(3500), [this] { showConsent(); });
+    else after(engine::firstScreenMilliseconds(4000), [this] { leaveTo("menu"); });
 }
 
 // Hidden until needed: while hidden it shows nothing and takes no taps or keys.

@@ -15,7 +15,7 @@ namespace {
 
 using namespace game::settings;
 
-std::optional<int> wholeIn(const engine::StorageBox& scores, const game::SettingKey& key) {
+std::optional<int> parseWhole(const engine::StorageBox& scores, const game::SettingKey& key) {
     if (auto n = game::storedWhole(scores, key)) return static_cast<int>(*n);
     return std::nullopt;
 }
@@ -84,9 +84,9 @@ int Championship::classIndex() const { return racing::classIndexOf(classCode); }
 std::optional<Championship> loadChampionship(const engine::StorageBox& scores) {
     Championship c;
     auto code = game::storedText(scores, ChampCarType);
-    auto car = wholeIn(scores, ChampCar);
-    auto track = wholeIn(scores, ChampTrack);
-    auto session = wholeIn(scores, ChampSession);
+    auto car = parseWhole(scores, ChampCar);
+    auto track = parseWhole(scores, ChampTrack);
+    auto session = parseWhole(scores, ChampSession);
     auto heats = idsIn(game::storedText(scores, ChampHeats).value_or(""));
     if (!code || !car || !track || !session || !heats || !sameCars(*heats, allCars())) return std::nullopt;
     c.classCode = *code;
@@ -95,7 +95,7 @@ std::optional<Championship> loadChampionship(const engine::StorageBox& scores) {
     c.session = *session;
     c.heats = *heats;
     for (int id = 1; id <= kCars; ++id) {
-        auto points = wholeIn(scores, ChampPoints(id));
+        auto points = parseWhole(scores, ChampPoints(id));
         if (!points) return std::nullopt;
         c.points[static_cast<size_t>(id - 1)] = *points;
     }

@@ -33,7 +33,7 @@ bool drivable(const PersonalGhost& ghost, std::string& why) {
     return verdict.accepted();
 }
 
-std::optional<int> wholeIn(const json& doc, const char* field, int low, int high) {
+std::optional<int> parseWhole(const json& doc, const char* field, int low, int high) {
     const auto it = doc.find(field);
     if (it == doc.end() || !it->is_number_integer()) return std::nullopt;
     const auto value = it->get<long long>();
@@ -43,12 +43,12 @@ std::optional<int> wholeIn(const json& doc, const char* field, int low, int high
 
 std::optional<PersonalGhost> fromJson(const json& doc, int track) {
     if (!doc.is_object()) return std::nullopt;
-    const auto kept = wholeIn(doc, "track", track, track);
-    const auto ticks = wholeIn(doc, "ticks", 1, 30 * 3600);
-    const auto carClass = wholeIn(doc, "carClass", 1, race::kClassCount);
-    const auto carId = wholeIn(doc, "carId", 1, race::kCarsPerClass);
-    const auto carNumber = wholeIn(doc, "carNumber", race::kLowestRaceNumber, race::kHighestRaceNumber);
-    const auto startSpot = wholeIn(doc, "startSpot", 1, 2);
+    const auto kept = parseWhole(doc, "track", track, track);
+    const auto ticks = parseWhole(doc, "ticks", 1, 30 * 3600);
+    const auto carClass = parseWhole(doc, "carClass", 1, race::kClassCount);
+    const auto carId = parseWhole(doc, "carId", 1, race::kCarsPerClass);
+    const auto carNumber = parseWhole(doc, "carNumber", race::kLowestRaceNumber, race::kHighestRaceNumber);
+    const auto startSpot = parseWhole(doc, "startSpot", 1, 2);
     const auto text = doc.find("recording");
     if (!kept || !ticks || !carClass || !carId || !carNumber || !startSpot || text == doc.end() || !text->is_string())
         return std::nullopt;

@@ -33,11 +33,11 @@ std::optional<RaceEntry> parseEntry(const std::string& text) {
     if (fields.size() < kFieldsPerEntry) return std::nullopt;
     RaceEntry entry;
     int64_t track = 0, carId = 0, side = 0, carClass = 0, number = 0;
-    const bool numbersFit = plausibleRaceId(fields[0]) && wholeIn(fields[1], 1, race::kTrackCount, track) &&
-                            wholeIn(fields[4], 1, race::kCarsPerClass, carId) && wholeIn(fields[6], 1, 2, side) &&
-                            wholeIn(fields[8], 0, INT64_MAX / 10, entry.total) &&
-                            wholeIn(fields[9], 1, race::kClassCount, carClass) &&
-                            wholeIn(fields[10], race::kLowestRaceNumber, race::kHighestRaceNumber, number);
+    const bool numbersFit = plausibleRaceId(fields[0]) && parseWhole(fields[1], 1, race::kTrackCount, track) &&
+                            parseWhole(fields[4], 1, race::kCarsPerClass, carId) && parseWhole(fields[6], 1, 2, side) &&
+                            parseWhole(fields[8], 0, INT64_MAX / 10, entry.total) &&
+                            parseWhole(fields[9], 1, race::kClassCount, carClass) &&
+                            parseWhole(fields[10], race::kLowestRaceNumber, race::kHighestRaceNumber, number);
     if (!numbersFit || !game::isPlayerName(fields[7]) || !showableTime(fields[2]) || !game::isPlainText(fields[3]) ||
         !game::isPlainText(fields[5]))
         return std::nullopt;
@@ -62,18 +62,6 @@ std::string withoutLineEnd(const std::string& body) {
 }
 
 }  // namespace
-
-bool wholeIn(const std::string& text, int64_t low, int64_t high, int64_t& value) {
-    if (text.empty() || text.size() > 18) return false;
-    int64_t result = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        result = result * 10 + (c - '0');
-    }
-    if (result < low || result > high) return false;
-    value = result;
-    return true;
-}
 
 std::optional<RaceList> parseRaceList(const std::string& answer) {
     const std::string body = withoutLineEnd(answer);

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "base/whole_number.h"
 #include "race/race_rules.h"
 
 namespace network {
 
 using race::kRacesPerPage;
 
-// Whether `text` is a whole number of at most 18 digits from `low` to `high`; if so, it is put in
-// `value`. The race service's numeric fields are read with it.
-bool wholeIn(const std::string& text, int64_t low, int64_t high, int64_t& value);
+// The race service's numeric fields are read as its wire writes them.
+using base::parseWhole;
 
 // One published race as the race lists give it; the comment names each field's place.
 struct RaceEntry {

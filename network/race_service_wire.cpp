@@ -67,7 +67,7 @@ std::optional<SignupResult> parseSignup(const std::string& body, const std::stri
     if (comma == std::string::npos || body.find(',', comma + 1) != std::string::npos || !plausibleToken(token))
         return std::nullopt;
     SignupResult result;
-    if (!wholeIn(body.substr(0, comma), 1, kLargestUserId, result.userId)) return std::nullopt;
+    if (!parseWhole(body.substr(0, comma), 1, kLargestUserId, result.userId)) return std::nullopt;
     result.name = body.substr(comma + 1);
     if (!game::isPlayerName(result.name)) return std::nullopt;
     result.token = token;
@@ -76,7 +76,7 @@ std::optional<SignupResult> parseSignup(const std::string& body, const std::stri
 
 Published parsePublished(const std::string& body) {
     int64_t raceId = 0;
-    if (!wholeIn(body, 1, INT64_MAX / 10, raceId)) return {};
+    if (!parseWhole(body, 1, INT64_MAX / 10, raceId)) return {};
     return Published{raceId};
 }
 

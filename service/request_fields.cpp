@@ -61,18 +61,6 @@ std::map<std::string, std::string> parseForm(std::string_view body) {
     return fields;
 }
 
-bool parseWhole(std::string_view text, int64_t low, int64_t high, int64_t& value) {
-    if (text.empty() || text.size() > 18) return false;
-    int64_t result = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        result = result * 10 + (c - '0');
-    }
-    if (result < low || result > high) return false;
-    value = result;
-    return true;
-}
-
 const std::string& RequestFields::text(const std::string& name) const {
     auto found = fields_.find(name);
     if (found == fields_.end()) throw BadRequest(400, "missing " + name);

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/whole_number.h"
+
 namespace service {
 
 // The fields of a form body "name=value&name=value" (or of a query), percent-decoded. A "+" stays a
@@ -29,7 +31,6 @@ private:
     std::map<std::string, std::string> fields_;
 };
 
-// Whole number in [low, high] from plain decimal digits, or nothing.
-bool parseWhole(std::string_view text, int64_t low, int64_t high, int64_t& value);
+using base::parseWhole;
 
 }  // namespace service

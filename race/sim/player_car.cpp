@@ -82,6 +82,18 @@ void PlayerCar::steerLeftEnd(bool racing) {
     frame_ = SpriteFrame::Driving;
 }
 
+void PlayerCar::resume(const Driving& d) {
+    rotation_ = d.rotation;
+    steer_ = d.steer;
+    throttle_ = d.throttle;
+    rightRate_ = d.rightRate;
+    leftRate_ = d.leftRate;
+    pitch_ = d.pitch;
+    frame_ = d.frame;
+    onStraight = d.onStraight;
+    lap = d.lap;
+}
+
 void PlayerCar::finish() {
     lap.RaceOver = true;
     steer_ = 0;

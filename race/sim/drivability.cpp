@@ -1,0 +1,494 @@
+#include "race/sim/drivability.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "race/sim/lap_state.h"
+#include "race/sim/player_car.h"
+#include "race/sim/recorded_path.h"
+#include "race/sim/track_world.h"
+
+namespace race {
+
+namespace {
+
+constexpr int kCountedLaps = 10;
+constexpr double kCut = 0.01;  // every value of the file is cut to hundredths toward minus infinity
+// Beyond the cut: the float rounding by which putting a kept state back into the physics world
+// differs from the body that never left it (measured on real runs, see the tests' printout).
+constexpr double kPlaceTolerance = 0.01;  // points
+constexpr double kHeadingTolerance = 0.01;  // degrees
+// Against a wall the contact solver's float sums come out in another order than in the race, and
+// a car sliding along a wall carries that difference on: the allowance while a wall touches.
+constexpr double kWallPlaceTolerance = 0.06;
+constexpr double kWallHeadingTolerance = 0.06;
+constexpr int kWallMemory = 60;  // samples after the last touch that the allowance lasts
+constexpr int kForeseenAfterWall = 8;  // samples after a touch before the foresight is trusted again
+// What the search keeps: the best states after each sample, and while it tries every control on
+// the ticks inside a three-tick sample, the best states by their distance from the straight
+// line between the samples.
+constexpr std::size_t kBeam = 24;
+constexpr std::size_t kInnerBeam = 48;
+// How far a control's outcome, foreseen without the physics world, may lie from the sample and
+// still be tried in it. Away from the walls the foresight is exact to far less.
+constexpr double kForeseenPlace = 0.12;
+constexpr double kForeseenHeading = 0.05;
+
+enum class Steer { None, Left, Right, LeftAgain, RightAgain };
+
+struct Control {
+    Steer steer = Steer::None;
+    int throttle = 1;
+};
+
+struct BodyState {
+    b2Vec2 position;
+    float angle = 0;
+    b2Vec2 velocity;
+    float spin = 0;
+};
+
+struct WallContact {
+    const b2Fixture* a = nullptr;
+    const b2Fixture* b = nullptr;
+    int32 childA = 0, childB = 0;
+    b2Manifold manifold;
+};
+
+struct State {
+    BodyState body;
+    PlayerCar::Driving driving;
+    std::vector<WallContact> walls;          // touching, with the impulses that warm the next step
+    std::vector<const b2Fixture*> sensors;  // sensor lines the body touched at the last step
+    std::optional<int> clockStart;
+    std::optional<int> finish;
+    double score = 0;
+    double history = 0;
+    int wallTicks = 0;   // samples since a wall last touched, counted down  // how far off the centre of the samples' rounding the path has run so far
+    unsigned long long id = 0;  // which capture this is a copy of
+};
+
+const BodyTag* tagOf(const b2Fixture* fixture) {
+    return reinterpret_cast<const BodyTag*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
+}
+
+bool isSensorContact(const b2Contact* c) { return c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor(); }
+
+// One recorded sample: where and how the car stood on its tick, as far as the cut lets us know.
+struct Target {
+    int tick = 0;
+    int ticks = 1;  // racing ticks the sample covers
+    Vec2 from;      // the sample before
+    Vec2 at;        // the cut leaves the car up to 0.01 short of this on each axis
+    double heading = 0;
+};
+
+// How far outside the sample's rounding a place and a heading lie.
+struct Miss {
+    double place = 0;
+    double heading = 0;
+    bool againstWall = false;
+    bool within() const {
+        return againstWall ? place <= kWallPlaceTolerance && heading <= kWallHeadingTolerance
+                           : place <= kPlaceTolerance && heading <= kHeadingTolerance;
+    }
+};
+
+double outside(double shortBy) { return std::max({0.0, -shortBy, shortBy - kCut}); }
+
+Miss missOf(const Target& t, Vec2 place, double heading) {
+    return {std::hypot(outside(t.at.x - place.x), outside(t.at.y - place.y)), outside(heading - t.heading)};
+}
+
+double centredness(const Target& t, Vec2 place, double heading) {
+    return std::fabs(t.at.x - place.x - kCut / 2) + std::fabs(t.at.y - place.y - kCut / 2) +
+           0.1 * std::fabs(heading - t.heading - kCut / 2);
+}
+
+class Search {
+public:
+    Search(int track, int spot, const DrivenCar& driven) : world_(track) {
+        PlayerCarSetup setup;
+        setup.carClass = driven.carClass;
+        setup.carId = driven.carId;
+        setup.engineUpgrade = driven.engineUpgrade;
+        setup.tyreUpgrade = driven.tyreUpgrade;
+        setup.slot = TrackWorld::onlineSpot(track, spot);
+        setup.throttleHeld = false;
+        setup.angularDamping = 30;  // the online race's car
+        setup.rotation = kOnlineStartHeading;
+        car_ = std::make_unique<PlayerCar>(world_, setup, events_);
+        power_ = car_->thrust(true) + car_->Speed();
+        invMass_ = car_->body().GetMass() > 0 ? 1 / car_->body().GetMass() : 0;
+        localCentre_ = car_->body().GetLocalCenter();
+    }
+
+    State start() { return capture({}); }
+
+    // The states reached on a sample's tick by every control sequence worth trying.
+    std::vector<State> expand(const std::vector<State>& beam, const Target& target, bool tryAll, Miss& nearest) {
+        std::vector<State> reached;
+        for (const State& from : beam) {
+            // Near a wall the foresight knows nothing of the contacts: every control is tried.
+            if (tryAll || !from.walls.empty() || from.wallTicks > kWallMemory - kForeseenAfterWall) {
+                everyControl(from, target, reached, nearest);
+            } else {
+                for (const std::vector<Control>& sequence : foreseen(from, target)) {
+                    State s = from;
+                    Vec2 place;
+                    double heading = 0;
+                    for (int k = 0; k < target.ticks; ++k) s = tick(s, sequence[k], target.tick - target.ticks + k + 1, place, heading);
+                    keepIfWithin(std::move(s), target, place, heading, reached, nearest);
+                }
+            }
+        }
+        return reached;
+    }
+
+private:
+    void keepIfWithin(State s, const Target& target, Vec2 place, double heading, std::vector<State>& reached, Miss& nearest) {
+        Miss miss = missOf(target, place, heading);
+        if (!s.walls.empty()) s.wallTicks = kWallMemory;
+        else if (s.wallTicks > 0) --s.wallTicks;
+        miss.againstWall = s.wallTicks > 0;
+        if (miss.place + miss.heading < nearest.place + nearest.heading) nearest = miss;
+        if (!miss.within()) return;
+        s.history += centredness(target, place, heading);
+        s.score = s.history;
+        largestMiss_ = std::max(largestMiss_, miss.place);
+        reached.push_back(std::move(s));
+    }
+
+    // Every control on every tick of the sample, the inner ticks cut down to the states that the
+    // physics step leaves nearest the straight line between the samples.
+    void everyControl(const State& from, const Target& target, std::vector<State>& reached, Miss& nearest) {
+        std::vector<State> level{from};
+        for (int k = 0; k < target.ticks; ++k) {
+            const int tickNo = target.tick - target.ticks + k + 1;
+            const bool last = k == target.ticks - 1;
+            std::vector<State> next;
+            for (const State& s : level) {
+                for (const Control& c : controlsFrom(s.driving)) {
+                    Vec2 place;
+                    double heading = 0;
+                    State child = tick(s, c, tickNo, place, heading);
+                    if (last) {
+                        keepIfWithin(std::move(child), target, place, heading, reached, nearest);
+                        continue;
+                    }
+                    // Where this tick's physics step left the body: the next tick's sample place.
+                    const Vec2 line = target.from + (target.at - target.from) * (static_cast<double>(k + 2) / target.ticks);
+                    child.score = length(toPoints(child.body.position) - line);
+                    next.push_back(std::move(child));
+                }
+            }
+            if (last) break;
+            std::sort(next.begin(), next.end(), [](const State& a, const State& b) { return a.score < b.score; });
+            if (next.size() > kInnerBeam) next.resize(kInnerBeam);
+            level = std::move(next);
+        }
+    }
+
+    static std::vector<Control> controlsFrom(const PlayerCar::Driving& d) {
+        if (d.lap.RaceOver) return {{Steer::None, d.throttle}};  // steering and throttle no longer act
+        std::vector<Control> controls;
+        std::vector<Steer> steers{Steer::None, Steer::Left, Steer::Right};
+        if (d.steer < 0 && d.leftRate != 3) steers.push_back(Steer::LeftAgain);
+        if (d.steer > 0 && d.rightRate != 3) steers.push_back(Steer::RightAgain);
+        for (Steer s : steers) {
+            for (int throttle : {1, 0, -1}) controls.push_back({s, throttle});
+        }
+        return controls;
+    }
+
+    // The car's own handlers, as the touch, key and pad controls call them.
+    void apply(const Control& c) {
+        PlayerCar& car = *car_;
+        const int held = car.steer();
+        auto letGo = [&] {
+            if (held > 0) car.steerRightEnd(true);
+            if (held < 0) car.steerLeftEnd(true);
+        };
+        switch (c.steer) {
+            case Steer::None: letGo(); break;
+            case Steer::Left:
+                if (held >= 0) letGo(), car.steerLeftStart(true);
+                break;
+            case Steer::Right:
+                if (held <= 0) letGo(), car.steerRightStart(true);
+                break;
+            case Steer::LeftAgain: car.steerLeftStart(true); break;
+            case Steer::RightAgain: car.steerRightStart(true); break;
+        }
+        if (c.throttle == 1) car.accelerateStart();
+        else if (c.throttle == -1) car.brakeStart();
+        else car.accelerateEnd();
+    }
+
+    // Puts a kept state back into the world: the body, the car's driving, and the impulses of its
+    // wall contacts, which warm-start the next step as they did in the race.
+    void restore(const State& s) {
+        car_->resume(s.driving);
+        if (s.id == heldId_) return;  // the world still holds it: the step goes on from there
+        b2Body& body = car_->body();
+        body.SetTransform(s.body.position, s.body.angle);
+        body.SetLinearVelocity(s.body.velocity);
+        body.SetAngularVelocity(s.body.spin);
+        body.SetAwake(true);
+        // A zero step makes the contacts of the place without moving anything.
+        if (!s.walls.empty()) world_.physics().Step(0, kVelocityIterations, kPositionIterations);
+        for (b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) {
+            b2Contact* contact = edge->contact;
+            if (isSensorContact(contact)) continue;
+            auto saved = std::find_if(s.walls.begin(), s.walls.end(), [contact](const WallContact& w) {
+                return w.a == contact->GetFixtureA() && w.b == contact->GetFixtureB() && w.childA == contact->GetChildIndexA() &&
+                       w.childB == contact->GetChildIndexB();
+            });
+            if (saved != s.walls.end()) *contact->GetManifold() = saved->manifold;
+            else contact->GetManifold()->pointCount = 0;
+        }
+        world_.takeContactStarts();
+    }
+
+    State capture(const State& before) {
+        const b2Body& body = car_->body();
+        State s;
+        s.id = heldId_ = ++captures_;
+        s.body = {body.GetPosition(), body.GetAngle(), body.GetLinearVelocity(), body.GetAngularVelocity()};
+        s.driving = car_->driving();
+        s.clockStart = before.clockStart;
+        s.history = before.history;
+        s.wallTicks = before.wallTicks;
+        s.finish = before.finish;
+        for (const b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) {
+            const b2Contact* contact = edge->contact;
+            if (!contact->IsTouching()) continue;
+            if (isSensorContact(contact)) {
+                s.sensors.push_back(otherFixture(contact));
+            } else {
+                s.walls.push_back({contact->GetFixtureA(), contact->GetFixtureB(), contact->GetChildIndexA(), contact->GetChildIndexB(),
+                                   *contact->GetManifold()});
+            }
+        }
+        return s;
+    }
+
+    const b2Fixture* otherFixture(const b2Contact* contact) const {
+        return contact->GetFixtureA()->GetBody() == &car_->body() ? contact->GetFixtureB() : contact->GetFixtureA();
+    }
+
+    // One racing tick of the race: the car's step, the sample, the physics step, then the lines
+    // the body began to touch in it, by the race's rules for the player's car.
+    State tick(const State& from, const Control& c, int tickNo, Vec2& place, double& heading) {
+        restore(from);
+        apply(c);
+        events_.clear();
+        car_->step({true, {}, false});
+        place = car_->position();
+        heading = car_->rotation();
+        world_.step();
+        world_.takeContactStarts();
+        State s = capture(from);
+        for (const b2Fixture* sensor : s.sensors) {
+            if (std::find(from.sensors.begin(), from.sensors.end(), sensor) != from.sensors.end()) continue;
+            const BodyTag* tag = tagOf(sensor);
+            if (!tag) continue;
+            if (tag->kind == BodyKind::Point) s.driving.onStraight = world_.pointSensors()[tag->index].onStraight;
+            if (tag->kind == BodyKind::CheckPoint) cross(s, world_.checkLines()[tag->index].id, tickNo);
+        }
+        return s;
+    }
+
+    static void cross(State& s, int lineId, int tickNo) {
+        if (lineId == 0 && !s.clockStart) s.clockStart = tickNo;
+        LapState& lap = s.driving.lap;
+        if (lap.RaceOver) return;
+        if (countLap(lap, lineId) && lap.Lap > kCountedLaps) {
+            lap.RaceOver = true;
+            s.driving.steer = 0;
+            s.finish = tickNo;
+        }
+        advanceCheckPoint(lap, lineId);
+    }
+
+    // The control sequences whose outcome, foreseen with the free-rolling body's equations (no
+    // contact), lands near the sample. Steering is foreseen exactly, as it sets the rotation
+    // directly; the push follows the heading before each tick's turn.
+    std::vector<std::vector<Control>> foreseen(const State& from, const Target& target) const {
+        std::vector<std::vector<Control>> found;
+        std::vector<Control> sequence;
+        Foresight f{from.driving, Vec2{from.body.position.x, from.body.position.y}, from.body.angle,
+                    Vec2{from.body.velocity.x, from.body.velocity.y}, from.body.spin};
+        foresee(f, target, sequence, found);
+        return found;
+    }
+
+    struct Foresight {
+        PlayerCar::Driving d;
+        Vec2 position;  // metres, the body's origin
+        double angle = 0;
+        Vec2 velocity;
+        double spin = 0;
+    };
+
+    void foresee(const Foresight& f, const Target& target, std::vector<Control>& sequence,
+                 std::vector<std::vector<Control>>& found) const {
+        const int k = static_cast<int>(sequence.size());
+        for (const Control& c : controlsFrom(f.d)) {
+            Foresight n = f;
+            double heading = 0;
+            Vec2 place;
+            foreseeTick(n, c, place, heading);
+            sequence.push_back(c);
+            if (k + 1 == target.ticks) {
+                if (length(place - target.at) <= kForeseenPlace && std::fabs(heading - target.heading) <= kForeseenHeading)
+                    found.push_back(sequence);
+            } else if (k + 1 < target.ticks && couldStillTurnTo(heading, target.heading, target.ticks - k - 1)) {
+                foresee(n, target, sequence, found);
+            }
+            sequence.pop_back();
+        }
+    }
+
+    // Whether steering over the ticks left can still take the rotation to the sample's heading.
+    static bool couldStillTurnTo(double heading, double wanted, int ticksLeft) {
+        constexpr double kFastestTurn = 9;
+        return std::fabs(wanted - heading) <= kFastestTurn * ticksLeft + kForeseenHeading;
+    }
+
+    void foreseeTick(Foresight& f, const Control& c, Vec2& place, double& heading) const {
+        PlayerCar::Driving& d = f.d;
+        const float angle = static_cast<float>(f.angle);
+        double r = angle == static_cast<float>(toRadians(d.rotation)) ? d.rotation : toDegrees(angle);
+        if (!d.lap.RaceOver) {
+            const int held = d.steer;
+            switch (c.steer) {
+                case Steer::None: d.steer = 0; break;
+                case Steer::Left:
+                    if (held >= 0) d.steer = -1, d.leftRate = 3;
+                    break;
+                case Steer::Right:
+                    if (held <= 0) d.steer = 1, d.rightRate = 3;
+                    break;
+                case Steer::LeftAgain: d.steer = -1, d.leftRate = 3; break;
+                case Steer::RightAgain: d.steer = 1, d.rightRate = 3; break;
+            }
+            d.throttle = c.throttle;
+        }
+        const double before = r;
+        const Vec2 h = headingOf(r);
+        double m = 1;
+        if (d.steer != 0) {
+            double& rate = d.steer > 0 ? d.rightRate : d.leftRate;
+            r += d.steer > 0 ? rate : -rate;
+            if (rate < 9) rate += 0.5;
+            m = car_->Handling();
+        } else {
+            if (d.rightRate > 4.5) r += d.rightRate, d.rightRate -= 0.5;
+            if (d.leftRate > 4.5) r -= d.leftRate, d.leftRate -= 0.5;
+        }
+        if (d.onStraight) m = 1;
+        d.rotation = r;
+        double a = r != before ? toRadians(r) : f.angle;
+        place = toPoints(b2Vec2(static_cast<float>(f.position.x), static_cast<float>(f.position.y)));
+        heading = r;
+        // The body turns round its origin; its centre of mass moves with the turn.
+        auto centreOf = [this](Vec2 origin, double angle) {
+            const double cs = std::cos(angle), sn = std::sin(angle);
+            return Vec2{origin.x + cs * localCentre_.x - sn * localCentre_.y, origin.y + sn * localCentre_.x + cs * localCentre_.y};
+        };
+        Vec2 centre = centreOf(f.position, a);
+        if (!d.lap.RaceOver) {
+            const double push = d.throttle == 1 ? m * power_ : (d.throttle == -1 ? -m * power_ / 2 : m * power_ / 2);
+            f.velocity = f.velocity + h * (push * invMass_);
+        }
+        const double dt = 1 / kTicksPerSecond;
+        f.velocity = f.velocity * (1 / (1 + dt * kLinearDamping));
+        f.spin = f.spin * (1 / (1 + dt * 30));
+        centre = centre + f.velocity * dt;
+        a += f.spin * dt;
+        f.angle = a;
+        const double cs = std::cos(a), sn = std::sin(a);
+        f.position = {centre.x - (cs * localCentre_.x - sn * localCentre_.y), centre.y - (sn * localCentre_.x + cs * localCentre_.y)};
+    }
+
+public:
+    double largestMiss() const { return largestMiss_; }
+
+private:
+    static constexpr double kLinearDamping = 1;
+    TrackWorld world_;
+    RaceEvents events_;
+    std::unique_ptr<PlayerCar> car_;
+    double power_ = 0;
+    double invMass_ = 0;
+    b2Vec2 localCentre_;
+    double largestMiss_ = 0;
+    unsigned long long captures_ = 0;
+    unsigned long long heldId_ = 0;
+};
+
+std::string fixed(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+std::string missText(const Miss& miss) {
+    if (miss.place > (miss.againstWall ? kWallPlaceTolerance : kPlaceTolerance)) return fixed(miss.place) + " points too far";
+    return fixed(miss.heading) + " degrees off its heading";
+}
+
+// Keeps the best states, one of each place and heading.
+void keepBest(std::vector<State>& states) {
+    std::sort(states.begin(), states.end(), [](const State& a, const State& b) { return a.score < b.score; });
+    std::vector<State> kept;
+    for (State& s : states) {
+        const bool same = std::any_of(kept.begin(), kept.end(), [&s](const State& k) {
+            return k.body.position == s.body.position && k.body.angle == s.body.angle && k.body.velocity == s.body.velocity &&
+                   k.driving.steer == s.driving.steer && k.driving.rightRate == s.driving.rightRate &&
+                   k.driving.leftRate == s.driving.leftRate;
+        });
+        if (same) continue;
+        kept.push_back(std::move(s));
+        if (kept.size() == kBeam) break;
+    }
+    states = std::move(kept);
+}
+
+}  // namespace
+
+DrivenPath driveAlong(const Recording& recording, int track, int spot, const DrivenCar& car) {
+    const Vec2 startSpot = TrackWorld::onlineSpot(track, spot);
+    const std::vector<PathPoint> path = rebuildPath(recording, startSpot);
+    Search search(track, spot, car);
+    std::vector<State> beam{search.start()};
+    DrivenPath driven;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const Target target{path[i].tick, path[i].tick - path[i - 1].tick, path[i - 1].at, path[i].at, path[i].heading};
+        Miss nearest{1e300, 0};
+        std::vector<State> reached = search.expand(beam, target, false, nearest);
+        if (reached.empty()) reached = search.expand(beam, target, true, nearest);
+        if (reached.empty()) {
+            driven.failedSample = i;
+            driven.reason = "sample " + std::to_string(i) + ": no control reaches it: " + missText(nearest);
+            driven.largestMiss = search.largestMiss();
+            return driven;
+        }
+        keepBest(reached);
+        beam = std::move(reached);
+    }
+    driven.drivable = true;
+    driven.largestMiss = search.largestMiss();
+    const auto finished = std::find_if(beam.begin(), beam.end(), [](const State& s) { return s.finish.has_value(); });
+    if (finished != beam.end()) {
+        driven.clockStartTick = finished->clockStart;
+        driven.finishTick = finished->finish;
+    }
+    return driven;
+}
+
+}  // namespace race

@@ -1,0 +1,59 @@
+#include "race/sim/drivability.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "race/sim/race_clock.h"
+
+#include "recorded_runs.h"
+
+namespace race {
+namespace {
+
+DrivenPath drive(const RecordedRun& run, CarClass carClass, int carId = 12, int upgrades = 10) {
+    return driveAlong(run.recording, run.published.track, 3 - run.published.startSide, DrivenCar{carClass, carId, upgrades, upgrades});
+}
+
+// Clean runs of the autopilot are driven sample by sample by the car that made them, and the
+// search finds the race time to the tick.
+TEST(Drivability, DrivesRealRunsAndFindsTheirRaceTime) {
+    struct Case {
+        int track;
+        CarClass carClass;
+        int spot;
+    };
+    for (const Case& c : {Case{1, CarClass::Sprint, 1}, Case{7, CarClass::Midget, 2}}) {
+        const RecordedRun run = recordRun(c.track, c.carClass, c.spot);
+        ASSERT_TRUE(run.finished);
+        const DrivenPath driven = drive(run, c.carClass);
+        EXPECT_TRUE(driven.drivable) << "track " << c.track << ": " << driven.reason;
+        std::printf("track %d: largest miss beyond the rounding %.4f points\n", c.track, driven.largestMiss);
+        ASSERT_TRUE(driven.finishTick && driven.clockStartTick);
+        EXPECT_EQ(RaceClock::valueAfter(*driven.finishTick - *driven.clockStartTick), *run.published.raceTime);
+    }
+}
+
+// Forgeries made from a real run are refused at the sample where no control reaches.
+TEST(Drivability, RefusesForgeriesNamingTheSample) {
+    const RecordedRun real = recordRun(1, CarClass::Sprint, 1);
+
+    RecordedRun faster = real;
+    for (Sample& s : faster.recording.samples) s.dx = std::floor(s.dx * 1.005 * 100) / 100, s.dy = std::floor(s.dy * 1.005 * 100) / 100;
+    const DrivenPath spedUp = drive(faster, CarClass::Sprint);
+    EXPECT_FALSE(spedUp.drivable);
+    EXPECT_EQ(spedUp.reason.rfind("sample " + std::to_string(spedUp.failedSample) + ": no control reaches it: ", 0), 0u) << spedUp.reason;
+
+    // The same path is not one that car 1 without upgrades can drive: the push is exact.
+    EXPECT_FALSE(drive(real, CarClass::Sprint, 1, 0).drivable);
+
+    RecordedRun bent = real;
+    bent.recording.samples[300].dy += 1;  // one sample moved a point aside
+    const DrivenPath moved = drive(bent, CarClass::Sprint);
+    EXPECT_FALSE(moved.drivable);
+    EXPECT_EQ(moved.failedSample, 301u) << moved.reason;
+}
+
+}  // namespace
+}  // namespace race

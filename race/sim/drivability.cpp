@@ -18,18 +18,19 @@ namespace {
 constexpr int kCountedLaps = 10;
 constexpr double kCut = 0.01;  // every value of the file is cut to hundredths toward minus infinity
 // Beyond the cut: the float rounding by which putting a kept state back into the physics world
-// differs from the body that never left it (measured on real runs, see the tests' printout).
-constexpr double kPlaceTolerance = 0.01;  // points
-constexpr double kHeadingTolerance = 0.01;  // degrees
+// differs from the body that never left it. Away from the walls it is exact (the tests print the
+// largest miss); the tolerance only covers the text's decimal sums.
+constexpr double kPlaceTolerance = 0.001;  // points
+constexpr double kHeadingTolerance = 0.001;  // degrees
 // Against a wall the contact solver's float sums come out in another order than in the race, and
 // a car sliding along a wall carries that difference on: the allowance while a wall touches.
-constexpr double kWallPlaceTolerance = 0.06;
-constexpr double kWallHeadingTolerance = 0.06;
+constexpr double kWallPlaceTolerance = 0.01;
+constexpr double kWallHeadingTolerance = 0.01;
 constexpr int kWallMemory = 60;  // samples after the last touch that the allowance lasts
 constexpr int kForeseenAfterWall = 8;  // samples after a touch before the foresight is trusted again
-// What the search keeps: the best states after each sample, and while it tries every control on
-// the ticks inside a three-tick sample, the best states by their distance from the straight
-// line between the samples.
+// What the search keeps: the states after each sample whose speed carries them nearest to the
+// next sample, and while it tries every control on the first tick inside a three-tick sample,
+// the states nearest the straight line between the samples.
 constexpr std::size_t kBeam = 24;
 constexpr std::size_t kInnerBeam = 48;
 // How far a control's outcome, foreseen without the physics world, may lie from the sample and
@@ -42,6 +43,7 @@ enum class Steer { None, Left, Right, LeftAgain, RightAgain };
 struct Control {
     Steer steer = Steer::None;
     int throttle = 1;
+    bool operator==(const Control&) const = default;
 };
 
 struct BodyState {
@@ -66,7 +68,6 @@ struct State {
     std::optional<int> clockStart;
     std::optional<int> finish;
     double score = 0;
-    double history = 0;
     int wallTicks = 0;   // samples since a wall last touched, counted down  // how far off the centre of the samples' rounding the path has run so far
     unsigned long long id = 0;  // which capture this is a copy of
 };
@@ -84,6 +85,10 @@ struct Target {
     Vec2 from;      // the sample before
     Vec2 at;        // the cut leaves the car up to 0.01 short of this on each axis
     double heading = 0;
+    // Where the sample after this one puts the car, and how many ticks later: a state is ranked by
+    // how well its speed carries it there.
+    std::optional<Vec2> next;
+    int nextTicks = 0;
 };
 
 // How far outside the sample's rounding a place and a heading lie.
@@ -156,10 +161,22 @@ private:
         miss.againstWall = s.wallTicks > 0;
         if (miss.place + miss.heading < nearest.place + nearest.heading) nearest = miss;
         if (!miss.within()) return;
-        s.history += centredness(target, place, heading);
-        s.score = s.history;
+        s.score = centredness(target, place, heading) + aheadBy(s, target);
         largestMiss_ = std::max(largestMiss_, miss.place);
         reached.push_back(std::move(s));
+    }
+
+    // How far from the next sample the state rolls on by its speed alone.
+    static double aheadBy(const State& s, const Target& target) {
+        if (!target.next) return 0;
+        constexpr double kDampingPerTick = 1 / (1 + 1 / kTicksPerSecond);
+        Vec2 at = toPoints(s.body.position);
+        Vec2 step = toPoints(s.body.velocity) / kTicksPerSecond;
+        for (int k = 1; k < target.nextTicks; ++k) {
+            step = step * kDampingPerTick;
+            at = at + step;
+        }
+        return length(at - *target.next);
     }
 
     // Every control on every tick of the sample, the inner ticks cut down to the states that the
@@ -179,9 +196,19 @@ private:
                         keepIfWithin(std::move(child), target, place, heading, reached, nearest);
                         continue;
                     }
-                    // Where this tick's physics step left the body: the next tick's sample place.
-                    const Vec2 line = target.from + (target.at - target.from) * (static_cast<double>(k + 2) / target.ticks);
-                    child.score = length(toPoints(child.body.position) - line);
+                    // Where this tick's physics step left the body is the next tick's place: on
+                    // the tick before the sample's it must already be the sample's.
+                    const Vec2 left = toPoints(child.body.position);
+                    if (k == target.ticks - 2) {
+                        Miss miss = missOf(target, left, target.heading);
+                        miss.againstWall = !child.walls.empty() || child.wallTicks > 0;
+                        if (miss.place < nearest.place) nearest.place = miss.place, nearest.againstWall = miss.againstWall;
+                        if (!miss.within()) continue;
+                        child.score = 0;
+                    } else {
+                        const Vec2 line = target.from + (target.at - target.from) * (static_cast<double>(k + 2) / target.ticks);
+                        child.score = length(left - line);
+                    }
                     next.push_back(std::move(child));
                 }
             }
@@ -260,7 +287,6 @@ private:
         s.body = {body.GetPosition(), body.GetAngle(), body.GetLinearVelocity(), body.GetAngularVelocity()};
         s.driving = car_->driving();
         s.clockStart = before.clockStart;
-        s.history = before.history;
         s.wallTicks = before.wallTicks;
         s.finish = before.finish;
         for (const b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) {
@@ -320,9 +346,17 @@ private:
     std::vector<std::vector<Control>> foreseen(const State& from, const Target& target) const {
         std::vector<std::vector<Control>> found;
         std::vector<Control> sequence;
-        Foresight f{from.driving, Vec2{from.body.position.x, from.body.position.y}, from.body.angle,
-                    Vec2{from.body.velocity.x, from.body.velocity.y}, from.body.spin};
-        foresee(f, target, sequence, found);
+        // A racing-line sensor may tell the car it has left or reached a straight on a tick inside
+        // the sample, which changes whether its tyres add to the push from the next tick on.
+        for (int flipAt = 0; flipAt < target.ticks; ++flipAt) {
+            Foresight f{from.driving, Vec2{from.body.position.x, from.body.position.y}, from.body.angle,
+                        Vec2{from.body.velocity.x, from.body.velocity.y}, from.body.spin, flipAt};
+            std::vector<std::vector<Control>> more;
+            foresee(f, target, sequence, more);
+            for (std::vector<Control>& m : more) {
+                if (std::find(found.begin(), found.end(), m) == found.end()) found.push_back(std::move(m));
+            }
+        }
         return found;
     }
 
@@ -332,6 +366,7 @@ private:
         double angle = 0;
         Vec2 velocity;
         double spin = 0;
+        int flipAt = 0;  // the tick before whose step the straight flag flips; 0: it does not
     };
 
     void foresee(const Foresight& f, const Target& target, std::vector<Control>& sequence,
@@ -339,6 +374,7 @@ private:
         const int k = static_cast<int>(sequence.size());
         for (const Control& c : controlsFrom(f.d)) {
             Foresight n = f;
+            if (k > 0 && k == n.flipAt) n.d.onStraight = !n.d.onStraight;
             double heading = 0;
             Vec2 place;
             foreseeTick(n, c, place, heading);
@@ -468,7 +504,8 @@ DrivenPath driveAlong(const Recording& recording, int track, int spot, const Dri
     std::vector<State> beam{search.start()};
     DrivenPath driven;
     for (std::size_t i = 1; i < path.size(); ++i) {
-        const Target target{path[i].tick, path[i].tick - path[i - 1].tick, path[i - 1].at, path[i].at, path[i].heading};
+        Target target{path[i].tick, path[i].tick - path[i - 1].tick, path[i - 1].at, path[i].at, path[i].heading, std::nullopt, 0};
+        if (i + 1 < path.size()) target.next = path[i + 1].at, target.nextTicks = path[i + 1].tick - path[i].tick;
         Miss nearest{1e300, 0};
         std::vector<State> reached = search.expand(beam, target, false, nearest);
         if (reached.empty()) reached = search.expand(beam, target, true, nearest);

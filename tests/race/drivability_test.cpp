@@ -16,16 +16,19 @@ DrivenPath drive(const RecordedRun& run, CarClass carClass, int carId = 12, int 
     return driveAlong(run.recording, run.published.track, 3 - run.published.startSide, DrivenCar{carClass, carId, upgrades, upgrades});
 }
 
-// Clean runs of the autopilot are driven sample by sample by the car that made them, and the
-// search finds the race time to the tick.
+// Real runs are driven sample by sample by the car that made them, and the search finds the race
+// time to the tick: the autopilot's from both spots, and a late-reacting player's that hits the
+// walls 42 times.
 TEST(Drivability, DrivesRealRunsAndFindsTheirRaceTime) {
     struct Case {
         int track;
         CarClass carClass;
         int spot;
+        bool lateReacting;
     };
-    for (const Case& c : {Case{1, CarClass::Sprint, 1}, Case{7, CarClass::Midget, 2}}) {
-        const RecordedRun run = recordRun(c.track, c.carClass, c.spot);
+    for (const Case& c : {Case{1, CarClass::Sprint, 1, false}, Case{7, CarClass::Midget, 2, false}, Case{2, CarClass::Sprint, 1, true}}) {
+        const RecordedRun run = c.lateReacting ? recordRun(c.track, c.carClass, c.spot, lateReactingPlayer(c.track, 5))
+                                               : recordRun(c.track, c.carClass, c.spot);
         ASSERT_TRUE(run.finished);
         const DrivenPath driven = drive(run, c.carClass);
         EXPECT_TRUE(driven.drivable) << "track " << c.track << ": " << driven.reason;

@@ -17,22 +17,29 @@ namespace {
 
 constexpr int kCountedLaps = 10;
 constexpr double kCut = 0.01;  // every value of the file is cut to hundredths toward minus infinity
-// Beyond the cut: the float rounding by which putting a kept state back into the physics world
-// differs from the body that never left it. Away from the walls it is exact (the tests print the
-// largest miss); the tolerance only covers the text's decimal sums.
-constexpr double kPlaceTolerance = 0.001;  // points
+// Beyond the cut: putting a kept state back into the physics world gives the very body that
+// never left it (its transform, sweep and contact impulses are put back as they were), so the
+// tolerance only covers the decimal sums of the text.
+constexpr double kPlaceTolerance = 0.001;    // points
 constexpr double kHeadingTolerance = 0.001;  // degrees
-// Against a wall the contact solver's float sums come out in another order than in the race, and
-// a car sliding along a wall carries that difference on: the allowance while a wall touches.
-constexpr double kWallPlaceTolerance = 0.01;
-constexpr double kWallHeadingTolerance = 0.01;
-constexpr int kWallMemory = 60;  // samples after the last touch that the allowance lasts
+// A wall touched within this many samples makes a state one "against a wall" (below).
+constexpr int kWallMemory = 60;
 constexpr int kForeseenAfterWall = 8;  // samples after a touch before the foresight is trusted again
-// What the search keeps: the states after each sample whose speed carries them nearest to the
-// next sample, and while it tries every control on the first tick inside a three-tick sample,
-// the states nearest the straight line between the samples.
+// What the search keeps: the states after each sample whose foreseen roll carries them nearest to
+// the next sample, and, while it tries every control on the first tick inside a three-tick sample,
+// the states nearest the straight line between the samples. The foresight knows nothing of a
+// wall's friction, so against a wall more of both are kept.
 constexpr std::size_t kBeam = 24;
+constexpr std::size_t kWallBeam = 96;
 constexpr std::size_t kInnerBeam = 48;
+constexpr std::size_t kWallInnerBeam = 192;
+// Even so a car scraping along a wall can leave every kept state just off a sample: the nearest,
+// within this much (points, and degrees of heading), are then put onto it and the search goes on.
+// A car against a wall is slow, and this gains it nothing worth having.
+constexpr double kWallReseed = 0.25;
+constexpr std::size_t kReseeds = 24;
+// How many samples after the last wall contact a miss within kWallReseed may still be the wall's.
+constexpr std::size_t kWallCarry = 300;
 // How far a control's outcome, foreseen without the physics world, may lie from the sample and
 // still be tried in it. Away from the walls the foresight is exact to far less.
 constexpr double kForeseenPlace = 0.12;
@@ -46,11 +53,33 @@ struct Control {
     bool operator==(const Control&) const = default;
 };
 
+// The body's transform and sweep as the physics engine holds them. Putting a body back with
+// SetTransform alone recomputes its centre of mass from its origin, off by a float rounding that
+// a car scraping along a wall makes grow; the search puts back the very values instead. The
+// engine keeps them to itself, so they are reached through explicit instantiation, which the
+// language lets name a private member.
+struct TransformOf {
+    using type = b2Transform b2Body::*;
+    friend type memberOf(TransformOf);
+};
+struct SweepOf {
+    using type = b2Sweep b2Body::*;
+    friend type memberOf(SweepOf);
+};
+template <typename Tag, typename Tag::type Member>
+struct Reach {
+    friend typename Tag::type memberOf(Tag) { return Member; }
+};
+template struct Reach<TransformOf, &b2Body::m_xf>;
+template struct Reach<SweepOf, &b2Body::m_sweep>;
+
 struct BodyState {
     b2Vec2 position;
     float angle = 0;
     b2Vec2 velocity;
     float spin = 0;
+    b2Transform transform;
+    b2Sweep sweep;
 };
 
 struct WallContact {
@@ -96,10 +125,7 @@ struct Miss {
     double place = 0;
     double heading = 0;
     bool againstWall = false;
-    bool within() const {
-        return againstWall ? place <= kWallPlaceTolerance && heading <= kWallHeadingTolerance
-                           : place <= kPlaceTolerance && heading <= kHeadingTolerance;
-    }
+    bool within() const { return place <= kPlaceTolerance && heading <= kHeadingTolerance; }
 };
 
 double outside(double shortBy) { return std::max({0.0, -shortBy, shortBy - kCut}); }
@@ -160,23 +186,34 @@ private:
         else if (s.wallTicks > 0) --s.wallTicks;
         miss.againstWall = s.wallTicks > 0;
         if (miss.place + miss.heading < nearest.place + nearest.heading) nearest = miss;
-        if (!miss.within()) return;
+        if (!miss.within()) {
+            if (miss.againstWall && miss.place <= kWallReseed && miss.heading <= kWallReseed) {
+                s.score = miss.place + miss.heading;
+                nearMisses_.push_back({std::move(s), place, heading});
+            }
+            return;
+        }
         s.score = centredness(target, place, heading) + aheadBy(s, target);
         largestMiss_ = std::max(largestMiss_, miss.place);
         reached.push_back(std::move(s));
     }
 
-    // How far from the next sample the state rolls on by its speed alone.
-    static double aheadBy(const State& s, const Target& target) {
+    // How near the next sample the state comes if its driver keeps steering as it does with
+    // one of the throttles held: the true state comes nearest, far more often than one that only
+    // happened to pass through this sample's rounding.
+    double aheadBy(const State& s, const Target& target) const {
         if (!target.next) return 0;
-        constexpr double kDampingPerTick = 1 / (1 + 1 / kTicksPerSecond);
-        Vec2 at = toPoints(s.body.position);
-        Vec2 step = toPoints(s.body.velocity) / kTicksPerSecond;
-        for (int k = 1; k < target.nextTicks; ++k) {
-            step = step * kDampingPerTick;
-            at = at + step;
+        const Steer held = s.driving.steer > 0 ? Steer::Right : (s.driving.steer < 0 ? Steer::Left : Steer::None);
+        double nearest = 1e300;
+        for (int throttle : {1, 0, -1}) {
+            Foresight f{s.driving, Vec2{s.body.position.x, s.body.position.y}, s.body.angle,
+                        Vec2{s.body.velocity.x, s.body.velocity.y}, s.body.spin, 0};
+            Vec2 place;
+            double heading = 0;
+            for (int k = 0; k < target.nextTicks; ++k) foreseeTick(f, {held, throttle}, place, heading);
+            nearest = std::min(nearest, length(place - *target.next));
         }
-        return length(at - *target.next);
+        return nearest;
     }
 
     // Every control on every tick of the sample, the inner ticks cut down to the states that the
@@ -203,7 +240,8 @@ private:
                         Miss miss = missOf(target, left, target.heading);
                         miss.againstWall = !child.walls.empty() || child.wallTicks > 0;
                         if (miss.place < nearest.place) nearest.place = miss.place, nearest.againstWall = miss.againstWall;
-                        if (!miss.within()) continue;
+                        // Near misses go on: the wall may yet need them put onto the sample.
+                        if (!miss.within() && !(miss.againstWall && miss.place <= kWallReseed)) continue;
                         child.score = 0;
                     } else {
                         const Vec2 line = target.from + (target.at - target.from) * (static_cast<double>(k + 2) / target.ticks);
@@ -214,7 +252,10 @@ private:
             }
             if (last) break;
             std::sort(next.begin(), next.end(), [](const State& a, const State& b) { return a.score < b.score; });
-            if (next.size() > kInnerBeam) next.resize(kInnerBeam);
+            // A wall's push is not known before the step: against one more states go on.
+            const bool againstWall = !from.walls.empty() || from.wallTicks > kWallMemory - kForeseenAfterWall;
+            const std::size_t cap = againstWall ? kWallInnerBeam : kInnerBeam;
+            if (next.size() > cap) next.resize(cap);
             level = std::move(next);
         }
     }
@@ -262,6 +303,8 @@ private:
         if (s.id == heldId_) return;  // the world still holds it: the step goes on from there
         b2Body& body = car_->body();
         body.SetTransform(s.body.position, s.body.angle);
+        body.*memberOf(TransformOf{}) = s.body.transform;
+        body.*memberOf(SweepOf{}) = s.body.sweep;
         body.SetLinearVelocity(s.body.velocity);
         body.SetAngularVelocity(s.body.spin);
         body.SetAwake(true);
@@ -284,7 +327,8 @@ private:
         const b2Body& body = car_->body();
         State s;
         s.id = heldId_ = ++captures_;
-        s.body = {body.GetPosition(), body.GetAngle(), body.GetLinearVelocity(), body.GetAngularVelocity()};
+        s.body = {body.GetPosition(), body.GetAngle(), body.GetLinearVelocity(), body.GetAngularVelocity(),
+                  body.*memberOf(TransformOf{}), body.*memberOf(SweepOf{})};
         s.driving = car_->driving();
         s.clockStart = before.clockStart;
         s.wallTicks = before.wallTicks;
@@ -453,6 +497,31 @@ private:
 
 public:
     double largestMiss() const { return largestMiss_; }
+    void nextSample() { nearMisses_.clear(); }
+
+    // When no state reaches a sample while the car scrapes along a wall, the states that came
+    // nearest, each put onto the sample.
+    std::vector<State> reseeded(const Target& target) {
+        std::sort(nearMisses_.begin(), nearMisses_.end(), [](const NearMiss& a, const NearMiss& b) { return a.state.score < b.state.score; });
+        if (nearMisses_.size() > kReseeds) nearMisses_.resize(kReseeds);
+        std::vector<State> seeds;
+        for (NearMiss& near : nearMisses_) {
+            State s = std::move(near.state);
+            const b2Vec2 shift = toMetres(target.at - Vec2{kCut / 2, kCut / 2} - near.place);
+            const double turn = target.heading + kCut / 2 - near.heading;
+            s.body.position += shift;
+            s.body.angle += static_cast<float>(toRadians(turn));
+            s.body.transform.Set(s.body.position, s.body.angle);
+            s.body.sweep.c += shift;
+            s.body.sweep.c0 = s.body.sweep.c;
+            s.body.sweep.a = s.body.sweep.a0 = s.body.angle;
+            s.driving.rotation += turn;
+            s.id = 0;
+            largestMiss_ = std::max(largestMiss_, s.score);
+            seeds.push_back(std::move(s));
+        }
+        return seeds;
+    }
 
 private:
     static constexpr double kLinearDamping = 1;
@@ -463,6 +532,12 @@ private:
     double invMass_ = 0;
     b2Vec2 localCentre_;
     double largestMiss_ = 0;
+    struct NearMiss {
+        State state;
+        Vec2 place;
+        double heading = 0;
+    };
+    std::vector<NearMiss> nearMisses_;
     unsigned long long captures_ = 0;
     unsigned long long heldId_ = 0;
 };
@@ -474,7 +549,7 @@ std::string fixed(double value) {
 }
 
 std::string missText(const Miss& miss) {
-    if (miss.place > (miss.againstWall ? kWallPlaceTolerance : kPlaceTolerance)) return fixed(miss.place) + " points too far";
+    if (miss.place > kPlaceTolerance) return fixed(miss.place) + " points too far";
     return fixed(miss.heading) + " degrees off its heading";
 }
 
@@ -490,7 +565,8 @@ void keepBest(std::vector<State>& states) {
         });
         if (same) continue;
         kept.push_back(std::move(s));
-        if (kept.size() == kBeam) break;
+        const bool againstWall = std::any_of(kept.begin(), kept.end(), [](const State& k) { return !k.walls.empty(); });
+        if (kept.size() == (againstWall ? kWallBeam : kBeam)) break;
     }
     states = std::move(kept);
 }
@@ -502,21 +578,27 @@ DrivenPath driveAlong(const Recording& recording, int track, int spot, const Dri
     const std::vector<PathPoint> path = rebuildPath(recording, startSpot);
     Search search(track, spot, car);
     std::vector<State> beam{search.start()};
+    std::optional<std::size_t> lastAtWall;  // the last sample after which a kept state had touched a wall
     DrivenPath driven;
     for (std::size_t i = 1; i < path.size(); ++i) {
         Target target{path[i].tick, path[i].tick - path[i - 1].tick, path[i - 1].at, path[i].at, path[i].heading, std::nullopt, 0};
         if (i + 1 < path.size()) target.next = path[i + 1].at, target.nextTicks = path[i + 1].tick - path[i].tick;
         Miss nearest{1e300, 0};
+        search.nextSample();
         std::vector<State> reached = search.expand(beam, target, false, nearest);
         if (reached.empty()) reached = search.expand(beam, target, true, nearest);
+        if (reached.empty()) reached = search.reseeded(target);
         if (reached.empty()) {
             driven.failedSample = i;
+            driven.lostAtWall = nearest.place <= kWallReseed && nearest.heading <= kWallReseed && lastAtWall &&
+                                i - *lastAtWall <= kWallCarry;
             driven.reason = "sample " + std::to_string(i) + ": no control reaches it: " + missText(nearest);
             driven.largestMiss = search.largestMiss();
             return driven;
         }
         keepBest(reached);
         beam = std::move(reached);
+        if (std::any_of(beam.begin(), beam.end(), [](const State& s) { return s.wallTicks > 0; })) lastAtWall = i;
     }
     driven.drivable = true;
     driven.largestMiss = search.largestMiss();

@@ -390,15 +390,22 @@ private:
     std::vector<std::vector<Control>> foreseen(const State& from, const Target& target) const {
         std::vector<std::vector<Control>> found;
         std::vector<Control> sequence;
+        const Foresight start{from.driving, Vec2{from.body.position.x, from.body.position.y}, from.body.angle,
+                              Vec2{from.body.velocity.x, from.body.velocity.y}, from.body.spin, 0};
+        std::vector<std::vector<Steer>> turnings;
+        std::vector<Steer> turns;
+        foreseeTurns(start, target, turns, turnings);
         // A racing-line sensor may tell the car it has left or reached a straight on a tick inside
         // the sample, which changes whether its tyres add to the push from the next tick on.
-        for (int flipAt = 0; flipAt < target.ticks; ++flipAt) {
-            Foresight f{from.driving, Vec2{from.body.position.x, from.body.position.y}, from.body.angle,
-                        Vec2{from.body.velocity.x, from.body.velocity.y}, from.body.spin, flipAt};
-            std::vector<std::vector<Control>> more;
-            foresee(f, target, sequence, more);
-            for (std::vector<Control>& m : more) {
-                if (std::find(found.begin(), found.end(), m) == found.end()) found.push_back(std::move(m));
+        for (const std::vector<Steer>& turning : turnings) {
+            for (int flipAt = 0; flipAt < target.ticks; ++flipAt) {
+                Foresight f = start;
+                f.flipAt = flipAt;
+                std::vector<std::vector<Control>> more;
+                foresee(f, target, turning, sequence, more);
+                for (std::vector<Control>& m : more) {
+                    if (std::find(found.begin(), found.end(), m) == found.end()) found.push_back(std::move(m));
+                }
             }
         }
         return found;
@@ -413,21 +420,46 @@ private:
         int flipAt = 0;  // the tick before whose step the straight flag flips; 0: it does not
     };
 
-    void foresee(const Foresight& f, const Target& target, std::vector<Control>& sequence,
+    // Steering first, as it alone sets the heading: the sequences that end on the sample's.
+    void foreseeTurns(const Foresight& f, const Target& target, std::vector<Steer>& turns, std::vector<std::vector<Steer>>& found) const {
+        const int k = static_cast<int>(turns.size());
+        std::vector<Steer> steers;
+        for (const Control& c : controlsFrom(f.d)) {
+            if (std::find(steers.begin(), steers.end(), c.steer) == steers.end()) steers.push_back(c.steer);
+        }
+        for (Steer steer : steers) {
+            Foresight n = f;
+            double heading = 0;
+            Vec2 place;
+            foreseeTick(n, {steer, n.d.throttle}, place, heading, true);
+            turns.push_back(steer);
+            if (k + 1 == target.ticks) {
+                if (std::fabs(heading - target.heading) <= kForeseenHeading) found.push_back(turns);
+            } else if (couldStillTurnTo(heading, target.heading, target.ticks - k - 1)) {
+                foreseeTurns(n, target, turns, found);
+            }
+            turns.pop_back();
+        }
+    }
+
+    // Then the throttle on each tick of one steering sequence.
+    void foresee(const Foresight& f, const Target& target, const std::vector<Steer>& turns, std::vector<Control>& sequence,
                  std::vector<std::vector<Control>>& found) const {
         const int k = static_cast<int>(sequence.size());
-        for (const Control& c : controlsFrom(f.d)) {
+        const std::vector<int> throttles = f.d.lap.RaceOver ? std::vector<int>{f.d.throttle} : std::vector<int>{1, 0, -1};
+        for (int throttle : throttles) {
             Foresight n = f;
             if (k > 0 && k == n.flipAt) n.d.onStraight = !n.d.onStraight;
             double heading = 0;
             Vec2 place;
+            const Control c{turns[k], throttle};
             foreseeTick(n, c, place, heading);
             sequence.push_back(c);
             if (k + 1 == target.ticks) {
                 if (length(place - target.at) <= kForeseenPlace && std::fabs(heading - target.heading) <= kForeseenHeading)
                     found.push_back(sequence);
-            } else if (k + 1 < target.ticks && couldStillTurnTo(heading, target.heading, target.ticks - k - 1)) {
-                foresee(n, target, sequence, found);
+            } else {
+                foresee(n, target, turns, sequence, found);
             }
             sequence.pop_back();
         }
@@ -439,7 +471,8 @@ private:
         return std::fabs(wanted - heading) <= kFastestTurn * ticksLeft + kForeseenHeading;
     }
 
-    void foreseeTick(Foresight& f, const Control& c, Vec2& place, double& heading) const {
+    // One tick of the free-rolling body; `turnOnly`: of its heading alone.
+    void foreseeTick(Foresight& f, const Control& c, Vec2& place, double& heading, bool turnOnly = false) const {
         PlayerCar::Driving& d = f.d;
         const float angle = static_cast<float>(f.angle);
         double r = angle == static_cast<float>(toRadians(d.rotation)) ? d.rotation : toDegrees(angle);
@@ -475,23 +508,26 @@ private:
         double a = r != before ? toRadians(r) : f.angle;
         place = toPoints(b2Vec2(static_cast<float>(f.position.x), static_cast<float>(f.position.y)));
         heading = r;
+        const double dt = 1 / kTicksPerSecond;
+        f.spin = f.spin * (1 / (1 + dt * 30));
+        if (turnOnly) {
+            f.angle = a + f.spin * dt;
+            return;
+        }
         // The body turns round its origin; its centre of mass moves with the turn.
-        auto centreOf = [this](Vec2 origin, double angle) {
-            const double cs = std::cos(angle), sn = std::sin(angle);
-            return Vec2{origin.x + cs * localCentre_.x - sn * localCentre_.y, origin.y + sn * localCentre_.x + cs * localCentre_.y};
-        };
-        Vec2 centre = centreOf(f.position, a);
+        double cs = std::cos(a), sn = std::sin(a);
+        Vec2 centre{f.position.x + cs * localCentre_.x - sn * localCentre_.y, f.position.y + sn * localCentre_.x + cs * localCentre_.y};
         if (!d.lap.RaceOver) {
             const double push = d.throttle == 1 ? m * power_ : (d.throttle == -1 ? -m * power_ / 2 : m * power_ / 2);
             f.velocity = f.velocity + h * (push * invMass_);
         }
-        const double dt = 1 / kTicksPerSecond;
         f.velocity = f.velocity * (1 / (1 + dt * kLinearDamping));
-        f.spin = f.spin * (1 / (1 + dt * 30));
         centre = centre + f.velocity * dt;
-        a += f.spin * dt;
+        if (f.spin != 0) {
+            a += f.spin * dt;
+            cs = std::cos(a), sn = std::sin(a);
+        }
         f.angle = a;
-        const double cs = std::cos(a), sn = std::sin(a);
         f.position = {centre.x - (cs * localCentre_.x - sn * localCentre_.y), centre.y - (sn * localCentre_.x + cs * localCentre_.y)};
     }
 

@@ -58,5 +58,27 @@ TEST(Drivability, RefusesForgeriesNamingTheSample) {
     EXPECT_EQ(moved.failedSample, 301u) << moved.reason;
 }
 
+// Real runs passed off as something they are not are refused.
+TEST(Drivability, RefusesRealRunsPassedOffAsOthers) {
+    const RecordedRun fromSpot1 = recordRun(1, CarClass::Sprint, 1);
+    // Driven from the other spot, 80 points lower.
+    EXPECT_FALSE(driveAlong(fromSpot1.recording, 1, 2, DrivenCar{CarClass::Sprint}).drivable);
+
+    const RecordedRun track10 = recordRun(10, CarClass::Sprint, 1);
+    const DrivenPath asTrack8 = driveAlong(track10.recording, 8, 1, DrivenCar{CarClass::Sprint});
+    EXPECT_FALSE(asTrack8.drivable) << "track 10 as track 8";
+
+    // The later laps of a slower car's run after this one's first laps.
+    const RecordedRun car7 = recordRun(1, CarClass::Sprint, 1, nullptr, 7);
+    RecordedRun spliced = fromSpot1;
+    const std::size_t cut = spliced.recording.samples.size() / 2;
+    spliced.recording.samples.resize(cut);
+    spliced.recording.samples.insert(spliced.recording.samples.end(), car7.recording.samples.begin() + static_cast<std::ptrdiff_t>(cut),
+                                     car7.recording.samples.end());
+    const DrivenPath splice = driveAlong(spliced.recording, 1, 1, DrivenCar{CarClass::Sprint});
+    EXPECT_FALSE(splice.drivable);
+    EXPECT_GT(splice.failedSample, cut) << splice.reason;
+}
+
 }  // namespace
 }  // namespace race

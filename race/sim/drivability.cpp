@@ -1,7 +1,6 @@
 #include "race/sim/drivability.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <vector>

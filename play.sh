@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")" && pwd)
 step() { printf '==> %s\n' "$*"; }
 
 step "Building the game and the race service"
-"$root/scripts/build.sh" cindertrack ct2-service
+"$root/scripts/build.sh" --play cindertrack ct2-service
 for arg in "$@"; do
     case $arg in
     --service | --service=*)

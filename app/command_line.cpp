@@ -3,9 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
-#include <functional>
-#include <map>
 
+#include "cli/option_parser.h"
 #include "game/settings_table.h"
 
 namespace app {
@@ -29,20 +28,29 @@ bool validKey(const std::string& key) {
 }
 
 // KEY=VALUE where VALUE is a JSON literal: true, false, a number or a "text".
-std::string parseSet(const std::string& arg, CommandLine& options) {
+void parseSet(const std::string& arg, CommandLine& options) {
     size_t eq = arg.find('=');
     std::string key = arg.substr(0, eq);
-    if (eq == std::string::npos || !validKey(key)) return "--set needs KEY=VALUE with a key of letters, digits and _";
+    if (eq == std::string::npos || !validKey(key))
+        throw cli::UsageError("--set needs KEY=VALUE with a key of letters, digits and _");
     auto json = nlohmann::json::parse(arg.substr(eq + 1), nullptr, false);
     engine::BoxValue value;
     if (json.is_boolean()) value = json.get<bool>();
     else if (json.is_number()) value = json.get<double>();
     else if (json.is_string()) value = json.get<std::string>();
-    else return "--set " + key + ": the value must be true, false, a number or a quoted \"text\"";
+    else throw cli::UsageError("--set " + key + ": the value must be true, false, a number or a quoted \"text\"");
     if (auto declared = game::findSetting(key); declared && !declared->setting->accepts(value))
-        return "--set " + key + ": " + game::describeValidValues(*declared->setting);
+        throw cli::UsageError("--set " + key + ": " + game::describeValidValues(*declared->setting));
     options.sets.emplace_back(key, value);
-    return "";
+}
+
+std::pair<int, int> parseWindowSize(const std::string& text) {
+    const size_t x = text.find('x');
+    int w = 0, h = 0;
+    if (x == std::string::npos || !parseNumber(text.substr(0, x), w, 240, 16384) ||
+        !parseNumber(text.substr(x + 1), h, 160, 16384))
+        throw cli::UsageError("--window needs WIDTHxHEIGHT, at least 240x160");
+    return {w, h};
 }
 
 }  // namespace
@@ -93,6 +101,8 @@ Options:
                          F11 toggles full screen; with --headless, the size of the screenshots
                          (default 480x320)
 
+Options take their value as --option VALUE or --option=VALUE.
+
 Advertising: the game shows its own labelled placeholder ads. Their app id and ad-unit ids come
 from ads.json in the data folder when there is one ({"appId", "banner", "interstitial",
 "rewardedVideo": texts; "failLoads": true or false}); CT2_ADS=fail in the environment makes
@@ -103,85 +113,55 @@ read-only the game still starts and plays, says so, keeps the progress and saves
 the disk takes it. One copy of the game runs per data folder: a second one brings the first
 one's window to the front and exits.
 
-Exit status: 0 when the game ends normally, 1 when it cannot run, 2 for a bad command line,
-3 when another copy of the game is running on the same data folder.
+Exit status: 0 when the game ends normally, 1 when it cannot run (its pictures and sounds are
+not found, no window can be opened), 2 for a bad command line, 3 when another copy of the game
+is running on the same data folder.
 )";
 }
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     CommandLine options;
-    using Handler = std::function<std::string(const std::string&)>;
-    // Flags that take a value; each handler returns an error text or "".
-    const std::map<std::string, Handler> withValue = {
-        {"--data-dir", [&](const std::string& v) { return (options.dataDir = v, std::string()); }},
-        {"--frames",
-         [&](const std::string& v) {
-             int64_t n = 0;
-             if (!parseNumber<int64_t>(v, n, 0, INT64_MAX / 2)) return std::string("--frames needs a whole number >= 0");
-             options.frames = n;
-             return std::string();
-         }},
-        {"--seed",
-         [&](const std::string& v) {
-             uint32_t n = 0;
-             if (!parseNumber<uint32_t>(v, n, 0, UINT32_MAX)) return std::string("--seed needs a whole number from 0 to 4294967295");
-             options.seed = n;
-             return std::string();
-         }},
-        {"--service",
-         [&](const std::string& v) {
-             if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0)
-                 return std::string("--service needs an http:// or https:// address");
-             options.serviceUrl = v;
-             return std::string();
-         }},
-        {"--scene",
-         [&](const std::string& v) {
-             if (v.empty()) return std::string("--scene needs a scene name");
-             options.scene = v;
-             return std::string();
-         }},
-        {"--input", [&](const std::string& v) { return (options.input = v, std::string()); }},
-        {"--screenshot", [&](const std::string& v) { return (options.screenshot = v, std::string()); }},
-        {"--set", [&](const std::string& v) { return parseSet(v, options); }},
-        {"--country",
-         [&](const std::string& v) {
-             if (v.size() != 2 || !std::isalpha(static_cast<unsigned char>(v[0])) || !std::isalpha(static_cast<unsigned char>(v[1])))
-                 return std::string("--country needs a two-letter country code");
-             options.country = v;
-             return std::string();
-         }},
-        {"--window",
-         [&](const std::string& v) {
-             size_t x = v.find('x');
-             int w = 0, h = 0;
-             if (x == std::string::npos || !parseNumber(v.substr(0, x), w, 240, 16384) ||
-                 !parseNumber(v.substr(x + 1), h, 160, 16384))
-                 return std::string("--window needs WIDTHxHEIGHT, at least 240x160");
-             options.windowSize = std::pair(w, h);
-             return std::string();
-         }},
+    auto path = [](std::optional<std::filesystem::path>& field) {
+        return [&field](const std::string& v) { field = v; };
     };
-    const std::map<std::string, bool*> switches = {{"--help", &options.help},
-                                                   {"-h", &options.help},
-                                                   {"--headless", &options.headless},
-                                                   {"--trace", &options.trace},
-                                                   {"--print-box", &options.printBox},
-                                                   {"--autopilot", &options.autopilot},
-                                                   {"--verbose", &options.verbose},
-                                                   {"--version", &options.version}};
-
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (auto s = switches.find(arg); s != switches.end()) {
-            *s->second = true;
-            continue;
-        }
-        auto flag = withValue.find(arg);
-        if (flag == withValue.end()) return {std::nullopt, "unknown option '" + arg + "' (see --help)"};
-        if (i + 1 >= args.size()) return {std::nullopt, arg + " needs a value (see --help)"};
-        std::string error = flag->second(args[++i]);
-        if (!error.empty()) return {std::nullopt, error};
+    cli::OptionParser parser;
+    parser.flag("--help", [&] { options.help = true; })
+        .flag("-h", [&] { options.help = true; })
+        .flag("--version", [&] { options.version = true; })
+        .flag("--verbose", [&] { options.verbose = true; })
+        .flag("--headless", [&] { options.headless = true; })
+        .flag("--trace", [&] { options.trace = true; })
+        .flag("--print-box", [&] { options.printBox = true; })
+        .flag("--autopilot", [&] { options.autopilot = true; })
+        .value("--data-dir", path(options.dataDir))
+        .value("--input", path(options.input))
+        .value("--screenshot", path(options.screenshot))
+        .value("--frames", [&](const std::string& v) { options.frames = cli::wholeNumber("--frames", v, 0, INT64_MAX / 2); })
+        .value("--seed", [&](const std::string& v) { options.seed = cli::wholeNumber("--seed", v, 0, UINT32_MAX); })
+        .value("--service",
+               [&](const std::string& v) {
+                   if (!v.starts_with("http://") && !v.starts_with("https://"))
+                       throw cli::UsageError("--service needs an http:// or https:// address");
+                   options.serviceUrl = v;
+               })
+        .value("--scene",
+               [&](const std::string& v) {
+                   if (v.empty()) throw cli::UsageError("--scene needs a scene name");
+                   options.scene = v;
+               })
+        .value("--set", [&](const std::string& v) { parseSet(v, options); })
+        .value("--country",
+               [&](const std::string& v) {
+                   if (v.size() != 2 || !std::isalpha(static_cast<unsigned char>(v[0])) ||
+                       !std::isalpha(static_cast<unsigned char>(v[1])))
+                       throw cli::UsageError("--country needs a two-letter country code");
+                   options.country = v;
+               })
+        .value("--window", [&](const std::string& v) { options.windowSize = parseWindowSize(v); });
+    try {
+        parser.parse(args);
+    } catch (const cli::UsageError& error) {
+        return {std::nullopt, error.what()};
     }
     return {options, ""};
 }

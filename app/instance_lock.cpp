@@ -17,6 +17,8 @@ namespace app {
 
 namespace {
 
+constexpr const char* kLockFile = "instance.lock";
+
 // An abstract socket address (no file is made, so it works in a read-only folder too), unique to
 // the folder: its canonical path, hashed to fit the address.
 sockaddr_un doorbellAddress(const std::filesystem::path& dataDir, socklen_t& length) {
@@ -44,10 +46,28 @@ int listenOnDoorbell(const std::filesystem::path& dataDir) {
     return fd;
 }
 
+// The lock file inside the folder, which only the folder's owner can make or open; in a folder
+// the game cannot write, where it keeps no box to guard, the folder itself.
+int openLockFile(const std::filesystem::path& dataDir, int folder) {
+    const int fd = ::openat(folder, kLockFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    if (errno == ELOOP) {
+        std::fprintf(stderr, "cindertrack: %s is a symbolic link; the game leaves it alone and locks the folder instead\n",
+                     (dataDir / kLockFile).c_str());
+    } else if (errno == EROFS || errno == EACCES || errno == EPERM) {
+        const int existing = ::openat(folder, kLockFile, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (existing >= 0) return existing;
+    }
+    return ::dup(folder);
+}
+
 }  // namespace
 
 std::unique_ptr<InstanceLock> InstanceLock::take(const std::filesystem::path& dataDir) {
-    const int fd = ::open(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = ::open(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) throw std::runtime_error("cannot open the data folder '" + dataDir.string() + "': " + std::strerror(errno));
+    const int fd = openLockFile(dataDir, folder);
+    ::close(folder);
     if (fd < 0) throw std::runtime_error("cannot open the data folder '" + dataDir.string() + "': " + std::strerror(errno));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int why = errno;
@@ -76,15 +96,18 @@ bool InstanceLock::rang() {
     lastLook_ = now;
     bool rang = false;
     for (int caller; (caller = ::accept4(doorbell_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+        // The address can be reached by any user of the machine; only this user's own copies count.
+        ucred peer{};
+        socklen_t size = sizeof peer;
+        if (::getsockopt(caller, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid()) rang = true;
         ::close(caller);
-        rang = true;
     }
     return rang;
 }
 
 InstanceLock::~InstanceLock() {
     if (doorbell_ >= 0) ::close(doorbell_);
-    ::close(folder_);
+    ::close(lock_);
 }
 
 }  // namespace app

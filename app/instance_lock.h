@@ -6,12 +6,14 @@
 namespace app {
 
 // Holds the data folder for this copy of the game as long as it lives, so that a second copy
-// started on the same folder cannot write the same storage box. The lock is taken on the folder
-// itself, which works even where nothing can be written; the operating system drops it when the
-// process ends however it ends.
+// started on the same folder cannot write the same storage box. The lock is taken on the file
+// "instance.lock" inside the folder, which only the folder's owner can open (in a folder that cannot
+// be written, on the folder itself); the operating system drops it when the process ends however
+// it ends.
 //
 // The holder also listens on a doorbell, a local socket named after the folder, which a second
-// copy rings before it exits so that the first one can bring its window to the front.
+// copy of the same user rings before it exits so that the first one can bring its window to the
+// front; rings from other users are ignored.
 class InstanceLock {
 public:
     // The lock, or nothing when another copy of the game holds the folder.
@@ -27,8 +29,8 @@ public:
     bool rang();
 
 private:
-    InstanceLock(int folder, int doorbell) : folder_(folder), doorbell_(doorbell) {}
-    int folder_;
+    InstanceLock(int lock, int doorbell) : lock_(lock), doorbell_(doorbell) {}
+    int lock_;
     int doorbell_;  // -1 when the doorbell could not be set up: the lock holds all the same
     std::chrono::steady_clock::time_point lastLook_{};
 };

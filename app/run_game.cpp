@@ -2,14 +2,18 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <iostream>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <tuple>
 
 #include "app/box_json.h"
 #include "app/command_line.h"
+#include "app/data_folder.h"
 #include "app/instance_lock.h"
 #include "app/scene_list.h"
 #include "app/startup.h"
@@ -30,22 +34,41 @@ std::filesystem::path defaultDataDir() {
     return dir;
 }
 
-// Beside the program in the build tree; in the data folder of an installation (the same place
-// relative to the program wherever the installation was put).
-std::filesystem::path assetRoot() {
-    if (const char* env = std::getenv("CT2_ASSETS"); env && *env) return env;
+// Where the pictures and sounds may be, first found first: CT2_ASSETS when set; beside the
+// program in the build tree; in the data folder of an installation (the same place relative to
+// the program wherever the installation was put).
+std::vector<std::filesystem::path> assetPlaces() {
+    if (const char* env = std::getenv("CT2_ASSETS"); env && *env) return {env};
     char* base = SDL_GetBasePath();
     std::filesystem::path dir = base ? base : ".";
     SDL_free(base);
-    std::error_code error;
-    if (std::filesystem::is_directory(dir / "assets", error)) return dir / "assets";
-    return (dir / CT2_INSTALLED_ASSETS).lexically_normal();
+    return {dir / "assets", (dir / CT2_INSTALLED_ASSETS).lexically_normal()};
+}
+
+// The first place that holds the pictures; without any the game could show nothing.
+std::filesystem::path assetRoot() {
+    const auto places = assetPlaces();
+    std::string looked;
+    for (const auto& place : places) {
+        std::error_code error;
+        if (std::filesystem::is_directory(place / "images", error)) return place;
+        looked += (looked.empty() ? "" : " and ") + place.string();
+    }
+    throw std::runtime_error("cannot find the game's pictures and sounds: looked in " + looked +
+                             " (CT2_ASSETS=DIR names their folder)");
+}
+
+// Downloaded icons of the more-games list, in the user's own cache folder.
+std::filesystem::path cacheDir() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "cindertrack";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".cache/cindertrack";
+    return std::filesystem::temp_directory_path() / ("cindertrack-" + std::to_string(getuid()));
 }
 
 game::Config makeConfig(const CommandLine& options) {
     game::Config config;
     config.dataDir = options.dataDir ? *options.dataDir : defaultDataDir();
-    config.tempDir = std::filesystem::temp_directory_path() / "cindertrack2";
+    config.tempDir = cacheDir();
     config.assetRoot = assetRoot();
     if (options.serviceUrl) config.serviceUrl = *options.serviceUrl;
     if (options.country) config.country = *options.country;
@@ -69,23 +92,27 @@ void saveBeforeQuitting(const CommandLine& options, game::Game& game) {
 
 int run(const CommandLine& options) {
     game::Config config = makeConfig(options);
+    makeDataFolder(config.dataDir);
     std::error_code cannotMake;
-    std::filesystem::create_directories(config.dataDir, cannotMake);
     // A folder that could not even be made holds no box to guard: the game plays from memory.
     std::unique_ptr<InstanceLock> lock;
     const bool folderMade = std::filesystem::is_directory(config.dataDir, cannotMake);
     if (folderMade) lock = InstanceLock::take(config.dataDir);
+    // The running copy's window comes to the front, which says it all; no dialog waits for a click.
     if (folderMade && !lock) {
         if (InstanceLock::ringHolder(config.dataDir)) std::fprintf(stderr, "cindertrack: asked the running copy to show its window\n");
-        tellPlayer(options, "Cindertrack 2 is already running on the data folder " + config.dataDir.string() +
-                                "; use that window, or close it first.");
+        std::fprintf(stderr, "cindertrack: Cindertrack 2 is already running on the data folder %s; use that window, or close it first.\n",
+                     config.dataDir.string().c_str());
         return kAlreadyRunning;
     }
     std::optional<engine::InputScript> script;
     if (options.input) script = engine::InputScript::load(*options.input);
 
     engine::RuntimeOptions runtimeOptions;
-    runtimeOptions.headless = options.headless;
+    // Printing the box needs neither a window nor a sound device.
+    runtimeOptions.headless = options.headless || options.printBox;
+    runtimeOptions.appId = CT2_APP_ID;
+    runtimeOptions.icon = config.assetRoot / "icon.png";
     runtimeOptions.assetRoot = config.assetRoot;
     runtimeOptions.seed = options.seed ? *options.seed : std::random_device{}();
     runtimeOptions.trace = options.trace;
@@ -101,6 +128,7 @@ int run(const CommandLine& options) {
     game::Game game(rt, *scores, config);
     auto& scenes = game.scenes;
     startUp(game, options.sets);
+    rt.setLetterBox(game::flagSetting(*scores, game::settings::LetterBox));
     WindowMemory window(rt, *scores);
 
     if (options.printBox) {

@@ -99,4 +99,3 @@ BENCHMARK(BM_RaceTickAndPictures)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecon
 
 }  // namespace
 
-BENCHMARK_MAIN();

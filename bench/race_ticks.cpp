@@ -41,4 +41,3 @@ BENCHMARK(BM_RaceTicks)->Arg(1)->Arg(4)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -83,4 +83,3 @@ BENCHMARK(BM_DriveAutopilotRun)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -27,6 +27,8 @@
 #include <thread>
 #include <vector>
 
+#include "cli/option_parser.h"
+
 
 namespace {
 
@@ -37,18 +39,23 @@ struct Options {
     int seconds = 5;
     int races = 200000;
     std::string service;  // empty: start one
+    bool version = false;
 };
 
 Options parse(int argc, char** argv) {
     Options options;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string name = argv[i], value = argv[i + 1];
-        if (name == "--clients") options.clients = std::clamp(std::atoi(value.c_str()), 1, 1024);
-        else if (name == "--seconds") options.seconds = std::clamp(std::atoi(value.c_str()), 1, 60);
-        else if (name == "--races") options.races = std::clamp(std::atoi(value.c_str()), 1, 2'000'000);
-        else if (name == "--service") options.service = value;
-        else throw std::invalid_argument("unknown option " + name);
-    }
+    auto number = [](int& field, const char* option, int low, int high) {
+        return [&field, option, low, high](const std::string& v) {
+            field = static_cast<int>(cli::wholeNumber(option, v, low, high));
+        };
+    };
+    cli::OptionParser parser;
+    parser.flag("--version", [&] { options.version = true; })
+        .value("--clients", number(options.clients, "--clients", 1, 1024))
+        .value("--seconds", number(options.seconds, "--seconds", 1, 60))
+        .value("--races", number(options.races, "--races", 1, 2'000'000))
+        .value("--service", [&](const std::string& v) { options.service = v; });
+    parser.parse(std::vector<std::string>(argv + 1, argv + argc));
     return options;
 }
 
@@ -219,6 +226,10 @@ private:
 int main(int argc, char** argv) {
     try {
         const Options options = parse(argc, argv);
+        if (options.version) {
+            std::printf("service_getraces %s\n", CT2_VERSION);
+            return 0;
+        }
         curl_global_init(CURL_GLOBAL_DEFAULT);
         const TempFolder folder;
         std::unique_ptr<Service> service;

@@ -28,4 +28,3 @@ BENCHMARK(BM_RenderMetrics);
 
 }  // namespace
 
-BENCHMARK_MAIN();

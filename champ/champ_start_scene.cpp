@@ -38,7 +38,8 @@ ChampStartScene::ChampStartScene(game::Game& game) : ChampScreen(game) {
 
 void ChampStartScene::showTrack(int track) {
     picture("images/track" + std::to_string(track) + "/track.png", 160, 93, kTrackX, 152);
-    picture("images/speedway.png", 130, 24, kTrackX, 214);
+    // The track's own name plate, as track selection and the race browser show it.
+    picture("images/speedway" + std::to_string(track) + ".png", 120, 30, kTrackX, 214);
     picture("images/" + std::to_string(track) + ".png", 40, 40, kTrackX, 246);
 }
 

@@ -189,7 +189,7 @@ void Canvas::quad(const Affine& m, float w, float h, float ax, float ay, SDL_Tex
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    if (maxX <= 0 || maxY <= 0 || minX >= kContentW || minY >= kContentH) return;
+    if (maxX <= 0 || maxY <= 0 || minX >= areaW_ || minY >= areaH_) return;
     float u1 = uv.x + uv.w, v1 = uv.y + uv.h;
     Quad q{texture, blend,
            {{{corners[0].x, corners[0].y}, tint, {uv.x, uv.y}},

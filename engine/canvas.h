@@ -21,7 +21,7 @@ struct TextureInfo {
 };
 
 // Draws the display tree onto one SDL renderer (a window's or an offscreen surface's) whose
-// logical size is the 480 x 320 content area.
+// logical size is what the screen shows (see ScreenShape).
 //
 // A picture is collected first and sent to the renderer only when it differs from the last one,
 // so a screen where nothing moved costs no drawing. Quads wholly off the content area are dropped,
@@ -48,6 +48,9 @@ public:
     // Destroys the textures of pictures that no picture drew since picture number `since`.
     void releasePicturesUnusedSince(uint64_t since);
     uint64_t pictureNumber() const { return pictureNumber_; }
+
+    // The logical size of the renderer: quads wholly outside it are dropped.
+    void setArea(float width, float height) { areaW_ = width, areaH_ = height; }
 
     void beginPicture();
     // Sends the collected picture to the renderer (after clearing it to black) unless it equals
@@ -81,6 +84,7 @@ private:
     uint64_t pictureNumber_ = 0;
     std::vector<Quad> quads_, lastQuads_;
     bool remade_ = false;
+    float areaW_ = 480, areaH_ = 320;
     std::vector<SDL_Vertex> batchVertices_;
     std::vector<int> batchIndices_;
 };

@@ -76,6 +76,10 @@ private:
 class Group : public DisplayObject {
 public:
     Group() { anchorX = anchorY = 0; }
+    // A child that outlives its group (another owner keeps it) is left with no parent.
+    ~Group() override { clear(); }
+    Group(const Group&) = delete;
+    Group& operator=(const Group&) = delete;
 
     template <class T, class... Args>
     std::shared_ptr<T> make(Args&&... args) {

@@ -1,5 +1,7 @@
 #include "engine/http_client.h"
 
+#include <charconv>
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -43,7 +45,8 @@ struct HttpClient::Transfer {
     std::ofstream file;
     size_t received = 0;
     size_t headerBytes = 0;
-    bool tooLarge = false;
+    bool tooLarge = false;         // the body went past its limit
+    bool headersTooLarge = false;  // the header lines did
     bool attached = false;  // still in the multi handle
     bool ended = false;     // its answer or error is in `response`
     char curlError[CURL_ERROR_SIZE] = {};
@@ -68,7 +71,7 @@ struct HttpClient::Transfer {
         auto& transfer = *static_cast<Transfer*>(self);
         transfer.headerBytes += size * count;
         if (transfer.headerBytes > transfer.request.maxHeaderBytes) {
-            transfer.tooLarge = true;
+            transfer.headersTooLarge = true;
             return 0;
         }
         const std::string line(data, size * count);
@@ -173,9 +176,23 @@ void HttpClient::finish(Transfer& t, int result) {
     curl_multi_remove_handle(multiOf(multi_), t.easy);
     t.attached = false;
     t.ended = true;
-    if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-        t.response.error = "answer larger than allowed (" + std::to_string(t.request.maxBytes) + " bytes of body, " +
-                           std::to_string(t.request.maxHeaderBytes) + " of headers)";
+    long long announced = -1;  // the body's length as the answer's header gave it
+    if (const auto length = t.response.headers.find("content-length"); length != t.response.headers.end())
+        std::from_chars(length->second.data(), length->second.data() + length->second.size(), announced);
+    const std::string bodyLimit = " (" + std::to_string(t.request.maxBytes) + " bytes)";
+    const std::string headerLimit = " (" + std::to_string(t.request.maxHeaderBytes) + " bytes)";
+    if (t.headersTooLarge) {
+        t.response.error = "answer headers larger than allowed" + headerLimit;
+    } else if (code == CURLE_FILESIZE_EXCEEDED && announced > static_cast<long long>(t.request.maxBytes)) {
+        t.response.error = "answer announced a body of " + std::to_string(announced) + " bytes, larger than allowed" + bodyLimit;
+    } else if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        t.response.error = "answer body larger than allowed" + bodyLimit;
+    } else if (code == CURLE_OUT_OF_MEMORY && t.received == 0) {
+        // What curl reports for a single header line beyond its own limit.
+        t.response.error = "answer header line larger than allowed" + headerLimit;
+    } else if (code == CURLE_PARTIAL_FILE && announced >= 0) {
+        t.response.error = "answer ended after " + std::to_string(t.response.body.size()) + " of the " +
+                           std::to_string(announced) + " bytes it announced";
     } else if (code != CURLE_OK) {
         t.response.error = t.curlError[0] ? t.curlError : curl_easy_strerror(code);
         t.response.unreachable = code == CURLE_COULDNT_CONNECT;

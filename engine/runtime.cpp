@@ -39,14 +39,11 @@ Runtime::Runtime(RuntimeOptions options)
     SDL_SetMainReady();
     if (TTF_WasInit() == 0) TTF_Init();
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    audio_ = std::make_unique<Audio>(clock, !options_.headless, options_.quietLibraries);
-    audio_->onStart = [this](const std::string& sound) { trace("sound " + sound); };
     SDL_Renderer* renderer = nullptr;
     if (options_.headless) {
         offscreenSurface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, options_.pictureWidth),
                                                            std::max(1, options_.pictureHeight), 32, SDL_PIXELFORMAT_ARGB8888);
         offscreenRenderer_ = SDL_CreateSoftwareRenderer(offscreenSurface_);
-        SDL_RenderSetLogicalSize(offscreenRenderer_, static_cast<int>(kContentWidth), static_cast<int>(kContentHeight));
         renderer = offscreenRenderer_;
         if (options_.virtualDisplayRate > 0) {
             FramePacer::TimeSource virtualTime{[this] { return virtualSeconds_; },
@@ -55,14 +52,19 @@ Runtime::Runtime(RuntimeOptions options)
         }
     } else {
         window_ = std::make_unique<Window>(WindowSetup{options_.windowWidth, options_.windowHeight, options_.windowX,
-                                                       options_.windowY, options_.fullscreen, options_.vsync});
+                                                       options_.windowY, options_.fullscreen, options_.vsync,
+                                                       options_.appId, options_.icon});
         renderer = window_->renderer();
         FramePacer::TimeSource realTime{
             [] { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); },
             [](double seconds) { SDL_Delay(static_cast<Uint32>(seconds * 1000)); }};
         pacer_ = std::make_unique<FramePacer>(kTicksPerSecond, window_->refreshRate(), std::move(realTime));
     }
+    // After the window, so that a game without a display stops before it probes for sound.
+    audio_ = std::make_unique<Audio>(clock, !options_.headless, options_.quietLibraries);
+    audio_->onStart = [this](const std::string& sound) { trace("sound " + sound); };
     canvas_ = std::make_unique<Canvas>(renderer, options_.assetRoot);
+    fitScreen();
     stage_ = std::make_shared<Group>();
     sceneLayer_ = stage_->make<Group>();
     overlayLayer_ = stage_->make<Group>();
@@ -401,8 +403,9 @@ double Runtime::drawingSeconds() const { return firstPictureAt_ < 0 ? 0 : lastPi
 
 bool Runtime::render(float blend, bool evenUnchanged) {
     callEach(drawListeners_, [blend](auto& fn) { fn(blend); });
+    fitScreen();
     canvas_->beginPicture();
-    stage_->draw(*canvas_, Affine{}, 1.0f);
+    stage_->draw(*canvas_, Affine{1, 0, 0, 1, -screen_.left, -screen_.top}, 1.0f);
     bool drawn = canvas_->finishPicture(evenUnchanged || (window_ && window_->needsRedraw()));
     if (releasePictures_) {
         releasePictures_ = false;
@@ -410,6 +413,23 @@ bool Runtime::render(float blend, bool evenUnchanged) {
         returnFreedMemory();
     }
     return drawn;
+}
+
+void Runtime::setLetterBox(bool on) {
+    options_.letterBox = on;
+    fitScreen();
+}
+
+void Runtime::fitScreen() {
+    SDL_Renderer* renderer = canvas_->renderer();
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) w = h = 0;
+    if (fittedTo_ && fittedTo_->first == w && fittedTo_->second == h && screen_.letterBoxed == options_.letterBox) return;
+    fittedTo_ = {w, h};
+    ScreenShape shape = screenShapeFor(w, h, options_.letterBox);
+    SDL_RenderSetLogicalSize(renderer, static_cast<int>(shape.width()), static_cast<int>(shape.height()));
+    canvas_->setArea(shape.width(), shape.height());
+    screen_ = shape;
 }
 
 size_t Runtime::picturesLoaded() const { return canvas_->picturesLoaded(); }
@@ -428,7 +448,7 @@ bool Runtime::screenshot(const std::filesystem::path& file) {
             SDL_FreeSurface(shot);
             shot = nullptr;
         }
-        SDL_RenderSetLogicalSize(window_->renderer(), static_cast<int>(kContentWidth), static_cast<int>(kContentHeight));
+        SDL_RenderSetLogicalSize(window_->renderer(), static_cast<int>(screen_.width()), static_cast<int>(screen_.height()));
     } else {
         shot = offscreenSurface_;
     }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio.h"
@@ -15,6 +16,7 @@
 #include "engine/input.h"
 #include "engine/owner.h"
 #include "engine/random.h"
+#include "engine/screen_shape.h"
 #include "engine/timers.h"
 #include "engine/tweens.h"
 
@@ -37,8 +39,12 @@ struct RuntimeOptions {
     std::optional<int> windowX, windowY;  // nothing: centred
     bool fullscreen = false;
     bool vsync = true;
+    std::string appId;           // the window's class, for the desktop (see WindowSetup)
+    std::filesystem::path icon;  // the window's icon
     bool quietLibraries = true;  // the sound libraries' own messages (device probing, ...) are dropped
-    // Headless pictures (screenshots) are this size, letter-boxed like a window of that size.
+    // The screen shows only the content area, with black bars on a screen of another shape.
+    bool letterBox = false;
+    // Headless pictures (screenshots) are this size, shaped like a window of that size.
     int pictureWidth = static_cast<int>(kContentWidth);
     int pictureHeight = static_cast<int>(kContentHeight);
     // Headless only: above 0, every tick is followed by as many offscreen pictures as a display of
@@ -150,6 +156,10 @@ public:
     // The window's place and size while it is windowed; nothing headless or in full screen.
     std::optional<WindowPlacement> windowPlacement() const;
     void raiseWindow();  // when there is a window
+    // What the screen shows of the content coordinates (the content area and, unless
+    // letter-boxed, what lies beside it); follows the window's size.
+    const ScreenShape& screen() const { return screen_; }
+    void setLetterBox(bool on);
 
 private:
     template <class F>
@@ -169,6 +179,10 @@ private:
     // Draws the stage at a blend; false when nothing changed since the last picture and
     // `evenUnchanged` is not set (the last picture still stands).
     bool render(float blend, bool evenUnchanged);
+    void fitScreen();  // the screen shape of the renderer's size now
+
+    ScreenShape screen_;
+    std::optional<std::pair<int, int>> fittedTo_;  // the renderer's pixels the shape was fitted to
 
     RuntimeOptions options_;
     std::unique_ptr<Audio> audio_;

@@ -2,7 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <iostream>
@@ -98,6 +104,16 @@ const char* type_name(const BoxValue& value) {
     return kNames[value.index()];
 }
 
+const char* kind_name(int kind) {
+    switch (kind) {
+    case SQLITE_INTEGER: return "a whole number";
+    case SQLITE_FLOAT: return "a number";
+    case SQLITE_TEXT: return "a text";
+    case SQLITE_BLOB: return "bytes";
+    }
+    return "nothing";
+}
+
 // The stored value of one row, or nothing when its type is unknown or its value of another kind.
 std::optional<BoxValue> decode(const std::string& type, sqlite3_stmt* row, int column) {
     const int kind = sqlite3_column_type(row, column);
@@ -109,6 +125,12 @@ std::optional<BoxValue> decode(const std::string& type, sqlite3_stmt* row, int c
         if (std::isfinite(number)) return BoxValue(number);
     } else if (type == "text" && kind == SQLITE_TEXT) {
         return BoxValue(column_text(row, column));
+    } else if (type == "number" && kind == SQLITE_TEXT) {
+        // A number that ended up as its text is still that number.
+        const std::string text = column_text(row, column);
+        double number = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (error == std::errc() && end == text.data() + text.size() && std::isfinite(number)) return BoxValue(number);
     }
     // A row whose value is not of its stated type keeps what it actually holds; whoever reads the
     // key decides whether that value is any good.
@@ -135,7 +157,37 @@ Db connect(const std::string& name, int flags) {
     return db;
 }
 
-Db connect_for_writing(const fs::path& path) { return connect(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE); }
+// The box holds the account's token: it and the files SQLite keeps beside it (which take the
+// box's own rights when made) are for their owner's eyes only, older boxes made wider included.
+void keep_private(const fs::path& path) {
+    const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (made >= 0) ::close(made);
+    for (const std::string& suffix : {std::string(), std::string("-wal"), std::string("-shm")}) {
+        const int fd = ::open((path.string() + suffix).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat about {};
+        if (::fstat(fd, &about) == 0 && S_ISREG(about.st_mode) && (about.st_mode & 077) != 0)
+            ::fchmod(fd, about.st_mode & 0700);
+        ::close(fd);
+    }
+}
+
+Db connect_for_writing(const fs::path& path) {
+    keep_private(path);
+    return connect(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+// The first of the box's files that is a symbolic link; SQLite would refuse to open it, and the
+// game neither follows it nor moves it.
+std::optional<fs::path> linked_file(const fs::path& path) {
+    std::error_code ignored;
+    if (fs::is_symlink(fs::symlink_status(path, ignored))) return path;
+    for (const std::string& suffix : kSideFileSuffixes) {
+        const fs::path side = path.string() + suffix;
+        if (fs::is_symlink(fs::symlink_status(side, ignored))) return side;
+    }
+    return std::nullopt;
+}
 
 using Contents = StorageBox::Contents;
 // Either the box's contents or why the file is not a box.
@@ -159,6 +211,9 @@ Reading read_rows(sqlite3* db) {
             contents.unreadable[key] = "type '" + type + "' with no usable value";
             continue;
         }
+        const int kind = sqlite3_column_type(rows.get(), 2);
+        if (type != type_name(*value) || (type == "number" && kind == SQLITE_TEXT))
+            contents.mistyped[key] = "marked '" + type + "' but holding " + kind_name(kind);
         if (!contents.values.emplace(std::move(key), std::move(*value)).second) return std::string("a key appears twice");
     }
     return contents;
@@ -190,7 +245,9 @@ Reading read_box(sqlite3* db) {
         }
         return read_rows(db);
     } catch (const SqliteFailure& failure) {
-        if (is_corruption(failure.code)) return std::string(failure.what());
+        // The statements are fixed and sound, so a plain error comes from what the file holds,
+        // such as a header of a format SQLite does not know ("unsupported file format").
+        if (is_corruption(failure.code) || (failure.code & 0xff) == SQLITE_ERROR) return std::string(failure.what());
         throw;
     }
 }
@@ -316,16 +373,47 @@ Contents read_without_writing(const fs::path& path) {
     return std::get<Contents>(std::move(reading));
 }
 
+// The box with its log as the next start would find them, read from a private copy in the
+// temporary folder: the box's own folder may take no write, and the index beside the log may be
+// out of step with it after a failed write. Nothing when the box cannot be read that way.
+std::optional<Contents> read_as_the_next_start_would(const fs::path& path) {
+    std::string folder = (fs::temp_directory_path() / "ct2-box-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) return std::nullopt;
+    std::optional<Contents> contents;
+    try {
+        const fs::path copy = fs::path(folder) / "box.db";
+        fs::copy_file(path, copy);
+        std::error_code noLog;
+        if (fs::exists(path.string() + "-wal", noLog)) fs::copy_file(path.string() + "-wal", copy.string() + "-wal");
+        Db db = connect_for_writing(copy);
+        Reading reading = read_box(db.get());
+        if (Contents* read = std::get_if<Contents>(&reading)) contents = std::move(*read);
+    } catch (const std::exception&) {
+    }
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return contents;
+}
+
 }  // namespace
 
 std::unique_ptr<StorageBox> StorageBox::open(const fs::path& path) {
     auto box = std::unique_ptr<StorageBox>(new StorageBox(path));
+    if (const std::optional<fs::path> link = linked_file(path)) {
+        box->refusal_ = WriteRefusal{WriteTrouble::Other, "'" + link->string() + "' is a symbolic link"};
+        box->toldRefusal_ = box->refusal_->detail;
+        std::cerr << "storage box: '" << link->string()
+                  << "' is a symbolic link; the game neither reads nor writes through it and leaves it alone, and "
+                     "keeps its changes in memory\n";
+        return box;
+    }
     Db db;
     Statement upsert;
     try {
         Contents contents = open_for_writing(path, db, upsert);
         box->values_ = std::move(contents.values);
         box->unreadable_ = std::move(contents.unreadable);
+        box->mistyped_ = std::move(contents.mistyped);
         box->db_ = db.release();
         box->upsert_ = upsert.release();
         return box;
@@ -340,6 +428,7 @@ std::unique_ptr<StorageBox> StorageBox::open(const fs::path& path) {
     Contents contents = read_without_writing(path);
     box->values_ = std::move(contents.values);
     box->unreadable_ = std::move(contents.unreadable);
+    box->mistyped_ = std::move(contents.mistyped);
     box->toldRefusal_ = box->refusal_->detail;
     std::cerr << "storage box: '" << path.string() << "' cannot be written (" << box->refusal_->detail
               << "); the game keeps its changes in memory and saves them once it can\n";
@@ -354,6 +443,10 @@ StorageBox::~StorageBox() {
 // Once the disk takes the box again, the whole box is written: the file may have been missing,
 // damaged or moved aside meanwhile.
 bool StorageBox::reopen_for_writing() {
+    if (const std::optional<fs::path> link = linked_file(path_)) {
+        refusal_ = WriteRefusal{WriteTrouble::Other, "'" + link->string() + "' is a symbolic link"};
+        return false;
+    }
     Db db;
     Statement upsert;
     try {
@@ -371,6 +464,29 @@ bool StorageBox::reopen_for_writing() {
     return true;
 }
 
+// A commit whose log reached the file but could not be made durable is there for whoever reads
+// the box next, although SQLite reports it failed. The connection is closed leaving the log as it
+// is, and the box read afresh as the next start would read it.
+bool StorageBox::commit_is_on_disk() {
+    sqlite3_finalize(upsert_);
+    upsert_ = nullptr;
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    // The box is reopened for writing by the next save.
+    std::optional<Contents> onDisk = read_as_the_next_start_would(path_);
+    if (!onDisk) {
+        // Nothing tells what the file holds: the next save that can write rewrites the whole box.
+        std::cerr << "storage box: cannot read '" << path_.string() << "' back after a failed save\n";
+        return false;
+    }
+    for (const std::string& key : dirty_) {
+        const auto found = onDisk->values.find(key);
+        if (found == onDisk->values.end() || found->second != values_.at(key)) return false;
+    }
+    return true;
+}
+
 std::optional<BoxValue> StorageBox::retrieve(const std::string& key) const {
     const auto found = values_.find(key);
     if (found == values_.end()) return std::nullopt;
@@ -384,6 +500,7 @@ void StorageBox::store(const std::string& key, BoxValue value) {
     }
     values_.insert_or_assign(key, std::move(value));
     unreadable_.erase(key);
+    mistyped_.erase(key);
     dirty_.insert(key);
 }
 
@@ -412,13 +529,23 @@ bool StorageBox::save() {
         toldRefusal_ = refusal_->detail;
         return false;
     }
+    bool committing = false;
     try {
         execute(db_, "BEGIN IMMEDIATE");
         for (const std::string& key : dirty_) write_entry(key, values_.at(key));
+        committing = true;
         execute(db_, "COMMIT");
     } catch (const SqliteFailure& failure) {
         sqlite3_reset(upsert_);
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (committing && commit_is_on_disk()) {
+            std::cerr << "storage box: the disk reported trouble while saving (" << one_line(failure.what())
+                      << ") but the box holds the save\n";
+            dirty_.clear();
+            refusal_.reset();
+            toldRefusal_.clear();
+            return true;
+        }
         refusal_ = refusal_of(failure.code, failure.system_errno, one_line(failure.what()));
         if (toldRefusal_ != refusal_->detail)
             std::cerr << "storage box: save failed, the changes are kept for the next save: " << failure.what() << '\n';

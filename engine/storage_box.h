@@ -56,6 +56,8 @@ public:
     // Makes everything stored since the last save durable in one transaction: a kill at any moment
     // leaves either the complete old or the complete new box on disk. Returns false (and keeps the
     // pending changes for the next save) if the disk refuses; prints why on stderr, once for each new reason.
+    // When the disk fails while the commit is being made durable, the file is read back: true if it
+    // holds the save after all (as the next start would find it), false if it does not or cannot be read.
     bool save();
     bool has_unsaved_changes() const { return !dirty_.empty(); }
     bool writable() const { return db_ != nullptr; }
@@ -64,6 +66,10 @@ public:
     // Rows that exist in the file but hold no value this box can give (a NULL, a blob, a key that is
     // not text), by key, with why; they stay untouched in the file until their key is stored again.
     const std::map<std::string, std::string>& unreadableRows() const { return unreadable_; }
+
+    // Rows whose value was read but does not have the type the row states (a number kept as its
+    // text, a text in a row marked as a number), by key, with what they hold; all() has their value.
+    const std::map<std::string, std::string>& mistypedRows() const { return mistyped_; }
 
     const std::map<std::string, BoxValue>& all() const { return values_; }  // sorted by key
     bool contains(const std::string& key) const { return values_.contains(key); }
@@ -75,11 +81,13 @@ public:
     struct Contents {
         std::map<std::string, BoxValue> values;
         std::map<std::string, std::string> unreadable;
+        std::map<std::string, std::string> mistyped;
     };
 
 private:
     explicit StorageBox(std::filesystem::path path) : path_(std::move(path)) {}
     bool reopen_for_writing();
+    bool commit_is_on_disk();
     void write_entry(const std::string& key, const BoxValue& value);
 
     std::filesystem::path path_;
@@ -87,6 +95,7 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     std::map<std::string, BoxValue> values_;
     std::map<std::string, std::string> unreadable_;
+    std::map<std::string, std::string> mistyped_;
     std::set<std::string> dirty_;  // keys stored since the last successful save
     std::optional<WriteRefusal> refusal_;
     std::string toldRefusal_;  // the refusal last printed: a save refused the same way again prints nothing

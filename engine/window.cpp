@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <SDL_image.h>
+
 #include "engine/runtime.h"
 
 namespace engine {
@@ -21,14 +23,38 @@ bool onSomeDisplay(int x, int y, int width) {
     return false;
 }
 
+// Without a display SDL picks a driver whose windows nobody sees; only asked for by name
+// (SDL_VIDEODRIVER=dummy) is such a window wanted.
+bool fellBackToNoDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!driver || (asked && *asked)) return false;
+    const std::string name = driver;
+    return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
+// The renderer turns mouse positions into its logical points, whose origin is the screen's
+// top-left corner; the game's content coordinates may begin beside or above it.
+Point toContent(const Runtime& runtime, float x, float y) { return {x + runtime.screen().left, y + runtime.screen().top}; }
+
 }  // namespace
 
 Window::Window(const WindowSetup& setup) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (!setup.appId.empty()) {
+        // The video drivers read these from the environment.
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", setup.appId.c_str(), 1);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", setup.appId.c_str(), 1);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    if (fellBackToNoDisplay()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+        throw std::runtime_error("cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                                 "--headless runs without one");
+    }
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     if (setup.x && setup.y && onSomeDisplay(*setup.x, *setup.y, setup.width)) {
         x = *setup.x;
@@ -44,6 +70,11 @@ Window::Window(const WindowSetup& setup) {
     window_ = SDL_CreateWindow("Cindertrack 2", x, y, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    if (!setup.icon.empty())
+        if (SDL_Surface* icon = IMG_Load(setup.icon.string().c_str())) {
+            SDL_SetWindowIcon(window_, icon);
+            SDL_FreeSurface(icon);
+        }
     // Opened windowed first, so that leaving full screen later gives back this size, not the desktop's.
     if (setup.fullscreen) setFullscreen(true);
     SDL_SetWindowMinimumSize(window_, 240, 160);
@@ -52,7 +83,6 @@ Window::Window(const WindowSetup& setup) {
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
-    SDL_RenderSetLogicalSize(renderer_, static_cast<int>(kContentWidth), static_cast<int>(kContentHeight));
     SDL_RendererInfo info;
     vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     gamepads_ = std::make_unique<Gamepads>();
@@ -124,16 +154,17 @@ void Window::pollEvents(Runtime& runtime) {
             case SDL_TEXTINPUT: runtime.text(e.text.text); break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    runtime.touch({0, e.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended,
-                                   static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    Point p = toContent(runtime, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    runtime.touch({0, e.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended, p.x, p.y});
+                }
                 break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    runtime.pointerMoved(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-                if (e.motion.state & SDL_BUTTON_LMASK)
-                    runtime.touch({0, TouchPhase::Moved, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            case SDL_MOUSEMOTION: {
+                Point p = toContent(runtime, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                if (e.motion.which != SDL_TOUCH_MOUSEID) runtime.pointerMoved(p.x, p.y);
+                if (e.motion.state & SDL_BUTTON_LMASK) runtime.touch({0, TouchPhase::Moved, p.x, p.y});
                 break;
+            }
             case SDL_MOUSEWHEEL: runtime.wheel(static_cast<float>(e.wheel.y)); break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -146,7 +177,8 @@ void Window::pollEvents(Runtime& runtime) {
                 TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                    : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                             : TouchPhase::Moved;
-                runtime.touch({static_cast<int>(e.tfinger.fingerId % 100000) + 1, phase, lx, ly});
+                Point p = toContent(runtime, lx, ly);
+                runtime.touch({static_cast<int>(e.tfinger.fingerId % 100000) + 1, phase, p.x, p.y});
                 break;
             }
             default: gamepads_->handle(runtime, e); break;

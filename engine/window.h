@@ -1,8 +1,10 @@
 #pragma once
 #include <SDL.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/gamepads.h"
 #include "engine/input.h"
@@ -22,9 +24,14 @@ struct WindowSetup {
     std::optional<int> x, y;
     bool fullscreen = false;
     bool vsync = true;
+    // The class the window gives the desktop (X11 WM_CLASS, Wayland app id): its menu entry's id,
+    // so that the desktop groups the window with it. Empty: the program's name.
+    std::string appId;
+    std::filesystem::path icon;  // PNG; none when empty or unreadable
 };
 
-// The desktop window: a resizable window whose renderer letter-boxes the 480 x 320 content area,
+// The desktop window: a resizable window whose renderer shows the content area as the runtime's
+// screen shape says (see ScreenShape),
 // mouse and finger input turned into touches, keyboard keys and every gamepad plugged in, F11 for
 // full screen. Pictures are shown in step with the display (vsync) where the driver allows it and
 // vsync is on.

@@ -35,8 +35,13 @@ std::vector<std::string> badRowsOf(const engine::StorageBox& box) {
         if (!key) {
             lines.push_back("storage box: '" + name + "' is no key of this game; kept as it is");
         } else if (!key->setting->accepts(value)) {
+            const std::optional<engine::BoxValue> readable = key->setting->readable(value);
             lines.push_back("storage box: '" + name + "' holds " + shown(value) + ", not " +
-                            describeValidValues(*key->setting) + "; " + fallbackOf(*key));
+                            describeValidValues(*key->setting) + "; " +
+                            (readable ? "it reads as " + shown(*readable) : fallbackOf(*key)));
+        } else if (const auto mistyped = box.mistypedRows().find(name); mistyped != box.mistypedRows().end()) {
+            lines.push_back("storage box: the row of '" + name + "' is " + mistyped->second + "; it reads as " +
+                            shown(value));
         }
     }
     for (const auto& [name, why] : box.unreadableRows()) {

@@ -1,5 +1,6 @@
 #include "game/menu_screen.h"
 
+#include "game/backdrop.h"
 #include "engine/alert.h"
 
 namespace menus {
@@ -58,7 +59,9 @@ void MenuScreen::purchaseNotSaved() {
                       {"OK"});
 }
 
-void MenuScreen::background() { picture("images/bg.png", 600, 400, 240, 160); }
+// The backdrop covers the whole screen, whatever its shape; the menu itself stays within the
+// content area in the middle.
+void MenuScreen::background() { game::addBackdrop(*view_, game_.rt.screen()); }
 
 void MenuScreen::title(const std::string& path) { picture(path, 240, 48, 200, kTitleY); }
 

@@ -29,7 +29,7 @@ protected:
     // Tells the player that a purchase was undone because the disk refused to save it.
     void purchaseNotSaved();
 
-    void background();  // the shared backdrop, 600 x 400 and centred
+    void background();  // the shared backdrop, centred, at least 600 x 400 and covering the screen
     void title(const std::string& path);
     std::shared_ptr<engine::Image> backButton(std::function<void()> action);
 

@@ -22,7 +22,7 @@ struct SessionGlobals {
     bool ShowInter = false;
     std::optional<bool> CreateRace;
     std::optional<std::string> GoBackMulti;
-    std::optional<int64_t> DownloadRace;
+    std::optional<std::string> DownloadRace;
     std::optional<int> OtherCar;
     std::optional<int> SideID;
     int CarType = 1;  // class index of the chosen published race's car

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cmath>
+#include <algorithm>
 
 #include "game/control_bindings.h"
 
@@ -19,6 +20,20 @@ constexpr double kLargestWhole = 9e15;  // every whole number up to here is exac
 constexpr int kClasses = 4, kCarsPerClass = 12, kTracks = 10;
 
 engine::BoxValue ownedAtStart(int, int carId) { return carId <= 2; }
+
+// Empty before the first championship, then one race number (1 to 99) for each of the twelve car ids.
+bool isChampNumbers(std::string_view text) {
+    if (text.empty()) return true;
+    int numbers = 0;
+    for (size_t at = 0; at <= text.size(); ++numbers) {
+        const size_t comma = std::min(text.find(',', at), text.size());
+        int number = 0;
+        const auto [end, error] = std::from_chars(text.data() + at, text.data() + comma, number);
+        if (error != std::errc() || end != text.data() + comma || number < 1 || number > 99) return false;
+        at = comma + 1;
+    }
+    return numbers == kCarsPerClass;
+}
 }  // namespace
 
 // Settings
@@ -33,7 +48,9 @@ const Setting HasConsent{.name = "HasConsent", .type = Boolean, .firstRun = fals
 const Setting isEU{.name = "isEU", .type = Boolean, .firstRun = false, .firstRunRule = 2};
 
 // Progress
-const Setting Coins{.name = "Coins", .type = Whole, .firstRun = 0.0, .low = 0, .high = kLargestWhole, .firstRunRule = 20};
+// A balance with a fraction reads as its whole coins rather than as none.
+const Setting Coins{.name = "Coins", .type = Whole, .firstRun = 0.0, .low = 0, .high = kLargestWhole, .firstRunRule = 20,
+                    .fractionReadsAsWholePart = true};
 const Setting Cars{.name = "Cars", .type = Boolean, .firstRun = false, .firstRunRule = 17, .outer = kClasses,
                    .inner = kCarsPerClass, .firstRunOf = ownedAtStart};  // Cars<class><car>: owned
 const Setting CurrentCar{.name = "CurrentCar", .type = Whole, .firstRun = 1.0, .low = 1, .high = kCarsPerClass,
@@ -54,7 +71,8 @@ const Setting TyreUpgrade{.name = "TyreUpgrade", .type = Whole, .low = 0, .high 
 // Championship
 const Setting ChampMode{.name = "ChampMode", .type = Boolean, .firstRun = false, .firstRunRule = 11};
 const Setting ChampPayout{.name = "ChampPayout", .type = Boolean, .firstRun = false, .firstRunRule = 4};
-const Setting ChampNumbers{.name = "ChampNumbers", .type = Text, .firstRun = string(), .firstRunRule = 9};
+const Setting ChampNumbers{.name = "ChampNumbers", .type = Text, .firstRun = string(), .firstRunRule = 9,
+                           .textRule = isChampNumbers, .textRuleName = "empty or twelve race numbers from 1 to 99 separated by commas"};
 // Heat and A-Main laps share the single race's range.
 const Setting NoLapsChamp1{.name = "NoLapsChamp1", .type = Whole, .firstRun = 8.0, .low = 3, .high = 30, .firstRunRule = 10};
 const Setting NoLapsChamp2{.name = "NoLapsChamp2", .type = Whole, .firstRun = 15.0, .low = 3, .high = 30, .firstRunRule = 10};
@@ -69,7 +87,7 @@ const Setting ChampPoints{.name = "ChampPoints", .type = Whole, .low = 0, .high 
 const Setting UserID{.name = "UserID", .type = Whole, .firstRun = 0.0, .low = 0, .high = kLargestWhole, .firstRunRule = 7};
 const Setting UserName{.name = "UserName", .type = Text, .firstRun = string(), .firstRunRule = 7,
                        .textRule = online::isPlayerName,
-                       .textRuleName = "a player name of at most 64 bytes, without control characters or ' , / \""};
+                       .textRuleName = "a player name of at most 64 bytes of plain text, without ' , / \" or stray spaces"};
 const Setting MultiCarType{.name = "MultiCarType", .type = Whole, .firstRun = 4.0, .low = 1, .high = kClasses, .firstRunRule = 6};
 const Setting MultiCar{.name = "MultiCar", .type = Whole, .firstRun = 1.0, .low = 1, .high = kCarsPerClass, .firstRunRule = 6};
 const Setting AccountToken{.name = "AccountToken", .type = Text};  // proves the account to the race service
@@ -87,6 +105,10 @@ const Setting MusicVolume{.name = "MusicVolume", .type = Whole, .firstRun = 100.
 const Setting EffectsVolume{.name = "EffectsVolume", .type = Whole, .firstRun = 100.0, .low = 0, .high = 100, .firstRunRule = 22};
 const Setting FullScreen{.name = "FullScreen", .type = Boolean, .firstRun = false, .firstRunRule = 23};
 const Setting VSync{.name = "VSync", .type = Boolean, .firstRun = true, .firstRunRule = 24};
+// Black bars beside (or above and below) the picture instead of more of the race.
+const Setting LetterBox{.name = "LetterBox", .type = Boolean, .firstRun = false, .firstRunRule = 28};
+// The race camera looks ahead of the car in its direction of travel instead of keeping it centred.
+const Setting CameraLead{.name = "CameraLead", .type = Boolean, .firstRun = true, .firstRunRule = 28};
 const Setting WindowWidth{.name = "WindowWidth", .type = Whole, .firstRun = 960.0, .low = 240, .high = 16384, .firstRunRule = 25};
 const Setting WindowHeight{.name = "WindowHeight", .type = Whole, .firstRun = 640.0, .low = 160, .high = 16384, .firstRunRule = 25};
 const Setting WindowX{.name = "WindowX", .type = Whole, .low = -32768, .high = 32767};
@@ -125,6 +147,13 @@ const Setting PadBack = pad("PadBack", "b,back");
 std::optional<engine::BoxValue> SettingKey::firstRunValue() const {
     if (setting->firstRunOf) return setting->firstRunOf(outer, inner);
     return setting->firstRun;
+}
+
+std::optional<engine::BoxValue> Setting::readable(const engine::BoxValue& value) const {
+    if (accepts(value)) return value;
+    const double* n = std::get_if<double>(&value);
+    if (fractionReadsAsWholePart && n && accepts(std::floor(*n))) return std::floor(*n);
+    return std::nullopt;
 }
 
 bool Setting::accepts(const engine::BoxValue& value) const {
@@ -197,7 +226,7 @@ const std::vector<const Setting*>& allSettings() {
         &ChampTrack, &ChampSession, &ChampHeats, &ChampPoints,
         &UserID, &UserName, &MultiCarType, &MultiCar, &AccountToken, &RaceListOrder,
         &singleresult, &multiresult,
-        &MusicVolume, &EffectsVolume, &FullScreen, &VSync, &WindowWidth, &WindowHeight, &WindowX, &WindowY,
+        &MusicVolume, &EffectsVolume, &FullScreen, &VSync, &LetterBox, &CameraLead, &WindowWidth, &WindowHeight, &WindowX, &WindowY,
         &KeysAccelerate, &KeysBrake, &KeysSteerLeft, &KeysSteerRight, &KeysPause, &KeysBack,
         &PadAccelerate, &PadBrake, &PadSteerLeft, &PadSteerRight, &PadPause, &PadBack,
     };

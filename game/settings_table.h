@@ -39,6 +39,8 @@ struct Setting {
     // Text: a further rule the text must pass, and how messages name it.
     bool (*textRule)(std::string_view text) = nullptr;
     std::string_view textRuleName = {};
+    // Whole: a number with a fraction whose whole part is valid reads as that whole part.
+    bool fractionReadsAsWholePart = false;
 
     SettingKey operator()() const { return {this, std::string(name)}; }
     SettingKey operator()(int n) const { return {this, std::string(name) + std::to_string(n), n}; }
@@ -50,6 +52,9 @@ struct Setting {
     bool isFamily() const { return outer > 0; }
     // Whether `value` has this key's type and lies in its range or set of values.
     bool accepts(const engine::BoxValue& value) const;
+    // The value as the game reads it: `value` when accepted, its whole part where the key allows
+    // that, otherwise nothing.
+    std::optional<engine::BoxValue> readable(const engine::BoxValue& value) const;
     // Every key of the declaration: itself, or each member of the family in order.
     std::vector<SettingKey> keys() const;
 };
@@ -78,7 +83,7 @@ extern const Setting UserID, UserName, MultiCarType, MultiCar, AccountToken, Rac
 // Result records
 extern const Setting singleresult, multiresult;
 // Sound and window (the second options page); the window's place is remembered as it was left
-extern const Setting MusicVolume, EffectsVolume, FullScreen, VSync, WindowWidth, WindowHeight, WindowX, WindowY;
+extern const Setting MusicVolume, EffectsVolume, FullScreen, VSync, LetterBox, CameraLead, WindowWidth, WindowHeight, WindowX, WindowY;
 // Controls on the keyboard and the gamepad
 extern const Setting KeysAccelerate, KeysBrake, KeysSteerLeft, KeysSteerRight, KeysPause, KeysBack;
 extern const Setting PadAccelerate, PadBrake, PadSteerLeft, PadSteerRight, PadPause, PadBack;

@@ -8,7 +8,8 @@ namespace {
 
 std::optional<engine::BoxValue> validValue(const engine::StorageBox& box, const SettingKey& key) {
     std::optional<engine::BoxValue> stored = box.retrieve(key.name);
-    if (stored && key.setting->accepts(*stored)) return stored;
+    if (!stored) return key.firstRunValue();
+    if (std::optional<engine::BoxValue> readable = key.setting->readable(*stored)) return readable;
     return key.firstRunValue();
 }
 
@@ -45,5 +46,11 @@ int64_t wholeSetting(const engine::StorageBox& box, const SettingKey& key) {
 double numberSetting(const engine::StorageBox& box, const SettingKey& key) { return required(storedNumber(box, key), key); }
 bool flagSetting(const engine::StorageBox& box, const SettingKey& key) { return required(storedFlag(box, key), key); }
 std::string textSetting(const engine::StorageBox& box, const SettingKey& key) { return required(storedText(box, key), key); }
+
+int controlLayout(const engine::StorageBox& box) {
+    const auto layout = box.number(std::string(settings::ButConfig.name));
+    if (!layout) return static_cast<int>(wholeSetting(box, settings::ButConfig));
+    return *layout == 1 ? 1 : *layout == 2 ? 2 : 3;
+}
 
 }  // namespace game

@@ -21,4 +21,8 @@ double numberSetting(const engine::StorageBox& box, const SettingKey& key);
 bool flagSetting(const engine::StorageBox& box, const SettingKey& key);
 std::string textSetting(const engine::StorageBox& box, const SettingKey& key);
 
+// The control layout `ButConfig` names: 1 or 2, and 3 for any other number, not only for those in
+// the stored range; a value that is not a number is the first-run layout.
+int controlLayout(const engine::StorageBox& box);
+
 }  // namespace game

@@ -1,6 +1,8 @@
 #include "ghost/online_race_scene.h"
 
+#include <algorithm>
 
+#include "game/backdrop.h"
 #include "game/game_scene.h"
 #include "engine/alert.h"
 #include "game/network/idle_timer.h"
@@ -14,6 +16,9 @@ namespace ghost {
 namespace {
 
 constexpr float kModifiedPlateScale = 0.7f;  // the recorded car's plate; the player's is drawn at 0.6
+// The recorded car is a ghost: see-through, so that it cannot be taken for the player's own car
+// even when both are the same car in the same colours.
+constexpr float kGhostOpacity = 0.45f;
 
 std::filesystem::path recordingPath(const game::Game& game) { return game.config.dataDir / "data.txt"; }
 
@@ -41,9 +46,7 @@ race::RaceSettings onlineSettings(game::Game& game, bool createMode) {
 class RaceErrorScene : public game::GameScene {
 public:
     explicit RaceErrorScene(game::Game& game) : GameScene(game) {
-        auto bg = view_->make<engine::Image>("images/bg.png", 600, 400);
-        bg->x = 240;
-        bg->y = 160;
+        game::addBackdrop(*view_, game.rt.screen());
         setBack([] {});
         online::setIdleTimer(game_.rt, true);  // no race follows the download
         engine::showAlert(game_.rt, kRaceErrorTitle, kRaceErrorMessage, {"OK"});
@@ -99,6 +102,8 @@ OnlineRaceScene::OnlineRaceScene(game::Game& game, std::optional<race::Recording
     } else {
         if (race_->computers().front()->carClass() == race::CarClass::Modified)
             track_->computerNumber(0)->setScale(kModifiedPlateScale);
+        track_->setComputerCarOpacity(0, kGhostOpacity);
+        hud_->setComputerHelmetOpacity(0, kGhostOpacity);
         showGhost();
     }
     after(kStandingStartMs, [this] { race_->start(); });
@@ -112,8 +117,9 @@ void OnlineRaceScene::showGhost() {
         gapReadout_->setPaused(race_->paused());
         if (nameTag_) {
             const race::ComputerCar& recorded = *race_->computers().front();
+            // The tag stays solid over the see-through car and fades out with it.
             nameTag_->follow(recorded.position(), race::cameraZoom(settings_.display.camera).zoom,
-                             track_->computerNumber(0)->alpha);
+                             std::min(1.0f, track_->computerNumber(0)->alpha / kGhostOpacity));
         }
         if (!gap_ || race_->paused()) return;
         if (auto reading = gap_->update(race_->player().lap.CheckCounter, run_->recorder().ticks())) {
@@ -124,9 +130,15 @@ void OnlineRaceScene::showGhost() {
     if (nameTag_) game_.rt.onDraw([this](float blend) { nameTag_->drawBetweenTicks(blend); }, this);
 }
 
+// The run's time is the player's own, from the car's first crossing of the line to its finish,
+// the same as My Ghosts keeps for it: the race clock may have started at the recorded car's
+// crossing a few ticks before.
 void OnlineRaceScene::playerFinished() {
-    game_.g.FinalTime = race_->raceClock().value();
+    const std::vector<int>& line = race_->lineTicks(0);
+    const double ownTime = race::RaceClock::valueAfter(line.back() - line.front());
+    game_.g.FinalTime = ownTime;
     RaceScene::playerFinished();
+    game_.g.RaceTime = ownTime;
 }
 
 void OnlineRaceScene::endRace() {
@@ -159,8 +171,6 @@ void OnlineRaceScene::finishRecording() {
         return;
     }
     game_.rt.trace("recording failed: " + file_.error());
-    std::error_code ignored;
-    std::filesystem::remove(file_.path(), ignored);
 }
 
 // The player's ten laps count from the first crossing of the line, whoever started the clock.

@@ -5,6 +5,7 @@
 #include "game/text_functions.h"
 #include "ghost/my_ghosts_scene.h"
 #include "ghost/online_payout.h"
+#include "ghost/personal_ghosts.h"
 
 namespace ghost {
 
@@ -12,7 +13,7 @@ namespace {
 
 constexpr engine::Color kBlack{0, 0, 0, 1};
 constexpr int kMusicChannel = 2;
-constexpr race::EarningsLayout kEarningsLayout{136, 64, 23, kBlack};
+constexpr race::EarningsLayout kEarningsLayout{128, 56, 23, kBlack};
 using namespace game::settings;
 using game::wholeSetting;
 
@@ -30,6 +31,17 @@ std::optional<std::string> rowCarPicture(const game::Game& game, const std::stri
         return race::carPicture(wholeSetting(game.scores, MultiCarType), wholeSetting(game.scores, MultiCar));
     if (!game.g.OtherCar || *game.g.OtherCar < 1 || *game.g.OtherCar > 12) return std::nullopt;
     return race::carPicture(game.g.CarType, *game.g.OtherCar);
+}
+
+// The name beside a row's car: the player's own for "me" ("You" before sign-up), the recorded
+// car's player otherwise ("Your ghost" when it is the player's own earlier run).
+std::string rowName(const game::Game& game, const std::string& entry) {
+    if (entry == "me") {
+        std::string name = game::storedText(game.scores, UserName).value_or("");
+        return name.empty() ? kOwnGhostName : name;
+    }
+    if (!game.g.GhostName) return "";
+    return *game.g.GhostName == kOwnGhostName ? "Your ghost" : *game.g.GhostName;
 }
 
 }  // namespace
@@ -64,7 +76,7 @@ OnlineResultsScene::OnlineResultsScene(game::Game& game)
     // payout panel (the race times stand beside Back).
     if (game.g.NewPersonalGhost) {
         if (auto ghost = loadPersonalGhost(game.config.dataDir, static_cast<int>(wholeSetting(game.scores, TrackID)))) {
-            race::focusButton(*view_, focus_, "images/butraceghost.png", 140, 28, 130, 250, [this, ghost = *ghost] {
+            race::focusButton(*view_, focus_, "images/butraceghost.png", 140, 28, 130, 240, [this, ghost = *ghost] {
                 chooseMyGhost(game_, ghost, "multi");
                 leave("multiracesettings");
             });
@@ -76,7 +88,8 @@ OnlineResultsScene::OnlineResultsScene(game::Game& game)
 
 void OnlineResultsScene::showClassificationOf(const std::vector<std::string>& entries) {
     std::vector<race::ClassificationRow> rows;
-    for (const std::string& entry : entries) rows.push_back({rowCarPicture(game_, entry), entry == "me"});
+    for (const std::string& entry : entries)
+        rows.push_back({rowCarPicture(game_, entry), entry == "me", rowName(game_, entry)});
     race::showClassification(*view_, rows, 351);
 }
 

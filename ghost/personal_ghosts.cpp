@@ -1,13 +1,8 @@
 #include "ghost/personal_ghosts.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/folder_file.h"
 
 #include "race/sim/car_classes.h"
 #include "race/sim/race_clock.h"
@@ -65,45 +60,6 @@ std::optional<PersonalGhost> fromJson(const json& doc, int track) {
     return ghost;
 }
 
-// Writes `text` to a file beside `file`, makes it durable, and renames it over `file`, so that a
-// crash leaves the old ghost or the new one, never half of either.
-bool writeWhole(const std::filesystem::path& file, const std::string& text, std::string& error) {
-    const std::filesystem::path part = file.string() + ".part";
-    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "cannot create " + part.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        written += static_cast<std::size_t>(n);
-    }
-    const bool whole = written == text.size() && ::fsync(fd) == 0;
-    const int saved = errno;
-    ::close(fd);
-    std::error_code failure;
-    if (!whole) {
-        error = "cannot write " + part.string() + ": " + std::strerror(saved);
-        std::filesystem::remove(part, failure);
-        return false;
-    }
-    std::filesystem::rename(part, file, failure);
-    if (failure) {
-        error = "cannot replace " + file.string() + ": " + failure.message();
-        std::filesystem::remove(part, failure);
-        return false;
-    }
-    const int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
-}
-
 }  // namespace
 
 double PersonalGhost::seconds() const { return race::RaceClock::valueAfter(ticks); }
@@ -114,14 +70,10 @@ std::filesystem::path personalGhostFile(const std::filesystem::path& documents, 
 
 std::optional<PersonalGhost> loadPersonalGhost(const std::filesystem::path& documents, int track) {
     if (!race::isValidTrack(track)) return std::nullopt;
-    const std::filesystem::path file = personalGhostFile(documents, track);
-    std::error_code failure;
-    const auto size = std::filesystem::file_size(file, failure);
-    if (failure || size > kMaxGhostFileBytes) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const json doc = json::parse(text.str(), nullptr, false);
+    std::string error;
+    const std::optional<std::string> text = engine::readFolderFile(personalGhostFile(documents, track), kMaxGhostFileBytes, error);
+    if (!text) return std::nullopt;
+    const json doc = json::parse(*text, nullptr, false);
     if (doc.is_discarded()) return std::nullopt;
     return fromJson(doc, track);
 }
@@ -144,7 +96,7 @@ KeepResult keepIfFastest(const std::filesystem::path& documents, const PersonalG
     }
     const auto kept = loadPersonalGhost(documents, run.track);
     if (kept && kept->ticks <= run.ticks) return KeepResult::Slower;
-    if (!writeWhole(personalGhostFile(documents, run.track), toJson(run).dump(), error)) return KeepResult::Failed;
+    if (!engine::writeFolderFile(personalGhostFile(documents, run.track), toJson(run).dump(), error)) return KeepResult::Failed;
     return KeepResult::Kept;
 }
 

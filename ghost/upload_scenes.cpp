@@ -1,10 +1,10 @@
 #include "ghost/upload_scenes.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "game/text_functions.h"
 #include "engine/alert.h"
+#include "engine/folder_file.h"
 #include "game/network/account.h"
 #include "game/network/challenge_message.h"
 #include "game/network/idle_timer.h"
@@ -25,12 +25,8 @@ constexpr engine::Color kBlack{0, 0, 0, 1};
 
 // The whole recording file, or nothing when it cannot be read.
 std::optional<std::string> readRecording(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return bytes.str();
+    std::string error;
+    return engine::readFolderFile(file, race::kMaxRecordingBytes, error);
 }
 
 // 2,000 coins for the publication, and the fastest lap bonus for a newly created race: after a
@@ -103,11 +99,13 @@ void UploadScene::publish() {
     race.carNumber = game::wholeSetting(game_.scores, game::settings::CarNumber);
 
     online::setIdleTimer(game_.rt, false);
-    cancelOnLeave(service().publish(race, guarded<int64_t>([this, track](const online::Outcome<int64_t>& outcome) {
+    using Outcome = online::Outcome<online::Published>;
+    cancelOnLeave(service().publish(race, guarded<online::Published>([this, track](const Outcome& outcome) {
         online::setIdleTimer(game_.rt, true);
         if (outcome.accountUnknown) return accountNotKnown([this] { leave("uploaderror"); });
         if (!outcome.ok()) return leave("uploaderror");
-        game_.rt.trace("race published " + std::to_string(*outcome.value));
+        const auto& raceId = outcome.value->raceId;
+        game_.rt.trace("race published" + (raceId ? " " + std::to_string(*raceId) : std::string()));
         game_.scores.store("TotalTime" + std::to_string(track), *game_.g.FinalTime);
         game::saveProgress(game_);
         leave("uploadcomplete");

@@ -8,7 +8,7 @@
 
 namespace menus {
 
-ControlLayoutScene::ControlLayoutScene(game::Game& game) : MenuScreen(game), layout_(static_cast<int>(game::wholeSetting(game.scores, game::settings::ButConfig))) {
+ControlLayoutScene::ControlLayoutScene(game::Game& game) : MenuScreen(game), layout_(game::controlLayout(game.scores)) {
     background();
     title("images/titleconfig.png");
     game::CoinHeader(*view_, game_.coins());

@@ -12,13 +12,27 @@ namespace {
 
 std::string trackPictureOf(int track) { return "images/track" + std::to_string(track) + "/track.png"; }
 std::string trackNameOf(int track) { return "images/speedway" + std::to_string(track) + ".png"; }
+// The stored track, unless the player has published races and none of them on it: then the first
+// track with one of the player's races, so that a player sees their own race on a first visit.
+int openingTrack(const engine::StorageBox& scores) {
+    using game::settings::TotalTime;
+    const int stored = static_cast<int>(game::wholeSetting(scores, game::settings::TrackID));
+    auto published = [&](int track) {
+        return game::numberSetting(scores, TotalTime(track)) < std::get<double>(*TotalTime(track).firstRunValue());
+    };
+    if (published(stored)) return stored;
+    for (int track = 1; track <= race::kTrackCount; ++track)
+        if (published(track)) return track;
+    return stored;
+}
+
 std::string classButtonOf(int filter) { return "images/butcar" + std::to_string(filter) + ".png"; }
 
 }  // namespace
 
 RaceBrowserScene::RaceBrowserScene(game::Game& game)
     : RaceListScreen(game, FirstCell::RowNumber),
-      track_(game::wholeSetting(game.scores, game::settings::TrackID)),
+      track_(openingTrack(game.scores)),
       savedTrack_(track_) {
     const float y = kListHeaderY;
     button("images/butspeedway1.png", 34, 34, 28, y, [this] { stepTrack(-1); });

@@ -6,9 +6,7 @@ namespace online {
 
 UpdateScene::UpdateScene(game::Game& game) : NameScreen(game) {
     showNameField(game::textSetting(game_.scores, game::settings::UserName));
-    auto back = [this] { leaveWithoutField("multi"); };
-    backButton(back);
-    setBack(back);
+    setBack([] {});
 }
 
 }  // namespace online

@@ -3,9 +3,8 @@
 
 namespace online {
 
-// `update`: changes the name of the player's account; an accepted name leads to the lobby. Back
-// leads to the lobby too, keeping the stored name, so that a player is never held on this screen
-// while the race service cannot be reached.
+// `update`: changes the name of the player's account. It has no back button and the back key does
+// nothing on it: only an accepted name leads on, to the lobby.
 class UpdateScene : public NameScreen {
 public:
     explicit UpdateScene(game::Game& game);

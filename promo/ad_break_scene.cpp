@@ -1,14 +1,13 @@
 #include "promo/ad_break_scene.h"
 
+#include "game/backdrop.h"
 #include "game/ad_service.h"
 #include "game/stored_settings.h"
 
 namespace promo {
 
 AdBreakScene::AdBreakScene(game::Game& game) : GameScene(game) {
-    auto bg = view_->make<engine::Image>("images/bg.png", 600, 400);
-    bg->x = 240;
-    bg->y = 160;
+    game::addBackdrop(*view_, game.rt.screen());
     auto card = view_->make<engine::Image>("images/load.png", 240, 100);
     card->x = 240;
     card->y = 160;

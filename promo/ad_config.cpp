@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <optional>
 #include <string_view>
+
+#include "engine/folder_file.h"
 
 namespace promo {
 
@@ -17,9 +19,11 @@ void warn(const std::filesystem::path& file, const std::string& why) {
 }
 
 void readFile(const std::filesystem::path& file, game::AdConfig& ads) {
-    std::ifstream in(file);
-    if (!in) return warn(file, "cannot be read");
-    auto json = nlohmann::json::parse(in, nullptr, false);
+    constexpr std::size_t kLargestConfig = 64 * 1024;
+    std::string error;
+    const std::optional<std::string> text = engine::readFolderFile(file, kLargestConfig, error);
+    if (!text) return warn(file, "cannot be read (" + error + ")");
+    auto json = nlohmann::json::parse(*text, nullptr, false);
     if (!json.is_object()) return warn(file, "is not a JSON object");
     const std::pair<const char*, std::string*> texts[] = {{"appId", &ads.appId},
                                                           {"banner", &ads.bannerUnit},
@@ -41,7 +45,7 @@ void readFile(const std::filesystem::path& file, game::AdConfig& ads) {
 void readAdConfig(game::Config& config) {
     std::filesystem::path file = config.dataDir / "ads.json";
     std::error_code error;
-    if (std::filesystem::exists(file, error)) readFile(file, config.ads);
+    if (std::filesystem::exists(std::filesystem::symlink_status(file, error))) readFile(file, config.ads);
     if (const char* mode = std::getenv("CT2_ADS"); mode && std::string_view(mode) == "fail") config.ads.failLoads = true;
 }
 

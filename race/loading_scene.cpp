@@ -1,16 +1,14 @@
 #include "race/loading_scene.h"
 
+#include "game/backdrop.h"
 #include "game/controls_help.h"
 #include "game/stored_settings.h"
 
 namespace race {
 
 LoadingScene::LoadingScene(game::Game& game, std::string raceScene) : game::GameScene(game) {
-    auto bg = view_->make<engine::Image>("images/bg.png", 600, 400);
-    bg->x = 240;
-    bg->y = 160;
-    int64_t layout = game::wholeSetting(game.scores, game::settings::ButConfig);
-    auto card = view_->make<engine::Image>(layout == 1 ? "images/loading.png" : "images/loading2.png", 300, 150);
+    game::addBackdrop(*view_, game.rt.screen());
+    auto card = view_->make<engine::Image>(game::controlLayout(game.scores) == 1 ? "images/loading.png" : "images/loading2.png", 300, 150);
     card->x = 240;
     card->y = 160;
     // Below the touch help of the card: the keys and pad buttons as they are bound.

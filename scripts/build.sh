@@ -1,13 +1,27 @@
 #!/usr/bin/env bash
-# Installs what is missing and builds into build/: everything (game, tools, assets, tests), or
-# only the targets named on the command line (scripts/build.sh cindertrack ct2-service).
+# Installs what is missing and builds into build/:
+#   scripts/build.sh                          everything (game, tools, assets, tests, benchmarks)
+#   scripts/build.sh --play TARGET...         only the targets named, with only what they need
+#                                             installed (scripts/build.sh --play cindertrack ct2-service)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh"
-# Once configured, the build itself configures again whenever a CMakeLists.txt changes.
+play=
+if [[ ${1:-} == --play ]]; then
+    play=--play
+    shift
+fi
+"$root/scripts/install-deps.sh" $play
+# Once configured, the build itself configures again whenever a CMakeLists.txt changes. A tree
+# configured for playing only gets its tests and benchmarks when the whole is asked for.
+cache=$root/build/CMakeCache.txt
 if [[ ! -f $root/build/build.ninja ]]; then
-    cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    with=ON
+    [[ -n $play ]] && with=OFF
+    cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCT2_BUILD_TESTS=$with -DCT2_BUILD_BENCH=$with >/dev/null
+elif [[ -z $play ]] && grep -q '^CT2_BUILD_TESTS:BOOL=OFF\|^CT2_BUILD_BENCH:BOOL=OFF' "$cache"; then
+    cmake "$root/build" -DCT2_BUILD_TESTS=ON -DCT2_BUILD_BENCH=ON >/dev/null
 fi
 targets=()
 for target in "$@"; do targets+=(--target "$target"); done
-cmake --build "$root/build" -j "$(nproc)" "${targets[@]}"
+cmake --build "$root/build" -j "${CT2_JOBS:-$(nproc)}" "${targets[@]}"

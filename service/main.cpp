@@ -1,10 +1,13 @@
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <iostream>
 #include <thread>
 
 #include "service/counting_race_store.h"
+#include "service/database_claim.h"
+#include "service/log.h"
 #include "service/operations.h"
 #include "service/race_endpoints.h"
 #include "service/race_server.h"
@@ -29,6 +32,8 @@ void raiseOpenFileLimit() {
 
 int main(int argc, char** argv) {
     using namespace service;
+    // The races, their accounts' tokens and the log are the service's alone, however it is started.
+    ::umask(::umask(0) | 077);
     ServiceOptions options;
     try {
         options = parseServiceOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -45,6 +50,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.checkRaces) {
+        if (sqliteFileMissing(options.database)) {
+            std::cerr << "ct2-service: no database at " << options.database << '\n';
+            return 2;
+        }
         try {
             auto store = openRaceStore(options.database, 1);
             const StoredRacesChecked done = checkStoredRaces(*store, options.deleteRefused, std::cout);
@@ -57,25 +66,31 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Stop signals are taken by one thread that ends the server; every other thread blocks them.
+    // Stop signals are taken by one thread that stops the server; every other thread blocks them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    // The log is standard error, which needs no reopening.
+    signal(SIGHUP, SIG_IGN);
+    // Past a file-size limit a write fails, and the storage answers as when the disk is full,
+    // instead of the whole service being killed.
+    signal(SIGXFSZ, SIG_IGN);
     raiseOpenFileLimit();
 
     try {
         int connections = options.connections;
         if (connections == 0) connections = options.database.starts_with("sqlite:") ? options.threads : 16;
         auto store = openRaceStore(options.database, connections);
+        claimSqliteFile(options.database);
         Metrics metrics;
         CountingRaceStore countedStore(*store, metrics);
         const Operations operations(countedStore, metrics);
         RaceEndpoints endpoints(countedStore, EndpointPolicy{options.allowTokenless, options.limits});
         if (options.allowTokenless)
-            std::cerr << "ct2-service: --allow-tokenless: requests without an account token are taken for any account\n";
+            logLine(Severity::Warning, "ct2-service: --allow-tokenless: requests without an account token are taken for accounts signed up without one");
         std::optional<MoreGames> moreGames;
         if (options.moreGames) moreGames = MoreGames::load(*options.moreGames);
         ServiceRoutes routes(endpoints, std::move(moreGames));
@@ -87,7 +102,9 @@ int main(int argc, char** argv) {
         settings.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
         settings.headTimeout = std::chrono::milliseconds(options.headTimeoutMs);
         settings.idleTimeout = std::chrono::milliseconds(options.idleTimeoutMs);
+        settings.drainTime = std::chrono::seconds(options.drainSeconds);
         settings.operations = &operations;
+        settings.trustedProxies = TrustedProxies(options.trustedProxies);
         RaceServer server(routes, settings);
         const int port = server.bind();
         const std::string host = options.host.find(':') == std::string::npos ? options.host : "[" + options.host + "]";
@@ -96,12 +113,14 @@ int main(int argc, char** argv) {
         std::thread([&server, stopSignals] {
             int signalNumber = 0;
             sigwait(&stopSignals, &signalNumber);
+            logLine(Severity::Notice, "stopping: answering the requests in flight");
             server.stop();
         }).detach();
         std::cout << "ct2-service listening on " << address << std::endl;
         server.run();
+        logLine(Severity::Notice, "stopped");
     } catch (const std::exception& error) {
-        std::cerr << "ct2-service: " << error.what() << '\n';
+        logLine(Severity::Error, std::string("ct2-service: ") + error.what());
         return 1;
     }
     return 0;

@@ -1,9 +1,10 @@
 #include "service/more_games.h"
 
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <stdexcept>
+
+#include "service/log.h"
 
 namespace service {
 
@@ -53,7 +54,7 @@ MoreGames MoreGames::load(const std::filesystem::path& folder) {
         if (line.empty() || line[0] == '#') continue;
         auto fields = tabFields(line);
         auto skip = [&](const std::string& why) {
-            std::cerr << "games.txt line " << number << " skipped: " << why << '\n';
+            logLine(Severity::Warning, "games.txt line " + std::to_string(number) + " skipped: " + why);
         };
         if (fields.size() != kFieldsPerGame) {
             skip("needs 4 tab-separated fields");

@@ -1,7 +1,8 @@
 #include "service/name_keys.h"
 
-#include <iostream>
+#include <string>
 
+#include "service/log.h"
 #include "service/player_name.h"
 
 namespace service {
@@ -20,7 +21,7 @@ void rekeyNames(const std::vector<StoredName>& accounts, const std::function<boo
         waiting = std::move(refused);
     }
     for (const auto& [account, key] : waiting)
-        std::cerr << "account " << account->id << " keeps its old name key: its name looks like another account's\n";
+        logLine(Severity::Notice, "account " + std::to_string(account->id) + " keeps its old name key: its name looks like another account's");
 }
 
 }  // namespace service

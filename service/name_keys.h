@@ -14,7 +14,7 @@ struct StoredName {
 };
 
 // Marks a database whose name keys are in playerNameKey's present form.
-constexpr int kNameKeyForm = 1;
+constexpr int kNameKeyForm = 2;
 
 // Brings the name keys of existing accounts to playerNameKey's form. `setKey(id, key)` stores the
 // key unless another account holds it already and says whether it did. Two old names that now

@@ -1,7 +1,5 @@
 #include "service/operations.h"
 
-#include <iostream>
-
 namespace service {
 
 namespace {
@@ -14,8 +12,8 @@ Reply healthReply(RaceStore& store) {
     try {
         store.ping();
         return {200, "ok\n", {kNoCaching}};
-    } catch (const StoreError& failure) {
-        std::cerr << "healthz: storage does not answer: " << failure.what() << '\n';
+    } catch (const StoreError&) {
+        // The storage logs an outage once as it starts; a probe every second must not add a line.
         return {503, "storage does not answer\n", {kNoCaching}};
     }
 }

@@ -1,6 +1,6 @@
 #include "service/outage_watch.h"
 
-#include <iostream>
+#include "service/log.h"
 
 namespace service {
 
@@ -18,15 +18,19 @@ void OutageWatch::failed(const std::string& why) {
     lastTry_ = Clock::now();
     if (out_) return;
     out_ = true;
-    std::string firstLine = why.substr(0, why.find('\n'));
-    std::cerr << storage_ << " is out of reach, answering 503 until it is back: " << firstLine << std::endl;
+    logLine(Severity::Error, storage_ + " is out of reach, answering 503 until it is back: " + why);
+}
+
+bool OutageWatch::out() {
+    std::lock_guard lock(mutex_);
+    return out_;
 }
 
 void OutageWatch::worked() {
     std::lock_guard lock(mutex_);
     if (!out_) return;
     out_ = false;
-    std::cerr << storage_ << " is back" << std::endl;
+    logLine(Severity::Notice, storage_ + " is back");
 }
 
 }  // namespace service

@@ -16,6 +16,7 @@ public:
     bool stayAway();
     void failed(const std::string& why);
     void worked();
+    bool out();
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -7,6 +7,8 @@
 #include <unicode/utf8.h>
 
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "service/bad_request.h"
 
@@ -75,6 +77,12 @@ const USpoofChecker* spoofChecker() {
     return checker;
 }
 
+// Characters that draw nothing although Unicode counts them as visible symbols or letters.
+bool drawsNothing(UChar32 c) {
+    return c == 0x2800 /* Braille pattern blank */ || c == 0x3164 || c == 0xffa0 || c == 0x115f || c == 0x1160 /* Hangul fillers */ ||
+           c == 0x1d159 || (c >= 0x1d173 && c <= 0x1d17a) /* musical blanks and format marks */;
+}
+
 [[noreturn]] void notAllowed(const std::string& why) { throw BadRequest(422, why); }
 
 void checkCharacters(const std::string& name) {
@@ -88,7 +96,7 @@ void checkCharacters(const std::string& name) {
         const auto type = static_cast<UCharCategory>(u_charType(c));
         if (type == U_CONTROL_CHAR || type == U_FORMAT_CHAR || type == U_LINE_SEPARATOR ||
             type == U_PARAGRAPH_SEPARATOR || type == U_PRIVATE_USE_CHAR || type == U_UNASSIGNED ||
-            u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+            u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) || drawsNothing(c))
             notAllowed("The name holds an invisible or control character.");
         if (u_isUWhiteSpace(c) && c != ' ') notAllowed("The name holds a space other than the ordinary one.");
         if (c == ' ' && previous == ' ') notAllowed("The name holds two spaces in a row.");
@@ -98,22 +106,54 @@ void checkCharacters(const std::string& name) {
         notAllowed("The name starts or ends with a space.");
 }
 
+std::string skeletonOf(const std::string& text) {
+    if (text.empty()) return {};  // the spoof checker refuses empty text
+    UErrorCode status = U_ZERO_ERROR;
+    const auto size = static_cast<int32_t>(text.size());
+    const int32_t length = uspoof_getSkeletonUTF8(spoofChecker(), 0, text.data(), size, nullptr, 0, &status);
+    if (status != U_BUFFER_OVERFLOW_ERROR) checkIcu(status);
+    std::string skeleton(static_cast<size_t>(length), '\0');
+    status = U_ZERO_ERROR;
+    uspoof_getSkeletonUTF8(spoofChecker(), 0, text.data(), size, skeleton.data(), length, &status);
+    checkIcu(status);
+    return skeleton;
+}
+
+// Look-alikes the Unicode skeleton keeps apart, mostly because it tells the cases apart: digits
+// that pass for letters, letter pairs that pass for one letter (the skeleton itself turns "m" into
+// "rn"), and the dots of initials. Applied to the folded skeleton, pairs first.
+constexpr std::pair<std::string_view, std::string_view> kLookAlikes[] = {
+    {"vv", "w"}, {"cl", "d"}, {"0", "o"}, {"1", "l"}, {"i", "l"}, {"|", "l"}, {"5", "s"},
+    {"2", "z"}, {"8", "b"}, {"\u00b7", "."}, {"\u2022", "."}, {"\u2219", "."}, {"\u2024", "."}, {"\u30fb", "."},
+};
+
+std::string withLookAlikesFolded(const std::string& text) {
+    std::string folded;
+    for (size_t at = 0; at < text.size();) {
+        bool replaced = false;
+        for (const auto& [from, to] : kLookAlikes)
+            if (std::string_view(text).substr(at).starts_with(from)) {
+                folded += to;
+                at += from.size();
+                replaced = true;
+                break;
+            }
+        if (!replaced) folded += text[at++];
+    }
+    return folded;
+}
+
 }  // namespace
 
 std::string defaultPlayerName(int64_t accountId) { return "Player" + std::to_string(100 + accountId); }
 
 std::string playerNameKey(std::string_view name) {
-    // NFKC with case folding also drops the characters that show nothing.
-    const std::string folded = normalized(name, unorm2_getNFKCCasefoldInstance);
-    UErrorCode status = U_ZERO_ERROR;
-    const auto size = static_cast<int32_t>(folded.size());
-    const int32_t length = uspoof_getSkeletonUTF8(spoofChecker(), 0, folded.data(), size, nullptr, 0, &status);
-    if (status != U_BUFFER_OVERFLOW_ERROR) checkIcu(status);
-    std::string skeleton(static_cast<size_t>(length), '\0');
-    status = U_ZERO_ERROR;
-    uspoof_getSkeletonUTF8(spoofChecker(), 0, folded.data(), size, skeleton.data(), length, &status);
-    checkIcu(status);
-    return skeleton;
+    // The skeleton comes before case folding, so that capitals that pass for other letters (Greek
+    // and Cyrillic capitals, "I" for "l") meet their look-alikes; folding again after it makes the
+    // case not matter. NFKC with case folding also drops the characters that show nothing.
+    const std::string skeleton = skeletonOf(normalized(name, unorm2_getNFKCInstance));
+    const std::string folded = normalized(skeleton, unorm2_getNFKCCasefoldInstance);
+    return withLookAlikesFolded(skeletonOf(folded));
 }
 
 void checkPlayerName(std::string_view name) {
@@ -130,15 +170,18 @@ void checkPlayerName(std::string_view name) {
 
 std::string acceptedPlayerName(std::string_view typed) {
     checkPlayerName(typed);
-    std::string name = normalized(typed, unorm2_getNFKCInstance);
+    const std::string compatible = normalized(typed, unorm2_getNFKCInstance);
     // Compatibility forms can turn into the separators the race list needs for itself (a
     // full-width comma becomes a comma) and grow the name.
-    checkPlayerName(name);
-    checkCharacters(name);
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t suspicious = uspoof_check2UTF8(spoofChecker(), name.data(), static_cast<int32_t>(name.size()), nullptr, &status);
-    checkIcu(status);
-    if (suspicious != 0) notAllowed("The name mixes letters of different scripts that look alike.");
+    checkPlayerName(compatible);
+    const std::string name(typed);
+    for (const std::string* form : {&name, &compatible}) {
+        checkCharacters(*form);
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t suspicious = uspoof_check2UTF8(spoofChecker(), form->data(), static_cast<int32_t>(form->size()), nullptr, &status);
+        checkIcu(status);
+        if (suspicious != 0) notAllowed("The name mixes letters of different scripts that look alike.");
+    }
     return name;
 }
 

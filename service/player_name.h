@@ -11,9 +11,10 @@ constexpr size_t kMaxPlayerNameBytes = 64;
 // an account whose player chose an empty name.
 std::string defaultPlayerName(int64_t accountId);
 
-// The form names are compared in: the confusable skeleton of the name after compatibility
-// normalisation (NFKC) and case folding, so that "alice", "ALICE", "Alice" with a zero-width space
-// and "Аlice" with a Cyrillic "А" all share one key. Names are unique by this key.
+// The form names are compared in: the confusable skeleton of the name's compatibility form (NFKC),
+// case folded, with digits and letter pairs that pass for letters folded too, so that "alice",
+// "ALICE", "A1ice", "Аlice" with a Cyrillic "А", "B0b" and "Bob", "clan" and "dan", an all-Greek
+// "ΑΒΕ" and "ABE" share one key. Names are unique by this key.
 std::string playerNameKey(std::string_view name);
 
 // Throws BadRequest (400) unless the name is UTF-8 text of at most kMaxPlayerNameBytes without
@@ -21,9 +22,10 @@ std::string playerNameKey(std::string_view name);
 // (' , / ") - the comma and the slash would break the race list apart.
 void checkPlayerName(std::string_view name);
 
-// The name as it is stored and shown: checkPlayerName's checks, then NFKC. Throws BadRequest (422)
-// with a reason a player can read when the name holds invisible, control or direction characters,
-// spaces at either end or two in a row, or mixes scripts in a way that can pass for another name.
+// The name as it is stored and shown, exactly as typed, once checkPlayerName's checks pass for it
+// and for its NFKC form. Throws BadRequest (422) with a reason a player can read when either form
+// holds invisible (of any kind, a Braille blank too), control or direction characters, spaces at
+// either end or two in a row, or mixes scripts in a way that can pass for another name.
 std::string acceptedPlayerName(std::string_view name);
 
 // "Player" + digits names are kept for the accounts they are derived from, so that no player can

@@ -104,9 +104,9 @@ CREATE INDEX IF NOT EXISTS races_of_account_by_time ON races (account_id, second
 
 // Existing names get their new keys once, by one process while the others wait.
 constexpr const char* kLockSchema = "BEGIN; SELECT pg_advisory_xact_lock(20260402)";
-constexpr const char* kNameKeysCurrent = "SELECT count(*) FROM name_key_form WHERE version >= 1";
-constexpr const char* kMarkNameKeys = "INSERT INTO name_key_form VALUES (1)";
-static_assert(kNameKeyForm == 1);
+constexpr const char* kNameKeysCurrent = "SELECT count(*) FROM name_key_form WHERE version >= 2";
+constexpr const char* kMarkNameKeys = "INSERT INTO name_key_form VALUES (2)";
+static_assert(kNameKeyForm == 2);
 constexpr const char* kStoredNames = "SELECT id, name, coalesce(name_key, '') FROM accounts WHERE name IS NOT NULL";
 constexpr const char* kSetFreeNameKey =
     "UPDATE accounts SET name_key = $1 WHERE id = $2 AND NOT EXISTS (SELECT 1 FROM accounts WHERE name_key = $1)";

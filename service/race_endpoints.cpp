@@ -1,11 +1,11 @@
 #include "service/race_endpoints.h"
 
 #include <cstdlib>
-#include <iostream>
 
 #include "service/account_token.h"
 #include "service/bad_request.h"
 #include "service/base64.h"
+#include "service/log.h"
 #include "service/player_name.h"
 #include "service/request_fields.h"
 #include "service/trusted_recording.h"
@@ -39,13 +39,13 @@ Reply answer(const char* endpoint, Handler handler) {
         // Logged by the storage, once per outage.
         return Reply{503, "race storage unavailable, try again shortly", {{"Retry-After", "2"}}};
     } catch (const StoreError& failure) {
-        std::cerr << endpoint << ": storage failure: " << failure.what() << '\n';
+        logLine(Severity::Error, std::string(endpoint) + ": storage failure: " + failure.what());
         return refused(500, "storage failure");
     }
 }
 
-Reply tooMany(const std::string& what, int64_t waitSeconds) {
-    return Reply{429, "too many " + what + ", try again later", {{"Retry-After", std::to_string(waitSeconds)}}};
+Reply tooMany(const LimitHit& hit) {
+    return Reply{429, std::string("too many ") + hit.limit + ", try again later", {{"Retry-After", std::to_string(hit.waitSeconds)}}};
 }
 
 // The race time as published: decimal digits with an optional fraction, above 0 and at most 300.
@@ -90,18 +90,19 @@ ListOrder orderOf(const RequestFields& fields) {
 
 }  // namespace
 
-// The account named by `userid`, when the request carries that account's token (or, where allowed,
-// no token at all); otherwise 403.
+// The account named by `userid`, when the request carries that account's token, or, where
+// allowed, no token at all for an account that has none; otherwise 403.
 int64_t RaceEndpoints::authorizedAccount(const RequestFields& fields, std::string_view token) {
     int64_t accountId = 0;
     if (!parseWhole(fields.text("userid"), 1, kMaxAccountId, accountId)) throw BadRequest(400, "bad userid");
     const auto stored = store_.tokenHash(accountId);
-    if (token.empty() && allowTokenless_) {
+    if (token.empty()) {
         if (!stored) throw BadRequest(403, "no such account");
-        return accountId;
+        if (allowTokenless_ && stored->empty()) return accountId;
+        throw BadRequest(403, "account token missing");
     }
-    if (!looksLikeAccountToken(token)) throw BadRequest(403, "account token missing");
-    if (!stored || !sameHash(*stored, accountTokenHash(token))) throw BadRequest(403, "account token wrong");
+    if (!looksLikeAccountToken(token)) throw BadRequest(403, "account token wrong");
+    if (!stored || stored->empty() || !sameHash(*stored, accountTokenHash(token))) throw BadRequest(403, "account token wrong");
     return accountId;
 }
 
@@ -124,11 +125,14 @@ Reply RaceEndpoints::signup(std::string_view body, const Caller& caller) {
         fields.whole("userid", 0, kMaxAccountId);
         fields.expect("game", "User");
         const std::string address(caller.address);
-        if (const auto wait = limits_.takeSignup(address)) return tooMany("sign-ups from this address", *wait);
-        const std::string token = newAccountToken();
+        if (const auto hit = limits_.takeSignup(address)) return tooMany(*hit);
+        const bool withToken = !allowTokenless_ || caller.token == kTokenWanted;
+        const std::string token = withToken ? newAccountToken() : std::string();
         try {
-            const NewAccount account = store_.createAccount(accountTokenHash(token));
-            return Reply{200, std::to_string(account.id) + ',' + account.name, {{kAccountTokenHeader, token}}};
+            const NewAccount account = store_.createAccount(withToken ? accountTokenHash(token) : std::string());
+            Reply reply{200, std::to_string(account.id) + ',' + account.name, {}};
+            if (withToken) reply.headers.emplace_back(kAccountTokenHeader, token);
+            return reply;
         } catch (...) {
             limits_.returnSignup(address);
             throw;
@@ -199,7 +203,7 @@ Reply RaceEndpoints::create(std::string_view body, const Caller& caller) {
         checkRecordingOf(race);
         const std::string address(caller.address);
         const auto bytes = static_cast<int64_t>(race.recording.size());
-        if (const auto wait = limits_.takeCreate(race.accountId, address, bytes)) return tooMany("races published", *wait);
+        if (const auto hit = limits_.takeCreate(race.accountId, address, bytes)) return tooMany(*hit);
         try {
             return Reply{200, std::to_string(store_.publish(race)), {}};
         } catch (...) {

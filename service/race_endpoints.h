@@ -10,6 +10,10 @@
 namespace service {
 
 constexpr const char* kAccountTokenHeader = "X-Account-Token";
+// A sign-up that carries this as its token header asks for an account with a token. Only a
+// service started with --allow-tokenless needs it: it gives every other sign-up an account
+// without a token.
+constexpr const char* kTokenWanted = "new";
 constexpr size_t kMaxRecordingBytes = 256 * 1024;
 
 // What the service answers: a status, a text body and any extra headers.
@@ -28,8 +32,10 @@ struct Caller {
 };
 
 struct EndpointPolicy {
-    // Renames and publishing without any token are taken, as from clients that know no tokens.
-    // Insecure: anyone can then act for any account. A wrong token is refused all the same.
+    // Sign-ups that do not ask for a token get accounts without one, and renames and publishing
+    // without any token are taken for those accounts, as from clients that know no tokens.
+    // Insecure for those accounts: anyone can act for them. An account with a token always needs
+    // it, and a wrong token is refused all the same.
     bool allowTokenless = false;
     RateLimitSettings limits;
 };

@@ -6,6 +6,7 @@
 
 #include "service/operations.h"
 #include "service/service_routes.h"
+#include "service/trusted_proxies.h"
 
 namespace service {
 
@@ -23,6 +24,10 @@ struct ServerSettings {
     std::chrono::milliseconds idleTimeout{10000};
     // Requests waiting for a worker beyond this are answered 503 at once.
     int maxQueuedRequests = 4096;
+    // Requests from these peers are counted against the client they name (X-Forwarded-For).
+    TrustedProxies trustedProxies;
+    // How long a stop waits for requests in flight before it closes what is still open.
+    std::chrono::milliseconds drainTime{10000};
     // When set: requests, answers and connections are counted, and /healthz and /metrics served.
     const Operations* operations = nullptr;
 };
@@ -39,8 +44,11 @@ public:
 
     // Binds the listening socket and returns its port; throws std::runtime_error when it cannot.
     int bind();
-    // Serves until stop() is called (from any thread).
+    // Serves until a stop has drained every connection.
     void run();
+    // A graceful stop, callable from any thread: no new connections are taken, idle ones are
+    // closed, and every request already read is answered (with the connection closed after it).
+    // What is still open after the drain time is closed.
     void stop();
 
 private:

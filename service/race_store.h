@@ -75,8 +75,10 @@ class RaceStore {
 public:
     virtual ~RaceStore() = default;
 
-    // A new account named defaultPlayerName(id), keeping only the hash of its token.
+    // A new account named defaultPlayerName(id), keeping only the hash of its token (empty for an
+    // account without a token).
     virtual NewAccount createAccount(const std::string& tokenHash) = 0;
+    // Empty for an account without a token; nothing for no such account.
     virtual std::optional<std::string> tokenHash(int64_t accountId) = 0;
     // False when another account already has a name with this key.
     virtual bool rename(int64_t accountId, const std::string& name, const std::string& nameKey) = 0;

@@ -33,20 +33,24 @@ void RateLimits::add(Window& window, const std::string& key, int64_t amount) {
     if (count <= 0) window.counts.erase(key);
 }
 
-std::optional<int64_t> RateLimits::takeSignup(const std::string& address) {
+std::optional<LimitHit> RateLimits::takeSignup(const std::string& address) {
     std::lock_guard lock(mutex_);
-    if (auto wait = over(signupsByAddress_, address, 1, settings_.signupsPerAddressPerHour, clock_())) return wait;
+    if (auto wait = over(signupsByAddress_, address, 1, settings_.signupsPerAddressPerHour, clock_()))
+        return LimitHit{*wait, "sign-ups from this address this hour"};
     add(signupsByAddress_, address, 1);
     return std::nullopt;
 }
 
-std::optional<int64_t> RateLimits::takeCreate(int64_t accountId, const std::string& address, int64_t recordingBytes) {
+std::optional<LimitHit> RateLimits::takeCreate(int64_t accountId, const std::string& address, int64_t recordingBytes) {
     std::lock_guard lock(mutex_);
     const int64_t now = clock_();
     const std::string account = std::to_string(accountId);
-    if (auto wait = over(createsByAccount_, account, 1, settings_.createsPerAccountPerHour, now)) return wait;
-    if (auto wait = over(createsByAddress_, address, 1, settings_.createsPerAddressPerHour, now)) return wait;
-    if (auto wait = over(bytesByAccount_, account, recordingBytes, settings_.recordingBytesPerAccountPerDay, now)) return wait;
+    if (auto wait = over(createsByAccount_, account, 1, settings_.createsPerAccountPerHour, now))
+        return LimitHit{*wait, "races published by this account this hour"};
+    if (auto wait = over(createsByAddress_, address, 1, settings_.createsPerAddressPerHour, now))
+        return LimitHit{*wait, "races published from this address this hour"};
+    if (auto wait = over(bytesByAccount_, account, recordingBytes, settings_.recordingBytesPerAccountPerDay, now))
+        return LimitHit{*wait, "recording bytes published by this account today"};
     add(createsByAccount_, account, 1);
     add(createsByAddress_, address, 1);
     add(bytesByAccount_, account, recordingBytes);

@@ -16,6 +16,13 @@ struct RateLimitSettings {
     int64_t recordingBytesPerAccountPerDay = 16 * 1024 * 1024;
 };
 
+// A request over a limit: the seconds until it would be taken, and which limit it passed, for the
+// player to read ("sign-ups from this address this hour").
+struct LimitHit {
+    int64_t waitSeconds = 0;
+    const char* limit = "";
+};
+
 // How many sign-ups and published races each client address and account has had in the current
 // hour (and recording bytes in the current day). Counted in this process only: several processes
 // sharing one database each need their share of the limits.
@@ -25,9 +32,9 @@ public:
     explicit RateLimits(RateLimitSettings settings, Clock clock = nullptr);
 
     // Each take either counts the request and answers nothing, or counts nothing and answers the
-    // seconds until the request would be taken.
-    std::optional<int64_t> takeSignup(const std::string& address);
-    std::optional<int64_t> takeCreate(int64_t accountId, const std::string& address, int64_t recordingBytes);
+    // limit it passed.
+    std::optional<LimitHit> takeSignup(const std::string& address);
+    std::optional<LimitHit> takeCreate(int64_t accountId, const std::string& address, int64_t recordingBytes);
     // Undoes a take whose request then failed.
     void returnSignup(const std::string& address);
     void returnCreate(int64_t accountId, const std::string& address, int64_t recordingBytes);

@@ -1,6 +1,8 @@
 #include "service/service_options.h"
 
+#include "cli/option_parser.h"
 #include "service/request_fields.h"
+#include "service/trusted_proxies.h"
 
 namespace service {
 
@@ -34,61 +36,61 @@ std::string checkedPublicUrl(std::string url) {
     return url;
 }
 
+// sqlite:PATH or postgresql://..., checked here so that a mistyped one is a usage error.
+std::string checkedDatabase(const std::string& address) {
+    if (address.starts_with("sqlite:") || address.starts_with("postgresql://") || address.starts_with("postgres://"))
+        return address;
+    throw UsageError("--db needs sqlite:PATH or postgresql://..., not '" + address + "'");
+}
+
+// One address or several separated by commas; the option may be repeated.
+void addTrustedProxies(const std::string& text, std::vector<std::string>& proxies) {
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        const std::string address = text.substr(start, comma - start);
+        if (!parseAddress(address)) throw UsageError("--trust-proxy needs IP addresses, not '" + address + "'");
+        proxies.push_back(address);
+        if (comma == std::string::npos) return;
+        start = comma + 1;
+    }
+}
+
 }  // namespace
 
 ServiceOptions parseServiceOptions(const std::vector<std::string>& arguments) {
     ServiceOptions options;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& option = arguments[i];
-        if (option == "--help" || option == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (option == "--allow-tokenless") {
-            options.allowTokenless = true;
-            continue;
-        }
-        if (option == "--version") {
-            options.version = true;
-            continue;
-        }
-        if (option == "--check-races" || option == "--delete-refused") {
-            (option == "--check-races" ? options.checkRaces : options.deleteRefused) = true;
-            continue;
-        }
-        if (i + 1 == arguments.size()) throw UsageError("unknown option or missing value: " + option);
-        const std::string& value = arguments[++i];
-        if (option == "--listen")
-            parseListen(value, options);
-        else if (option == "--db")
-            options.database = value;
-        else if (option == "--more-games")
-            options.moreGames = value;
-        else if (option == "--public-url")
-            options.publicUrl = checkedPublicUrl(value);
-        else if (option == "--max-connections")
-            options.maxConnections = wholeOption(option, value, 1, 1'000'000);
-        else if (option == "--max-connections-per-address")
-            options.maxConnectionsPerAddress = wholeOption(option, value, 0, 1'000'000);
-        else if (option == "--head-timeout")
-            options.headTimeoutMs = wholeOption(option, value, 100, 600'000);
-        else if (option == "--idle-timeout")
-            options.idleTimeoutMs = wholeOption(option, value, 100, 3'600'000);
-        else if (option == "--signups-per-hour")
-            options.limits.signupsPerAddressPerHour = wholeOption(option, value, 0, 1'000'000'000);
-        else if (option == "--creates-per-hour")
-            options.limits.createsPerAccountPerHour = wholeOption(option, value, 0, 1'000'000'000);
-        else if (option == "--creates-per-address-per-hour")
-            options.limits.createsPerAddressPerHour = wholeOption(option, value, 0, 1'000'000'000);
-        else if (option == "--recording-bytes-per-day")
-            options.limits.recordingBytesPerAccountPerDay = wholeOption(option, value, 0, 2'000'000'000);
-        else if (option == "--threads")
-            options.threads = wholeOption(option, value, 1, 4096);
-        else if (option == "--db-connections")
-            options.connections = wholeOption(option, value, 1, 1024);
-        else
-            throw UsageError("unknown option: " + option);
-    }
+    auto whole = [](auto& field, const char* option, int low, int high) {
+        return [&field, option, low, high](const std::string& v) { field = wholeOption(option, v, low, high); };
+    };
+    auto& limits = options.limits;
+    cli::OptionParser parser;
+    parser.flag("--help", [&] { options.help = true; })
+        .flag("-h", [&] { options.help = true; })
+        .flag("--version", [&] { options.version = true; })
+        .flag("--allow-tokenless", [&] { options.allowTokenless = true; })
+        .flag("--check-races", [&] { options.checkRaces = true; })
+        .flag("--delete-refused", [&] { options.deleteRefused = true; })
+        .value("--listen", [&](const std::string& v) { parseListen(v, options); })
+        .value("--db", [&](const std::string& v) { options.database = checkedDatabase(v); })
+        .value("--more-games", [&](const std::string& v) { options.moreGames = v; })
+        .value("--public-url", [&](const std::string& v) { options.publicUrl = checkedPublicUrl(v); })
+        .value("--trust-proxy", [&](const std::string& v) { addTrustedProxies(v, options.trustedProxies); })
+        .value("--max-connections", whole(options.maxConnections, "--max-connections", 1, 1'000'000))
+        .value("--max-connections-per-address",
+               whole(options.maxConnectionsPerAddress, "--max-connections-per-address", 0, 1'000'000))
+        .value("--head-timeout", whole(options.headTimeoutMs, "--head-timeout", 100, 600'000))
+        .value("--idle-timeout", whole(options.idleTimeoutMs, "--idle-timeout", 100, 3'600'000))
+        .value("--drain-seconds", whole(options.drainSeconds, "--drain-seconds", 0, 3600))
+        .value("--signups-per-hour", whole(limits.signupsPerAddressPerHour, "--signups-per-hour", 0, 1'000'000'000))
+        .value("--creates-per-hour", whole(limits.createsPerAccountPerHour, "--creates-per-hour", 0, 1'000'000'000))
+        .value("--creates-per-address-per-hour",
+               whole(limits.createsPerAddressPerHour, "--creates-per-address-per-hour", 0, 1'000'000'000))
+        .value("--recording-bytes-per-day",
+               whole(limits.recordingBytesPerAccountPerDay, "--recording-bytes-per-day", 0, 2'000'000'000))
+        .value("--threads", whole(options.threads, "--threads", 1, 4096))
+        .value("--db-connections", whole(options.connections, "--db-connections", 1, 1024));
+    parser.parse(arguments);
     if (options.deleteRefused && !options.checkRaces) throw UsageError("--delete-refused needs --check-races");
     return options;
 }
@@ -104,7 +106,8 @@ operators: /healthz (200 while the storage answers, 503 when it does not) and /m
 
 Options:
   --listen HOST:PORT      address to listen on (default 127.0.0.1:8642; port 0 = any free port;
-                          IPv6 as [::1]:8642). The address is printed once listening.
+                          IPv6 as [::1]:8642; a host name listens on its first IPv4 address). The
+                          address is printed once listening.
   --db ADDRESS            storage (default sqlite:ct2-service.db):
                             sqlite:PATH             one SQLite file, WAL mode, one service process
                             postgresql://USER@HOST/DB?...  PostgreSQL, shared by several processes
@@ -112,6 +115,10 @@ Options:
   --public-url URL        the address players reach the service at, for the icon addresses of
                           the more-games list (default: http:// and the --listen address); set it
                           when the service sits behind a proxy or listens on all addresses
+  --trust-proxy ADDRESS[,ADDRESS...]
+                          the reverse proxies in front of the service (IP addresses; may be
+                          repeated): for requests from them, the client address that the limits
+                          count is the one the proxy names in X-Forwarded-For (or Forwarded)
   --threads N             worker threads that run requests against the storage (default 64);
                           connections themselves are served by one network thread per core
   --max-connections N     open connections at most (default 20000); more are closed at once
@@ -123,6 +130,8 @@ Options:
                           20 seconds
   --idle-timeout MS       a kept-alive connection is closed after MS milliseconds without a
                           request (default 10000)
+  --drain-seconds N       on SIGINT or SIGTERM, wait up to N seconds (default 10) for the requests
+                          in flight to be answered before closing what is still open
   --db-connections N      database connections kept open (default: one per thread on SQLite,
                           16 on PostgreSQL, where all processes together must stay below the
                           server's max_connections)
@@ -136,18 +145,28 @@ is stored; each service process counts for itself, so with N processes give each
   --recording-bytes-per-day N
                           bytes of recordings one account publishes per day (default 16777216)
 
-  --allow-tokenless       INSECURE: take renames and published races that carry no account token
-                          at all, from clients that know no tokens; anyone can then rename or
-                          publish for any account. A wrong token is still refused.
+  --allow-tokenless       INSECURE: sign-ups that do not ask for an account token get accounts
+                          without one, and renames and published races without a token are
+                          taken for those accounts (clients that know no tokens); anyone can
+                          then act for them. Accounts with a token always need it.
 
   --check-races           do not serve: check the recording of every stored race as create.php
                           checks a new one, print a line for each refused race and a summary,
-                          and exit (status 0 when every race is accepted, 1 when some are not)
+                          and exit (status 0 when every race is accepted, 1 when some are not,
+                          2 when the storage cannot be opened, a missing SQLite file included)
   --delete-refused        with --check-races: remove the refused races and their recordings
   --help                  this text
   --version               print the version and exit
 
-SIGINT or SIGTERM stops the service.
+SIGINT or SIGTERM stops the service gracefully: it takes no new connections, closes idle ones,
+answers every request it has already read and exits with status 0. SIGHUP is ignored: the log
+goes to standard error, which needs no reopening.
+
+Options take their value as --option VALUE or --option=VALUE.
+
+Exit status: 0 when stopped by a signal (or, with --check-races, when every race is accepted),
+1 when the service cannot run (storage, listening address) or --check-races refused races,
+2 for a bad command line (with --check-races: also when the storage cannot be opened).
 )";
 }
 

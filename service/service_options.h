@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/option_parser.h"
 #include "service/rate_limits.h"
 
 namespace service {
@@ -21,8 +22,11 @@ struct ServiceOptions {
     int maxConnectionsPerAddress = 256;
     int headTimeoutMs = 5000;   // a request's head, from its first byte
     int idleTimeoutMs = 10000;  // quiet on a kept-alive connection
+    int drainSeconds = 10;      // a stop's wait for requests in flight
     RateLimitSettings limits;
     bool allowTokenless = false;
+    // Reverse proxies whose X-Forwarded-For names the client (IP addresses).
+    std::vector<std::string> trustedProxies;
     bool help = false;
     bool version = false;
     // Instead of serving: check the recordings of the stored races, and remove the refused ones.
@@ -30,9 +34,7 @@ struct ServiceOptions {
     bool deleteRefused = false;
 };
 
-struct UsageError : std::invalid_argument {
-    using std::invalid_argument::invalid_argument;
-};
+using UsageError = cli::UsageError;
 
 // The command line without the program name; throws UsageError on anything it does not accept.
 ServiceOptions parseServiceOptions(const std::vector<std::string>& arguments);

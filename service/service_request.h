@@ -9,6 +9,7 @@ struct ServiceRequest {
     std::string target;          // path with its query, as sent
     std::string body;
     std::string token;           // the account token header, empty when absent
+    bool tokenSent = false;      // the request carries the account token header at all
     std::string clientAddress;   // the peer's IP address, for per-address limits
     bool multipartForm = false;  // a multipart/form-data body, which the endpoints do not read
 };

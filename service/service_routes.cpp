@@ -53,12 +53,24 @@ size_t ServiceRoutes::bodyLimit(bool post, std::string_view target) const {
     return 0;
 }
 
+bool ServiceRoutes::refusesByClosing(const ServiceRequest& request) const {
+    if (!request.post || request.tokenSent) return false;
+    const Endpoint endpoint = endpointAt(pathOf(request.target));
+    return endpoint == Endpoint::Create || endpoint == Endpoint::UpdateName;
+}
+
+Reply ServiceRoutes::wrongMethod(std::string_view target) const {
+    const Endpoint endpoint = endpointAt(pathOf(target));
+    const bool post = endpoint != Endpoint::None && endpoint != Endpoint::Download;
+    return Reply{405, "method not allowed", {{"Allow", post ? "POST" : "GET"}}};
+}
+
 Reply ServiceRoutes::answer(const ServiceRequest& request) const {
     const std::string_view path = pathOf(request.target);
     const Endpoint endpoint = endpointAt(path);
     const Caller caller{request.token, request.clientAddress};
     if (endpoint != Endpoint::None) {
-        if (request.post != (endpoint != Endpoint::Download)) return refused(405, "method not allowed");
+        if (request.post != (endpoint != Endpoint::Download)) return wrongMethod(path);
         if (request.multipartForm) return refused(415, "send the fields as one form line");
     }
     switch (endpoint) {

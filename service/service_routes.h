@@ -30,6 +30,14 @@ public:
 
     // The largest body a request for this target may carry, known from its head alone.
     size_t bodyLimit(bool post, std::string_view target) const;
+    // Whether a refusal of this request is answered by closing the connection without any answer.
+    // A renaming or publishing client that sends no account token knows only the game's first
+    // protocol, which takes any answer to a publication as success and any answer to a rename but
+    // "0" as a taken name: only a network error keeps it from paying out for a race that was not
+    // stored, so it gets one.
+    bool refusesByClosing(const ServiceRequest& request) const;
+    // The 405 answer to a method that `target` is not served for, naming the one it is.
+    Reply wrongMethod(std::string_view target) const;
     // The whole answer; may block on the storage, so it runs off the network threads.
     Reply answer(const ServiceRequest& request) const;
 

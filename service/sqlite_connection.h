@@ -11,6 +11,26 @@ namespace service::sqlite {
 
 constexpr int kBusyTimeoutMs = 5000;
 
+// Failures of the disk under the database rather than of the statement: busy, full, read-only,
+// unreadable or unwritable. They pass once the disk is mended, so they are worth trying again.
+inline bool diskTrouble(int code) {
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PROTOCOL: return true;
+        default: return false;
+    }
+}
+
+[[noreturn]] inline void throwFailure(int code, const std::string& why) {
+    if (diskTrouble(code)) throw StoreUnavailable(why);
+    throw StoreError(why);
+}
+
 // A UNIQUE constraint refused the statement.
 struct NameTaken {};
 
@@ -37,10 +57,11 @@ public:
 
     void exec(const char* sql) {
         char* message = nullptr;
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+        if (rc != SQLITE_OK) {
             const std::string why = message ? message : sqlite3_errmsg(db_);
             sqlite3_free(message);
-            throw StoreError(why);
+            throwFailure(rc, why);
         }
     }
 
@@ -51,12 +72,7 @@ public:
         return statement;
     }
 
-    // A database still busy after the busy timeout is worth trying again shortly.
-    [[noreturn]] void fail() {
-        const int code = sqlite3_errcode(db_);
-        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) throw StoreUnavailable(sqlite3_errmsg(db_));
-        throw StoreError(sqlite3_errmsg(db_));
-    }
+    [[noreturn]] void fail() { throwFailure(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_)); }
     sqlite3* db() const { return db_; }
 
 private:

@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <type_traits>
 
 #include "service/connection_pool.h"
 #include "service/name_keys.h"
+#include "service/outage_watch.h"
 #include "service/player_name.h"
 #include "service/race_list_queries.h"
 #include "service/sqlite_connection.h"
@@ -15,6 +17,12 @@ namespace service {
 namespace {
 
 using namespace sqlite;
+
+// A write that touches the disk and nothing the service reads, to learn whether the disk takes
+// writes again.
+constexpr const char* kWriteProbe =
+    "CREATE TABLE IF NOT EXISTS write_probe (id INTEGER PRIMARY KEY, at INTEGER NOT NULL);"
+    "INSERT OR REPLACE INTO write_probe VALUES (1, strftime('%s', 'now'))";
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts (
@@ -86,8 +94,8 @@ constexpr const char* kHasRaceSeconds = "SELECT count(*) FROM pragma_table_info(
 constexpr const char* kHasRaceCounts = "SELECT count(*) FROM sqlite_master WHERE name = 'track_race_counts'";
 
 // The name key form is kept in the database's user version.
-constexpr const char* kNameKeysCurrent = "SELECT user_version >= 1 FROM pragma_user_version";
-static_assert(kNameKeyForm == 1);
+constexpr const char* kNameKeysCurrent = "SELECT user_version >= 2 FROM pragma_user_version";
+static_assert(kNameKeyForm == 2);
 constexpr const char* kStoredNames = "SELECT id, name, name_key FROM accounts WHERE name IS NOT NULL";
 constexpr const char* kSetFreeNameKey =
     "UPDATE accounts SET name_key = ?1 WHERE id = ?2 AND NOT EXISTS (SELECT 1 FROM accounts WHERE name_key = ?1)";
@@ -143,7 +151,7 @@ public:
     }
 
     NewAccount createAccount(const std::string& tokenHash) override {
-        return writer_->run([&](Connection& connection) {
+        return write([&](Connection& connection) {
             Query(connection, kInsertAccount).bind(1, tokenHash).bind(2, unixNow()).step();
             NewAccount account{sqlite3_last_insert_rowid(connection.db()), ""};
             account.name = defaultPlayerName(account.id);
@@ -165,7 +173,7 @@ public:
     }
 
     bool rename(int64_t accountId, const std::string& name, const std::string& nameKey) override {
-        return writer_->run([&](Connection& connection) {
+        return write([&](Connection& connection) {
             try {
                 Query(connection, kNameAccount).bind(1, name).bind(2, nameKey).bind(3, accountId).step();
             } catch (const NameTaken&) {
@@ -199,7 +207,7 @@ public:
     }
 
     int64_t publish(const NewRace& race) override {
-        return writer_->run([&](Connection& connection) {
+        return write([&](Connection& connection) {
             Query(connection, kInsertRace)
             .bind(1, race.accountId)
             .bind(2, race.track)
@@ -239,17 +247,52 @@ public:
         return removed;
     }
 
-    // An open connection keeps answering from a file that was deleted under it, so the file must
-    // also still be where new connections (and the next start) will look for it.
+    // While writes fail, the storage is not healthy even though it answers reads: the probe then
+    // also tries a write, so that the disk's return is noticed without waiting for a player.
     void ping() override {
-        std::error_code error;
-        if (path_ != ":memory:" && !std::filesystem::is_regular_file(path_, error))
-            throw StoreError("the database file " + path_ + " is gone");
-        auto connection = pool_.acquire();
-        connection->exec("SELECT 1 FROM accounts LIMIT 1");
+        try {
+            requireFile();
+            auto connection = pool_.acquire();
+            connection->exec("SELECT 1 FROM accounts LIMIT 1");
+        } catch (const StoreUnavailable& failure) {
+            outage_.failed(failure.what());
+            throw;
+        }
+        if (outage_.out()) write([](Connection& connection) { connection.exec(kWriteProbe); });
     }
 
 private:
+    // An open connection keeps answering from a file that was deleted under it, and what it
+    // writes there is lost at the next start, so the file must still be where the next start will
+    // look for it.
+    void requireFile() const {
+        std::error_code error;
+        if (path_ != ":memory:" && !std::filesystem::is_regular_file(path_, error))
+            throw StoreUnavailable("the database file " + path_ + " is gone");
+    }
+
+    // Runs `work` on the writer. While the disk refuses writes (full, read-only, file gone), one
+    // write in a while tries it and the rest are answered unavailable at once; the outage is
+    // logged once as it starts and once as it ends.
+    template <class Work>
+    std::invoke_result_t<Work, Connection&> write(Work work) {
+        if (outage_.stayAway()) throw StoreUnavailable("the database does not take writes");
+        try {
+            requireFile();
+            if constexpr (std::is_void_v<std::invoke_result_t<Work, Connection&>>) {
+                writer_->run(work);
+                outage_.worked();
+            } else {
+                auto result = writer_->run(work);
+                outage_.worked();
+                return result;
+            }
+        } catch (const StoreUnavailable& failure) {
+            outage_.failed(failure.what());
+            throw;
+        }
+    }
+
     // WAL mode and the tables, indexes and counts, before the writer opens its connection.
     void prepare() {
         auto connection = pool_.acquire();
@@ -279,6 +322,7 @@ private:
     std::string path_;
     ConnectionPool<Connection> pool_;
     std::unique_ptr<SingleWriter> writer_;
+    OutageWatch outage_{"the SQLite database"};
 };
 
 }  // namespace

@@ -71,6 +71,8 @@ void SingleWriter::runBatch(std::deque<Job>& batch) {
             }
         }
         transaction.commit();
+    } catch (const StoreUnavailable& error) {
+        commitFailure = std::make_exception_ptr(StoreUnavailable(std::string("write failed: ") + error.what()));
     } catch (const std::exception& error) {
         commitFailure = std::make_exception_ptr(StoreError(std::string("write failed: ") + error.what()));
     }

@@ -18,16 +18,29 @@ bool showableTime(const std::string& text) {
     return true;
 }
 
+// A race id is any service's own: kept as received and sent back in a query, so it must be a
+// short word of visible characters.
+bool plausibleRaceId(const std::string& text) {
+    constexpr size_t kLongestRaceId = 64;
+    if (text.empty() || text.size() > kLongestRaceId) return false;
+    for (char c : text)
+        if (c < 0x21 || c > 0x7e) return false;
+    return true;
+}
+
 std::optional<RaceEntry> parseEntry(const std::string& text) {
     const auto fields = game::splitit(text, ',');
     if (fields.size() < kFieldsPerEntry) return std::nullopt;
     RaceEntry entry;
     int64_t track = 0, carId = 0, side = 0, carClass = 0, number = 0;
-    const bool numbersFit = wholeIn(fields[0], 1, INT64_MAX / 10, entry.raceId) && wholeIn(fields[1], 1, 10, track) &&
+    const bool numbersFit = plausibleRaceId(fields[0]) && wholeIn(fields[1], 1, 10, track) &&
                             wholeIn(fields[4], 1, 12, carId) && wholeIn(fields[6], 1, 2, side) &&
                             wholeIn(fields[8], 0, INT64_MAX / 10, entry.total) && wholeIn(fields[9], 1, 4, carClass) &&
                             wholeIn(fields[10], 1, 99, number);
-    if (!numbersFit || !isPlayerName(fields[7]) || !showableTime(fields[2])) return std::nullopt;
+    if (!numbersFit || !isPlayerName(fields[7]) || !showableTime(fields[2]) || !isPlainText(fields[3]) ||
+        !isPlainText(fields[5]))
+        return std::nullopt;
+    entry.raceId = fields[0];
     entry.track = static_cast<int>(track);
     entry.time = fields[2];
     entry.serviceValue = fields[3];
@@ -67,11 +80,9 @@ std::optional<RaceList> parseRaceList(const std::string& answer) {
     if (body == "NAN") return list;
     const auto pieces = game::splitit(body, '/');
     if (pieces.empty() || pieces.size() > static_cast<size_t>(kRacesPerPage)) return std::nullopt;
-    for (const auto& piece : pieces) {
-        auto entry = parseEntry(piece);
-        if (!entry) return std::nullopt;
-        list.entries.push_back(std::move(*entry));
-    }
+    for (const auto& piece : pieces)
+        if (auto entry = parseEntry(piece)) list.entries.push_back(std::move(*entry));
+    if (list.entries.empty()) return std::nullopt;
     list.total = list.entries.back().total;
     return list;
 }

@@ -14,7 +14,7 @@ bool wholeIn(const std::string& text, int64_t low, int64_t high, int64_t& value)
 
 // One published race as the race lists give it; the comment names each field's place.
 struct RaceEntry {
-    int64_t raceId = 0;          // 1: sent back to download.php (`DownloadRace`)
+    std::string raceId;          // 1: sent back to download.php as received (`DownloadRace`)
     int track = 0;               // 2: 1 to 10
     std::string time;            // 3: the race time, shown exactly as received
     std::string serviceValue;    // 4: not read
@@ -36,9 +36,10 @@ struct RaceList {
 
 // The answer of getraces.php or searchraces.php: "NAN", or one to five entries separated by "/",
 // each of eleven comma-separated fields (split as `splitit` does), with one line end (LF or CR LF)
-// allowed after it. Nothing when the text fits neither form, including numbers outside their
-// ranges (screens build picture names from them), player names the race service would not take,
-// and race times that are not short printable text.
+// allowed after it. An entry that breaks a rule is left out: numbers outside their ranges (screens
+// build picture names from them), player names the race service would not take, race ids and
+// times that are not short printable text. Nothing when the text fits neither form or no entry
+// is left; `total` then comes from the last entry kept.
 std::optional<RaceList> parseRaceList(const std::string& answer);
 
 // Pages hold five races: the last page is the total divided by 5, rounded up.

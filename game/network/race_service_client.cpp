@@ -1,5 +1,6 @@
 #include "game/network/race_service_client.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -11,10 +12,24 @@ namespace online {
 
 namespace {
 
-// Why a response is no answer of the endpoint, or nothing when it is one.
-std::optional<std::string> transportFailure(const engine::HttpResponse& response) {
+constexpr long kForbidden = 403;
+constexpr long kUnprocessable = 422;
+constexpr long kTooManyRequests = 429;
+constexpr long kUnavailable = 503;
+constexpr size_t kLongestRefusal = 200;
+
+// Why a response is no answer of the endpoint, or nothing when it is one. A service written from
+// the game's first protocol answers with a body alone, whatever its status, so only the statuses
+// our service adds are read: 403 (account), 422 (refused), 429 (a limit), 503 (out of reach).
+// A request that carries an account token goes to a service that handed one out, which is ours:
+// there every status outside 2xx is a refusal.
+std::optional<std::string> transportFailure(const engine::HttpResponse& response, bool withToken) {
     if (!response.answered()) return response.error;
-    if (!response.success()) return "HTTP status " + std::to_string(response.status) + ": " + response.body.substr(0, 200);
+    const long status = response.status;
+    const bool refused = withToken ? !response.success()
+                                   : status == kForbidden || status == kUnprocessable || status == kTooManyRequests ||
+                                         status == kUnavailable;
+    if (refused) return "HTTP status " + std::to_string(status) + ": " + response.body.substr(0, 200);
     return std::nullopt;
 }
 
@@ -22,10 +37,6 @@ template <class T>
 Outcome<T> failed(std::string why, bool unreachable = false, bool accountUnknown = false) {
     return Outcome<T>{std::nullopt, std::move(why), unreachable, accountUnknown};
 }
-
-constexpr long kForbidden = 403;
-constexpr long kUnprocessable = 422;
-constexpr size_t kLongestRefusal = 200;
 
 // What a refused name's answer says, for an alert: the service's short reason, or a plain one when
 // the answer is no short line of text.
@@ -77,11 +88,14 @@ engine::HttpRequestId RaceServiceClient::post(const std::string& name, std::stri
     request.method = "POST";
     request.url = endpoint(name);
     request.body = std::move(body);
+    const bool withToken = std::any_of(headers.begin(), headers.end(), [](const auto& header) {
+        return header.first == kAccountTokenHeader && header.second != kTokenWanted;
+    });
     request.headers = std::move(headers);
     request.maxBytes = longestAnswer;
-    return http_.send(std::move(request), [name, parse, done = std::move(done), refusalsAnswer](const engine::HttpResponse& response) {
+    return http_.send(std::move(request), [name, parse, done = std::move(done), refusalsAnswer, withToken](const engine::HttpResponse& response) {
         const bool refusal = refusalsAnswer && response.answered() && response.status == kUnprocessable;
-        if (auto why = transportFailure(response); why && !refusal)
+        if (auto why = transportFailure(response, withToken); why && !refusal)
             return done(failed<T>(name + ": " + *why, response.unreachable, response.answered() && response.status == kForbidden));
         std::optional<T> value = parse(response);
         if (!value) return done(failed<T>(name + ": answer does not fit: " + response.body.substr(0, 200)));
@@ -90,7 +104,8 @@ engine::HttpRequestId RaceServiceClient::post(const std::string& name, std::stri
 }
 
 engine::HttpRequestId RaceServiceClient::signup(int64_t userId, Reply<SignupResult> done) {
-    return post<SignupResult>("signup.php", signupBody(userId), {}, kLongestSignupAnswer,
+    // A service that lets clients without tokens in gives an account a token only when asked.
+    return post<SignupResult>("signup.php", signupBody(userId), {{kAccountTokenHeader, kTokenWanted}}, kLongestSignupAnswer,
                               [](const engine::HttpResponse& response) {
                                   return parseSignup(response.body, response.header(kAccountTokenHeader));
                               },
@@ -127,20 +142,20 @@ engine::HttpRequestId RaceServiceClient::searchRaces(const std::string& typedNam
                           std::move(done));
 }
 
-engine::HttpRequestId RaceServiceClient::download(int64_t raceId, Reply<std::vector<std::string>> done) {
+engine::HttpRequestId RaceServiceClient::download(const std::string& raceId, Reply<std::vector<std::string>> done) {
     engine::HttpRequest request;
-    request.url = endpoint("download.php?RaceID=" + std::to_string(raceId));
+    request.url = endpoint("download.php?RaceID=" + formEncode(raceId));
     request.maxBytes = kLongestRecording;
     return http_.send(std::move(request), [done = std::move(done)](const engine::HttpResponse& response) {
         using Values = std::vector<std::string>;
-        if (auto why = transportFailure(response))
+        if (auto why = transportFailure(response, false))
             return done(failed<Values>("download.php: " + *why, response.unreachable));
         done(Outcome<Values>{game::splitit(response.body, ','), {}});
     });
 }
 
-engine::HttpRequestId RaceServiceClient::publish(const PublishRequest& race, Reply<int64_t> done) {
-    return post<int64_t>("create.php", createBody(race), tokenHeader(race.token), kLongestPublishAnswer,
+engine::HttpRequestId RaceServiceClient::publish(const PublishRequest& race, Reply<Published> done) {
+    return post<Published>("create.php", createBody(race), tokenHeader(race.token), kLongestPublishAnswer,
                          [](const engine::HttpResponse& response) { return parsePublished(response.body); },
                          std::move(done));
 }

@@ -14,9 +14,11 @@ namespace online {
 // The storage box key under which the game keeps the account token that sign-up hands out.
 constexpr const char* kAccountTokenKey = "AccountToken";
 constexpr const char* kAccountTokenHeader = "X-Account-Token";
+// What a sign-up sends as its token header: it asks for an account with a token.
+constexpr const char* kTokenWanted = "new";
 
 // The end of one request: a value, or the reason it counts as a network error of its endpoint (no
-// answer, a status other than 2xx, or an answer that fits none of the endpoint's forms).
+// answer, a refusing status, or an answer that fits none of the endpoint's forms).
 template <class T>
 struct Outcome {
     std::optional<T> value;
@@ -58,9 +60,10 @@ public:
     engine::HttpRequestId searchRaces(const std::string& typedName, int64_t page, SearchForm form, Reply<RaceList> done,
                                       ListOrder order = ListOrder::Newest);
     // The recording split at every "," (as `splitit` does): the values of `OpGame`.
-    engine::HttpRequestId download(int64_t raceId, Reply<std::vector<std::string>> done);
-    // The id the service gave the published race.
-    engine::HttpRequestId publish(const PublishRequest& race, Reply<int64_t> done);
+    // `raceId` as the race list gave it.
+    engine::HttpRequestId download(const std::string& raceId, Reply<std::vector<std::string>> done);
+    // Any answer is a publication.
+    engine::HttpRequestId publish(const PublishRequest& race, Reply<Published> done);
 
 private:
     std::string endpoint(const std::string& name) const;

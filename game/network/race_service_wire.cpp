@@ -72,10 +72,10 @@ std::optional<SignupResult> parseSignup(const std::string& body, const std::stri
     return result;
 }
 
-std::optional<int64_t> parsePublished(const std::string& body) {
+Published parsePublished(const std::string& body) {
     int64_t raceId = 0;
-    if (!wholeIn(body, 1, INT64_MAX / 10, raceId)) return std::nullopt;
-    return raceId;
+    if (!wholeIn(body, 1, INT64_MAX / 10, raceId)) return {};
+    return Published{raceId};
 }
 
 }  // namespace online

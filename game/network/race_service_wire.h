@@ -17,7 +17,7 @@ constexpr size_t kLongestSignupAnswer = 256;       // "id,name"
 constexpr size_t kLongestRenameAnswer = 64;        // "0", or why the name is taken
 constexpr size_t kLongestRaceList = 16 * 1024;     // five entries of eleven fields
 constexpr size_t kLongestRecording = 256 * 1024;   // a ten-lap recording
-constexpr size_t kLongestPublishAnswer = 64;       // the new race's id
+constexpr size_t kLongestPublishAnswer = 64;       // the new race's id, or any short text
 
 struct SignupResult {
     int64_t userId = 0;
@@ -36,6 +36,11 @@ struct PublishRequest {
     int sideId = 0;         // `SideID`: the grid spot the published run started from
     int carType = 0;        // `MultiCarType`
     int carNumber = 0;      // `CarNumber`
+};
+
+// A publication the service answered: it is stored, whatever the answer says.
+struct Published {
+    std::optional<int64_t> raceId;  // when the answer is a whole number, as from our service
 };
 
 enum class SearchForm { NewSearch, Paging };
@@ -61,7 +66,7 @@ int startSideFor(int sideId);
 // isPlayerName), and the token from the answer's header: empty from a service that hands out none
 // (the game then sends none), otherwise visible ASCII.
 std::optional<SignupResult> parseSignup(const std::string& body, const std::string& token);
-// The id of the published race, which our service answers with.
-std::optional<int64_t> parsePublished(const std::string& body);
+// Any answer to a publication: its race id when the answer is one (our service's answer).
+Published parsePublished(const std::string& body);
 
 }  // namespace online

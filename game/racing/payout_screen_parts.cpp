@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/backdrop.h"
 #include "game/text_functions.h"
 
 namespace race {
@@ -26,7 +27,7 @@ std::string cupPicture(int place) { return "images/cup" + std::to_string(place) 
 ResultsHeading::ResultsHeading(game::Game& game, engine::Group& view, engine::Owner owner,
                                const std::string& titlePicture, int cupPlace, double shownCoins)
     : shownCoins_(shownCoins) {
-    placePicture(view, "images/bg.png", 600, 400, 240, 160);
+    game::addBackdrop(view, game.rt.screen());
     placePicture(view, titlePicture, 200, 40, 190, 72);
     placePicture(view, cupPicture(cupPlace), 50, 50, 62, 72);
     header_.emplace(view, shownCoins_);
@@ -101,6 +102,15 @@ void showClassification(engine::Group& view, const std::vector<ClassificationRow
         }
         placePicture(view, cupPicture(place), 30, 30, cupX, y);
         if (row.carPicture) placePicture(view, *row.carPicture, 35, 35, cupX + 40, y);
+        if (!row.name.empty()) {
+            // Left-aligned after the car, shrunk to the room left on the panel.
+            constexpr float kNameRoom = 60;
+            auto name = view.make<engine::Text>(row.name, 13);
+            name->anchorX = 0;
+            name->x = cupX + 60;
+            name->y = y;
+            if (name->width() > kNameRoom) name->setScale(kNameRoom / name->width());
+        }
     }
 }
 

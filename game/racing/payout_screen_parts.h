@@ -76,9 +76,10 @@ private:
 struct ClassificationRow {
     std::optional<std::string> carPicture;
     bool player = false;
+    std::string name;  // shown beside the car when not empty (the online results)
 };
 
-// The classification panel: the first ten places as cup and car, five to a column. Five places
+// The classification panel: the first ten places as cup and car (and name), five to a column. Five places
 // or fewer stand in one column, its cups at `singleColumnCupX`.
 void showClassification(engine::Group& view, const std::vector<ClassificationRow>& rows, float singleColumnCupX);
 

@@ -12,11 +12,15 @@ RaceControls::RaceControls(engine::Group& parent, engine::Runtime& rt, engine::O
         addTouchArea(parent, 240 - 200, 50 + 200, 400, 400, 0.01f, "", Control::SteerLeft);
         addTouchArea(parent, 240 + 200, 50 + 200, 400, 400, 0.01f, "", Control::SteerRight);
     } else {
+        // The buttons keep to the screen's bottom corners.
+        const engine::ScreenShape& screen = rt.screen();
+        auto atEdge = [&screen](float x) { return x < 240 ? x + screen.left : x + screen.right - engine::kContentWidth; };
+        const float y = 260 + screen.bottom - engine::kContentHeight;
         bool layout2 = butConfig == 2;
-        addTouchArea(parent, layout2 ? 310 : 80, 260, 80, 150, 0.6f, "images/butturnl.png", Control::SteerLeft);
-        addTouchArea(parent, layout2 ? 400 : 170, 260, 80, 150, 0.6f, "images/butturnr.png", Control::SteerRight);
-        addTouchArea(parent, layout2 ? 170 : 400, 260, 80, 150, 0.6f, "images/butgo.png", Control::Accelerate);
-        addTouchArea(parent, layout2 ? 80 : 310, 260, 80, 150, 0.6f, "images/butbrake.png", Control::Brake);
+        addTouchArea(parent, atEdge(layout2 ? 310 : 80), y, 80, 150, 0.6f, "images/butturnl.png", Control::SteerLeft);
+        addTouchArea(parent, atEdge(layout2 ? 400 : 170), y, 80, 150, 0.6f, "images/butturnr.png", Control::SteerRight);
+        addTouchArea(parent, atEdge(layout2 ? 170 : 400), y, 80, 150, 0.6f, "images/butgo.png", Control::Accelerate);
+        addTouchArea(parent, atEdge(layout2 ? 80 : 310), y, 80, 150, 0.6f, "images/butbrake.png", Control::Brake);
     }
     rt.onKey([this](const engine::KeyEvent& e) { return onKey(e); }, owner);
     // Keys and buttons pressed before the race opened (on the loading screen) and still held count.
@@ -75,7 +79,8 @@ bool RaceControls::holds(const engine::KeyEvent& e) {
         std::string source = (e.fromGamepad ? "pad " : "key ") + e.key;
         if (e.down) held_.press(source, control);
         else held_.release(source);
-        acceleratesByItself_ = false;
+        // Layout 1 keeps accelerating by itself until the player takes the throttle in hand.
+        if (control == Control::Accelerate || control == Control::Brake) acceleratesByItself_ = false;
         return true;
     }
     return false;
@@ -84,7 +89,9 @@ bool RaceControls::holds(const engine::KeyEvent& e) {
 int RaceControls::throttleWithNothingHeld() const { return acceleratesByItself_ ? 1 : 0; }
 
 void RaceControls::applyHeld() {
-    setSteer(held_.steer());
+    const int keys = held_.steer(false);
+    race_.holdSteerKeys(keys);
+    if (keys == 0) setSteer(held_.steer());  // a touch still held steers by its own rule
     int throttle = held_.throttle();
     setThrottle(throttle != 0 ? throttle : throttleWithNothingHeld());
 }
@@ -107,6 +114,7 @@ void RaceControls::setThrottle(int direction) {
 
 void RaceControls::pause() {
     if (stopped_ || !live_) return;
+    race_.holdSteerKeys(0);
     setSteer(0);
     setThrottle(throttleWithNothingHeld());
     live_ = false;
@@ -125,7 +133,7 @@ void RaceControls::focusLost() {
 
 // A touch that began before the start does not steer after it; a held key or button does.
 void RaceControls::raceStarted() {
-    if (live_ && !stopped_) setSteer(held_.steer(false));
+    if (live_ && !stopped_) race_.holdSteerKeys(held_.steer(false));
 }
 
 void RaceControls::stop() { stopped_ = true; }

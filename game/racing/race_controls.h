@@ -14,8 +14,9 @@ namespace race {
 // The player's controls: the touch controls of the chosen layout, and on the desktop the keys and
 // gamepad buttons the player has bound. Touches keep the touch rule: the latest start or end on
 // either control of a pair decides. Keys and buttons are held: steer and throttle follow what is
-// held (see HeldControls), and once one of them has been used the throttle follows accelerate and
-// brake whatever the layout (nothing held: throttle 0).
+// held (see HeldControls), steering through the race's held-key steering (see KeySteering), and
+// once accelerate or brake has been used the throttle follows them whatever the layout (nothing
+// held: throttle 0); steering never takes the throttle away.
 class RaceControls {
 public:
     RaceControls(engine::Group& parent, engine::Runtime& rt, engine::Owner owner, Race& race, int butConfig,
@@ -41,14 +42,14 @@ private:
     bool onKey(const engine::KeyEvent& event);
     bool holds(const engine::KeyEvent& event);  // follows a driving control's key; false for others
     void applyHeld();
-    void setSteer(int direction);    // -1 left, 0 none, +1 right
+    void setSteer(int direction);    // by the touch rule: -1 left, 0 none, +1 right
     void setThrottle(int direction); // 1 accelerate, -1 brake, 0 off
     int throttleWithNothingHeld() const;
 
     Race& race_;
     const game::ControlBindings& bindings_;
     std::function<void()> pauseKey_;
-    bool acceleratesByItself_;  // layout 1, until a key or button is used
+    bool acceleratesByItself_;  // layout 1, until an accelerate or brake key or button is used
     bool live_ = true;          // not paused
     bool stopped_ = false;
     HeldControls held_;

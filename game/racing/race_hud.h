@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/display.h"
+#include "engine/screen_shape.h"
 #include "race/sim/race.h"
 
 namespace race {
@@ -12,9 +13,13 @@ namespace race {
 // the finish flag and the target ring round the player's car.
 class RaceHud {
 public:
-    RaceHud(engine::Group& parent, const Race& race);
+    // The edges of the screen that the standings and the top bar's ends keep to.
+    RaceHud(engine::Group& hud, const Race& race, const engine::ScreenShape& screen);
 
     void update(const Race& race);          // clock, lap, position and helmets
+    // Called every tick with where the player's car is drawn: the standings fade out while the
+    // car is under them, so that they never hide it, and come back once it has left.
+    void fadeStandingsOver(engine::Point car);
     void lapCompleted(const Race& race);    // last and best lap texts
     void clockStarted();                    // the pause icon comes alive
     void placeFilled(int place);            // shows the flag of that row
@@ -22,6 +27,8 @@ public:
     // A race run alone (the online race's create mode): no helmets, row labels, row flags or
     // "Position:" read-out.
     void hideStandings();
+    // The helmet of computer car `index` (0..N-1) drawn at `alpha`, as its car is.
+    void setComputerHelmetOpacity(int index, float alpha);
 
     std::shared_ptr<engine::Image> pauseIcon() const { return pauseIcon_; }
     std::shared_ptr<engine::Image> getReady() const { return getReady_; }
@@ -33,6 +40,7 @@ private:
     static std::shared_ptr<engine::Text> barText(engine::Group& parent, const std::string& text, float y);
     void keepCentre(engine::Text& text, const std::string& value, float centre);
 
+    std::shared_ptr<engine::Group> standings_;
     std::shared_ptr<engine::Rect> standingsBacking_;
     std::shared_ptr<engine::Image> pauseIcon_, getReady_, go_, bigFlag_, target_;
     std::shared_ptr<engine::Text> bestLap_, lastLap_, clock_, lap_, position_;

@@ -26,9 +26,13 @@ RaceScene::RaceScene(game::Game& game, RaceSettings settings) : GameScene(game),
     race_ = std::make_unique<Race>(settings_.setup);
 
     track_ = std::make_unique<TrackView>(*view_, *race_, settings_.display.camera, game_.rt.random);
+    track_->setCameraLead(settings_.display.cameraLead);
     auto hud = view_->make<engine::Group>();
-    map_ = std::make_unique<TrackMap>(*hud, *race_);
-    hud_ = std::make_unique<RaceHud>(*hud, *race_);
+    auto mapSide = hud->make<engine::Group>();
+    mapSide->x = game_.rt.screen().left;
+    mapSide->y = game_.rt.screen().top;
+    map_ = std::make_unique<TrackMap>(*mapSide, *race_);
+    hud_ = std::make_unique<RaceHud>(*hud, *race_, game_.rt.screen());
     speed_ = std::make_unique<SpeedReadout>(*hud, *race_);
     hud_->pauseIcon()->onTap = [this](const engine::TapEvent&) {
         togglePause();
@@ -90,6 +94,7 @@ void RaceScene::frame() {
     track_->update(*race_);
     map_->update(*race_);
     hud_->update(*race_);
+    hud_->fadeStandingsOver(track_->playerOnScreen());
     speed_->update(*race_);
     if (settings_.display.soundOn && !race_->paused())
         game_.rt.audio().setPitch(kEngineChannel, static_cast<float>(race_->player().enginePitch()));

@@ -21,6 +21,7 @@ public:
 
     const Race& race() const { return *race_; }
     const TrackView& trackView() const { return *track_; }
+    RaceHud& hud() { return *hud_; }
     const SpeedReadout& speedReadout() const { return *speed_; }
 
 protected:

@@ -46,9 +46,8 @@ void readBestLapAndDisplay(const engine::StorageBox& box, RaceSettings& s) {
 
     RaceDisplaySettings& d = s.display;
     d.camera = wholeSetting(box, Camera);
-    // Any number other than 1 or 2 is layout 3 (not only those in the stored range); a value that
-    // is not a number is the default.
-    if (auto layout = box.number("ButConfig")) d.butConfig = *layout == 1 ? 1 : *layout == 2 ? 2 : 3;
+    d.butConfig = game::controlLayout(box);
+    d.cameraLead = game::flagSetting(box, CameraLead);
     r.throttleHeld = d.butConfig == 1;
     d.soundOn = game::flagSetting(box, SoundOn);
     d.vibeOn = game::flagSetting(box, VibeOn);

@@ -7,6 +7,7 @@ namespace race {
 // How the race scene is shown and heard, read from the box with the race.
 struct RaceDisplaySettings {
     int camera = 2;     // 1 full size, 2 three quarters, 3 half
+    bool cameraLead = true;  // the camera looks ahead of the car
     int butConfig = 1;  // control layout 1..3
     bool soundOn = true;
     bool vibeOn = true;

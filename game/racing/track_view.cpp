@@ -18,6 +18,14 @@ constexpr float kLongestStreak = 24;    // a longer run between two ticks is a j
 
 std::string trackFolder(int track) { return "images/track" + std::to_string(track); }
 
+// With the camera leading, the middle of the view lies where the car will be in kLeadTicks at its
+// present speed, at most kMostLead world points ahead (under a third of the half-width of the
+// view at the middle zoom), and moves a share kLeadEase of the way there each tick, so that the view swings
+// round a turn smoothly instead of jumping with every bump.
+constexpr double kLeadTicks = 12;
+constexpr double kMostLead = 90;
+constexpr double kLeadEase = 0.06;
+
 }  // namespace
 
 CarPose poseBetween(const CarPose& before, const CarPose& after, float blend) {
@@ -144,20 +152,28 @@ void TrackView::update(const Race& race) {
 void TrackView::update(std::vector<CarPose> cars) {
     before_ = after_.size() == cars.size() ? after_ : cars;
     after_ = std::move(cars);
-    show(after_);
+    leadBefore_ = leadAfter_;
+    Vec2 target;
+    if (leads_ && !after_.empty()) {
+        target = (after_[0].at - before_[0].at) * kLeadTicks;
+        if (length(target) > kMostLead) target = target * (kMostLead / length(target));
+    }
+    leadAfter_ = leadAfter_ + (target - leadAfter_) * kLeadEase;
+    show(after_, leadAfter_);
     ++ticks_;
 }
 
 void TrackView::drawBetweenTicks(float blend) {
     std::vector<CarPose> poses;
     for (size_t i = 0; i < after_.size(); ++i) poses.push_back(poseBetween(before_[i], after_[i], blend));
-    show(poses);
+    show(poses, leadBefore_ + (leadAfter_ - leadBefore_) * blend);
 }
 
-// The world moves so that the player's car stays in the middle of the content area.
-void TrackView::show(const std::vector<CarPose>& poses) {
-    world_->x = static_cast<float>(240 - poses[0].at.x);
-    world_->y = static_cast<float>(160 - poses[0].at.y);
+// The world moves so that the player's car (or the point the camera leads it by) stays in the
+// middle of the content area.
+void TrackView::show(const std::vector<CarPose>& poses, Vec2 lead) {
+    world_->x = static_cast<float>(240 - (poses[0].at.x + lead.x));
+    world_->y = static_cast<float>(160 - (poses[0].at.y + lead.y));
     place(player_, poses[0]);
     for (size_t i = 0; i < computers_.size(); ++i) place(computers_[i], poses[i + 1]);
 }
@@ -261,6 +277,13 @@ void TrackView::setComputerCarVisible(int index, bool visible) {
     computers_[static_cast<size_t>(index)].body->isVisible = visible;
     computers_[static_cast<size_t>(index)].number->isVisible = visible;
     computers_[static_cast<size_t>(index)].shadow->isVisible = visible;
+}
+
+void TrackView::setComputerCarOpacity(int index, float alpha) {
+    if (index < 0 || index >= static_cast<int>(computers_.size())) return;
+    computers_[static_cast<size_t>(index)].body->alpha = alpha;
+    computers_[static_cast<size_t>(index)].number->alpha = alpha;
+    computers_[static_cast<size_t>(index)].shadow->alpha = kShadowAlpha * alpha;
 }
 
 std::shared_ptr<engine::Image> TrackView::computerNumber(int index) const {

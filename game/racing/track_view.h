@@ -38,6 +38,10 @@ public:
     TrackView(engine::Group& parent, const Race& race, int camera, engine::Random& random);
 
     void setCamera(int camera);
+    // The camera looks ahead of the car in the direction it travels instead of keeping it centred.
+    void setCameraLead(bool on) { leads_ = on; }
+    // Where the player's car is drawn, in content coordinates.
+    engine::Point playerOnScreen() const { return player_.body->toContent({0, 0}); }
     // Moves the world under the player's car and puts every car where the race has it.
     void update(const Race& race);
     // The same for cars placed by the caller (the player's car first), as when a recorded run
@@ -53,6 +57,7 @@ public:
     static constexpr size_t kSkidMarks = 400;
     void fadeOutComputerCar(engine::Runtime& rt, engine::Owner owner, int index);  // index 0..N-1
     void setComputerCarVisible(int index, bool visible);  // the car, its race number and shadow
+    void setComputerCarOpacity(int index, float alpha);   // the car and its race number; the shadow in step
     std::shared_ptr<engine::Image> computerNumber(int index) const;
 
     engine::Group& world() { return *world_; }
@@ -67,7 +72,7 @@ private:
     static void place(CarPicture& car, const CarPose& pose);
     void layRubber(Vec2 at, double rotation);
     void puffSmoke(engine::Runtime& rt, engine::Owner owner, Vec2 at, double rotation);
-    void show(const std::vector<CarPose>& poses);
+    void show(const std::vector<CarPose>& poses, Vec2 lead);
 
     std::shared_ptr<engine::Group> camera_, world_, shadows_;
     std::vector<std::shared_ptr<engine::Rect>> dirt_;
@@ -82,6 +87,8 @@ private:
     CarPicture player_;
     std::vector<CarPicture> computers_;
     std::vector<CarPose> before_, after_;  // the player's car first, then the computer cars
+    bool leads_ = false;
+    Vec2 leadBefore_, leadAfter_;  // world points from the player's car to the middle of the view
 };
 
 // The 1:20 track map in the top-left corner with one dot per car.

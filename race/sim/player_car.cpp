@@ -50,6 +50,10 @@ double PlayerCar::thrust(bool racing) const {
     return racing ? classThrust : classThrust * kFormationThrustShare;
 }
 
+bool PlayerCar::turnRunsOn(int direction) const {
+    return (direction > 0 ? rightRate_ : leftRate_) > kRunOutAbove;
+}
+
 void PlayerCar::maybeSkid() {
     if (!onStraight) events_.push_back(makeEvent(RaceEventType::SkidStart));
 }

@@ -69,6 +69,8 @@ public:
     int throttle() const { return throttle_; }
     double rightTurnRate() const { return rightRate_; }
     double leftTurnRate() const { return leftRate_; }
+    // Whether a turn in `direction` (+1 right, -1 left) would go on for a while once let go.
+    bool turnRunsOn(int direction) const;
     double enginePitch() const { return pitch_; }
     SpriteFrame frame() const { return frame_; }
 

@@ -109,6 +109,7 @@ void Race::tickBody() {
         if (!op->replayed()) op->step(*world_, started_);
     }
     if (autopilot_ && started_) steerByAutopilot();
+    if (started_) steerByKeys();
     player_->step({started_, world_->startMarker(player_->PathID, player_->GoToPoint), online() && !started_});
     if (started_ && playerDriven_) playerDriven_();
     world_->step();
@@ -129,6 +130,27 @@ void Race::steerByAutopilot() {
         if (input.throttle == 1) accelerateStart();
         else if (input.throttle == -1) brakeStart();
         else accelerateEnd();
+    }
+}
+
+void Race::holdSteerKeys(int direction) {
+    keysHeld_ = direction;
+    if (started_) give(keySteering_.hold(keysHeld_, player_->turnRunsOn(keySteering_.direction())));
+}
+
+void Race::steerByKeys() {
+    give(keySteering_.hold(keysHeld_, player_->turnRunsOn(keySteering_.direction())));
+    give(keySteering_.beforeTick());
+}
+
+void Race::give(const std::vector<SteeringTouch>& touches) {
+    for (SteeringTouch touch : touches) {
+        switch (touch) {
+            case SteeringTouch::RightStart: steerRightStart(); break;
+            case SteeringTouch::RightEnd: steerRightEnd(); break;
+            case SteeringTouch::LeftStart: steerLeftStart(); break;
+            case SteeringTouch::LeftEnd: steerLeftEnd(); break;
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "race/sim/autopilot.h"
 #include "race/sim/computer_car.h"
 #include "race/sim/field_choice.h"
+#include "race/sim/key_steering.h"
 #include "race/sim/player_car.h"
 #include "race/sim/race_clock.h"
 #include "race/sim/race_events.h"
@@ -48,6 +49,10 @@ public:
     void steerRightEnd() { player_->steerRightEnd(started_); }
     void steerLeftStart() { player_->steerLeftStart(started_); }
     void steerLeftEnd() { player_->steerLeftEnd(started_); }
+    // Keys and gamepad buttons: the steering direction they now hold (+1 right, -1 left, 0
+    // neither). Held steering turns the car through the touch controls' starts and ends (see
+    // KeySteering); before the start it waits for the start.
+    void holdSteerKeys(int direction);
     void accelerateStart() { player_->accelerateStart(); }
     void accelerateEnd() { player_->accelerateEnd(); }
     void brakeStart() { player_->brakeStart(); }
@@ -108,6 +113,8 @@ private:
     void finish(int car);
     void startRace();
     void steerByAutopilot();
+    void steerByKeys();
+    void give(const std::vector<SteeringTouch>& touches);
     void addField(PlayerCarSetup car, CarClass carClass);
     void addOnlineCars(PlayerCarSetup car, const OnlineSetup& online);
     void settleOnlineResult();
@@ -120,6 +127,8 @@ private:
     std::unique_ptr<PlayerCar> player_;
     std::vector<std::unique_ptr<ComputerCar>> computers_;
     std::unique_ptr<Autopilot> autopilot_;
+    KeySteering keySteering_;
+    int keysHeld_ = 0;
     int playerSlot_ = 1;
     bool started_ = false;
     bool clockRunning_ = false;

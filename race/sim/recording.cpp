@@ -1,5 +1,9 @@
 #include "race/sim/recording.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -21,9 +25,22 @@ void stepAlong(Vec2& at, const Sample& sample, int parts) {
 // A measured value exactly as a reader will get it back from the file.
 double asWritten(double value) { return *parseRecordingValue(recordingValue(value)); }
 
+// A value of the file as a reason quotes it: its first bytes, each one that is not printable
+// ASCII written as \xNN, so that the reason is plain text whatever the file holds.
 std::string shown(std::string_view value) {
     constexpr std::size_t kShown = 16;
-    std::string text(value.substr(0, kShown));
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    for (const char c : value.substr(0, kShown)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f) {
+            text += c;
+        } else {
+            text += "\\x";
+            text += kHex[byte >> 4];
+            text += kHex[byte & 0xf];
+        }
+    }
     if (value.size() > kShown) text += "...";
     return "\"" + text + "\"";
 }
@@ -200,12 +217,42 @@ void Replay::tick() {
     }
 }
 
+// Written beside the recording and renamed over it when finished, so the last complete recording
+// stays until a new one is; neither name is followed if it is a symbolic link.
 RecordingFile::RecordingFile(const std::filesystem::path& file) : path_(file) {
-    out_.open(file, std::ios::binary | std::ios::trunc);
-    if (!out_) fail("cannot create " + file.string());
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    folder_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0) {
+        fail("cannot create " + file.string());
+        return;
+    }
+    const std::string part = partName();
+    if (isLink(part)) {
+        fail(file.string() + ".part is a symbolic link");
+        return;
+    }
+    const int fd = ::openat(folder_, part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    out_ = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    if (!out_) {
+        if (fd >= 0) ::close(fd);
+        fail("cannot create " + file.string());
+    }
 }
 
-RecordingFile::~RecordingFile() { finish(); }
+RecordingFile::~RecordingFile() {
+    finish();
+    if (folder_ >= 0) ::close(folder_);
+}
+
+std::string RecordingFile::partName() const { return path_.filename().string() + ".part"; }
+
+bool RecordingFile::isLink(const std::string& name) const {
+    struct stat about {};
+    if (::fstatat(folder_, name.c_str(), &about, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(about.st_mode)) return false;
+    std::fprintf(stderr, "cindertrack: %s/%s is a symbolic link; the game does not write through it and leaves it alone\n",
+                 path_.parent_path().string().c_str(), name.c_str());
+    return true;
+}
 
 void RecordingFile::fail(const std::string& why) {
     if (error_.empty()) error_ = why;
@@ -213,18 +260,29 @@ void RecordingFile::fail(const std::string& why) {
 
 void RecordingFile::append(const Sample& sample) {
     if (finished_ || !ok()) return;
-    for (double value : {sample.dx, sample.dy, sample.heading}) out_ << valueText(value) << ',';
+    std::string text;
+    for (double value : {sample.dx, sample.dy, sample.heading}) text += valueText(value) + ',';
     ++samples_;
-    if (!out_) fail("cannot write " + path_.string());
+    if (std::fwrite(text.data(), 1, text.size(), out_) != text.size()) fail("cannot write " + path_.string());
 }
 
 void RecordingFile::finish() {
     if (finished_) return;
     finished_ = true;
-    if (!ok()) return;
-    out_ << kEndMarker;
-    out_.close();
-    if (!out_) fail("cannot write " + path_.string());
+    if (!out_) return;
+    const bool written = ok() && std::fwrite(kEndMarker.data(), 1, kEndMarker.size(), out_) == kEndMarker.size() &&
+                         std::fflush(out_) == 0 && ::fsync(::fileno(out_)) == 0;
+    const bool closed = std::fclose(out_) == 0;
+    out_ = nullptr;
+    const std::string part = partName();
+    if (!written || !closed) fail("cannot write " + path_.string());
+    else if (isLink(path_.filename().string())) fail(path_.string() + " is a symbolic link");
+    else if (::renameat(folder_, part.c_str(), folder_, path_.filename().c_str()) != 0) fail("cannot write " + path_.string());
+    if (!ok()) {
+        ::unlinkat(folder_, part.c_str(), 0);
+        return;
+    }
+    ::fsync(folder_);
 }
 
 }  // namespace race

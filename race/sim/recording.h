@@ -10,6 +10,7 @@
 // count. Plain C++: the game, the ct2-race tool and the race service all use it.
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -107,9 +108,11 @@ private:
     std::optional<Sample> current_;
 };
 
-// "data.txt" being written: created or emptied when opened and held open, one sample appended
-// per call, and closed by finish() with the end marker. Finishing happens once; the destructor
-// finishes a file that is still open, so an abandoned race still leaves a complete recording.
+// "data.txt" being written: written to "data.txt.part" beside it, one sample appended per call,
+// and closed by finish() with the end marker and renamed over "data.txt", which until then keeps
+// the last complete recording. Finishing happens once; the destructor finishes a file that is
+// still open, so an abandoned race still leaves a complete recording. A symbolic link at either
+// name is never written through: the recording then fails.
 class RecordingFile {
 public:
     explicit RecordingFile(const std::filesystem::path& file);
@@ -129,9 +132,12 @@ public:
 
 private:
     void fail(const std::string& why);
+    std::string partName() const;
+    bool isLink(const std::string& name) const;
 
     std::filesystem::path path_;
-    std::ofstream out_;
+    int folder_ = -1;
+    std::FILE* out_ = nullptr;
     std::string error_;
     int samples_ = 0;
     bool finished_ = false;

@@ -121,3 +121,39 @@ TEST(CommandLine, InputScriptDrivesTheSceneAndTraceReportsIt) {
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find("bad.txt:1"), std::string::npos) << bad.err;
 }
+
+TEST(CommandLine, ValuesMayFollowAnEqualsSign) {
+    TempDir dir;
+    auto result = runGame("--data-dir=" + dir.path().string() +
+                          " --service=http://127.0.0.1:9 --set=TrackID=4 --country=US --print-box");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(nlohmann::json::parse(result.out)["TrackID"], 4);
+    for (const char* args : {"--print-box=yes", "--frames=", "--seed=-1"}) {
+        auto bad = runGame(dataDirArg(dir) + " " + args);
+        EXPECT_EQ(bad.status, 2) << args;
+        EXPECT_NE(bad.err.find("cindertrack: --"), std::string::npos) << args << ": " << bad.err;
+    }
+}
+
+// Printing the box opens no window and no sound device, so it works where neither exists.
+TEST(CommandLine, PrintBoxNeedsNoDevice) {
+    TempDir dir;
+    auto result = runCommand("env SDL_VIDEODRIVER=none SDL_AUDIODRIVER=none ALSOFT_DRIVERS=none " + std::string(CT2_BIN_DIR) +
+                             "/cindertrack --print-box " + dataDirArg(dir));
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(nlohmann::json::parse(result.out)["Coins"], 0);
+}
+
+// The program copied away from its pictures says where it looked, in one line, and stops.
+TEST(CommandLine, MissingPicturesAreOneLineAndStatusOne) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "elsewhere");
+    std::filesystem::copy_file(std::string(CT2_BIN_DIR) + "/cindertrack", dir.path() / "elsewhere/cindertrack");
+    auto result = runCommand("env -u CT2_ASSETS " + (dir.path() / "elsewhere/cindertrack").string() + " --headless --frames 5 " +
+                             dataDirArg(dir));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_NE(result.err.find("cannot find the game's pictures and sounds: looked in " + (dir.path() / "elsewhere/assets").string()),
+              std::string::npos)
+        << result.err;
+}

@@ -2,12 +2,17 @@
 // in use by another copy of the game.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <fstream>
 #include <thread>
 
+#include "app/instance_lock.h"
 #include "engine/storage_box.h"
 #include "run_program.h"
 #include "tests/engine/full_disk.h"
@@ -91,4 +96,89 @@ TEST(DataFolderProgram, ASecondCopyOnTheSameFolderSaysSoAndLeavesTheFirstAlone) 
     EXPECT_EQ(readWhole(firstStatus), "0\n");
     EXPECT_TRUE(contains(readWhole(firstOut), "raise window")) << "the second copy rang for the first one's window";
     EXPECT_EQ(coinsIn(data), 777) << "the second copy stored nothing";
+}
+
+namespace {
+
+std::filesystem::perms rightsOf(const std::filesystem::path& file) {
+    return std::filesystem::symlink_status(file).permissions() & std::filesystem::perms::all;
+}
+
+// Runs `act` in a child process as the user "nobody"; its exit status, or -1.
+int asAnotherUser(const std::function<int()>& act) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
+        ::_exit(act());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST(DataFolderProgram, TheFolderTheBoxAndTheLockAreTheOwnersAlone) {
+    TempDir dir;
+    const auto data = dir.path() / "made" / "data";
+    const ProgramResult run = runGame("--data-dir " + data.string() + " --set Coins=5 --frames 10");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(rightsOf(data), std::filesystem::perms::owner_all);
+    for (const auto& file : std::filesystem::directory_iterator(data))
+        EXPECT_EQ(rightsOf(file.path()), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << file.path();
+    EXPECT_TRUE(std::filesystem::exists(data / "instance.lock"));
+
+    std::filesystem::permissions(data, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                           std::filesystem::perms::others_exec);
+    const ProgramResult wide = runGame("--data-dir " + data.string() + " --frames 10");
+    EXPECT_EQ(wide.status, 0) << wide.err;
+    EXPECT_TRUE(contains(wide.err, "can be opened by other users (rights 755)")) << wide.err;
+    EXPECT_EQ(rightsOf(data) & std::filesystem::perms::others_read, std::filesystem::perms::others_read)
+        << "the player's own choice is not changed behind their back";
+}
+
+TEST(DataFolderProgram, AnotherUserCanNeitherHoldTheLockNorRaiseTheWindow) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs to act as another user";
+    TempDir dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);  // others may reach the folder's name
+    const auto data = std::filesystem::canonical(dir.path()) / "data";
+    const auto out = dir.path() / "first.out", pid = dir.path() / "first.pid";
+    // Headless ticks at the menu take well under a microsecond, so the copy runs untimed (and is
+    // ended by `timeout` should the test stop early).
+    std::system(("sh -c 'timeout 120 " + std::string(CT2_BIN_DIR) + "/cindertrack --headless --data-dir " + data.string() +
+                 " --trace >" + out.string() + " 2>&1 & echo $! >" + pid.string() +
+                 "' </dev/null >/dev/null 2>&1")
+                    .c_str());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto started = [&] { return contains(readWhole(out), "scene loader") && contains(readWhole(pid), "\n"); };
+    while (!started() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(started());
+    const pid_t first = std::stoi(readWhole(pid));
+
+    EXPECT_EQ(asAnotherUser([&] {
+                  const int folder = ::open(data.c_str(), O_RDONLY | O_DIRECTORY);
+                  const int lock = ::open((data / "instance.lock").c_str(), O_RDONLY);
+                  return folder < 0 && lock < 0 ? 0 : 1;
+              }),
+              0)
+        << "neither the folder nor its lock file opens for another user";
+    EXPECT_EQ(asAnotherUser([&] {
+                  int answered = 0;
+                  for (int ring = 0; ring < 20; ++ring) answered += app::InstanceLock::ringHolder(data) ? 1 : 0;
+                  return answered;
+              }),
+              20)
+        << "the doorbell is reached";
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_FALSE(contains(readWhole(out), "raise window")) << "another user's rings raise nothing";
+
+    EXPECT_TRUE(app::InstanceLock::ringHolder(data));
+    const auto rung = std::chrono::steady_clock::now();
+    while (!contains(readWhole(out), "raise window") && std::chrono::steady_clock::now() < rung + std::chrono::seconds(20))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(contains(readWhole(out), "raise window")) << "the owner's ring does";
+    ::kill(first, SIGTERM);
 }

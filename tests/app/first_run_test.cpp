@@ -32,7 +32,7 @@ TEST(FirstRun, FreshBoxGetsExactlyTheDefaults) {
         {"PadAccelerate", std::string("righttrigger,a")}, {"PadBrake", std::string("lefttrigger,x")},
         {"PadSteerLeft", std::string("stickleft,dpleft")}, {"PadSteerRight", std::string("stickright,dpright")},
         {"PadPause", std::string("start")}, {"PadBack", std::string("b,back")},
-        {"MusicVolume", 100.0}, {"EffectsVolume", 100.0}, {"FullScreen", false}, {"VSync", true},
+        {"MusicVolume", 100.0}, {"EffectsVolume", 100.0}, {"FullScreen", false}, {"VSync", true}, {"LetterBox", false}, {"CameraLead", true},
         {"WindowWidth", 960.0}, {"WindowHeight", 640.0},
     };
     for (int t = 1; t <= 10; ++t) {

@@ -19,8 +19,10 @@ std::string layerOf(const std::string& path) {
     return path.substr(0, path.find('/'));
 }
 
-// What each layer may include besides itself; a game area never includes another game area.
+// What each layer may include besides itself; a game area never includes another game area. The
+// command-line parser, at the very bottom, is open to everyone.
 const std::map<std::string, std::set<std::string>> kMayInclude = {
+    {"cli", {}},
     {"engine", {}},
     {"sim", {}},
     {"game", {"engine", "sim"}},
@@ -39,7 +41,7 @@ TEST(IncludeLayers, NoIncludePointsUpOrAcrossTheGameAreas) {
     const fs::path root = CT2_SOURCE_DIR;
     const std::regex include(R"(^\s*#\s*include\s+"([^"]+)\")");
     int checked = 0;
-    for (const char* folder : {"engine", "game", "race", "ghost", "online", "champ", "menus", "promo", "service"}) {
+    for (const char* folder : {"cli", "engine", "game", "race", "ghost", "online", "champ", "menus", "promo", "service"}) {
         for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
             const std::string ext = entry.path().extension().string();
             if (ext != ".h" && ext != ".cpp") continue;
@@ -53,7 +55,7 @@ TEST(IncludeLayers, NoIncludePointsUpOrAcrossTheGameAreas) {
                 if (!std::regex_search(line, match, include)) continue;
                 const std::string target = layerOf(match[1].str());
                 ++checked;
-                EXPECT_TRUE(target == layer || allowed.contains(target)) << path << " includes " << match[1];
+                EXPECT_TRUE(target == layer || target == "cli" || allowed.contains(target)) << path << " includes " << match[1];
             }
         }
     }

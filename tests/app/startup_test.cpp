@@ -82,4 +82,6 @@ TEST_F(StartUp, LoadingPictureFollowsTheControlLayout) {
     EXPECT_EQ(pictureOf(1), "images/loading.png");
     EXPECT_EQ(pictureOf(2), "images/loading2.png");
     EXPECT_EQ(pictureOf(3), "images/loading2.png");
+    EXPECT_EQ(pictureOf(4), "images/loading2.png") << "any layout but 1 and 2 is layout 3";
+    EXPECT_EQ(pictureOf(0), "images/loading2.png");
 }

@@ -10,6 +10,8 @@ public:
         std::random_device seed;
         path_ = std::filesystem::temp_directory_path() / ("ct2-test-" + std::to_string(seed()) + std::to_string(seed()));
         std::filesystem::create_directories(path_);
+        // As the game makes its data folder, which many tests use this one as.
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
     }
     ~TempDir() {
         std::error_code ignored;

@@ -15,49 +15,72 @@ Uint32 pixelAt(SDL_Surface* s, int x, int y) {
     return p;
 }
 
+// Whether any pixel of the column x is not black.
+bool columnLit(SDL_Surface* s, int x) {
+    for (int y = 0; y < s->h; y += 4)
+        if (pixelAt(s, x, y) != 0u) return true;
+    return false;
+}
+
+// Whether the square of `half` pixels round (x, y) holds a nearly white pixel.
+bool whiteNear(SDL_Surface* s, int x, int y, int half) {
+    for (int dy = -half; dy <= half; dy += 2)
+        for (int dx = -half; dx <= half; dx += 2) {
+            Uint32 p = pixelAt(s, x + dx, y + dy);
+            if ((p >> 16 & 0xFF) > 220 && (p >> 8 & 0xFF) > 220 && (p & 0xFF) > 220) return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 // Opens the real window under a virtual X server: a wide window shows the 480 x 320 picture scaled
-// to its height with black bars left and right.
-TEST(Window, OpensUnderXvfbAndLetterBoxesTheScene) {
+// to its height and more of the backdrop beside it, or black bars left and right when letter-boxed.
+TEST(Window, OpensUnderXvfbAndFillsTheScreenOrLetterBoxesIt) {
     if (runCommand("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    TempDir dir;
-    auto shot = dir.path() / "window.png";
-    auto result = runCommand("env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x720x24' " + std::string(CT2_BIN_DIR) +
-                             "/cindertrack --data-dir " + dir.path().string() +
-                             " --scene loading --window 900x400 --frames 45 --trace --screenshot " + shot.string());
-    ASSERT_EQ(result.status, 0) << result.err;
-    // The run ends by saying how many pictures it drew: the cross-fade moves for 15 ticks, then the
-    // loading screen stands still and is not drawn again.
-    std::smatch drawn;
-    ASSERT_TRUE(std::regex_search(result.out, drawn, std::regex("drawn ([0-9]+) frames in ([0-9.]+) s\n$"))) << result.out;
-    EXPECT_GE(std::stoi(drawn[1]), 15);
-    EXPECT_LT(std::stoi(drawn[1]), 45);
-    EXPECT_GT(std::stod(drawn[2]), 1.0);
-    SDL_Surface* image = IMG_Load(shot.string().c_str());
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->w, 900);
-    EXPECT_EQ(image->h, 400);
-    // 480 x 320 scaled by 1.25 is 600 x 400, centred: bars of 150 pixels on each side.
-    EXPECT_EQ(pixelAt(image, 20, 200), 0u);
-    EXPECT_EQ(pixelAt(image, 880, 200), 0u);
-    EXPECT_NE(pixelAt(image, 450, 200), 0u);
-    EXPECT_NE(pixelAt(image, 160, 20), 0u);
-    SDL_FreeSurface(image);
+    for (bool letterBox : {false, true}) {
+        TempDir dir;
+        auto shot = dir.path() / "window.png";
+        auto result = runCommand("env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x720x24' " + std::string(CT2_BIN_DIR) +
+                                 "/cindertrack --data-dir " + dir.path().string() + " --set LetterBox=" +
+                                 (letterBox ? "true" : "false") +
+                                 " --scene loading --window 900x400 --frames 45 --trace --screenshot " + shot.string());
+        ASSERT_EQ(result.status, 0) << result.err;
+        // The run ends by saying how many pictures it drew: the cross-fade moves for 15 ticks, then the
+        // loading screen stands still and is not drawn again.
+        std::smatch drawn;
+        ASSERT_TRUE(std::regex_search(result.out, drawn, std::regex("drawn ([0-9]+) frames in ([0-9.]+) s\n$"))) << result.out;
+        EXPECT_GE(std::stoi(drawn[1]), 15);
+        EXPECT_LT(std::stoi(drawn[1]), 45);
+        EXPECT_GT(std::stod(drawn[2]), 1.0);
+        SDL_Surface* image = IMG_Load(shot.string().c_str());
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->w, 900);
+        EXPECT_EQ(image->h, 400);
+        // 480 x 320 scaled by 1.25 is 600 x 400, centred: letter-boxed, bars of 150 pixels on each
+        // side; otherwise the backdrop reaches the screen's edges.
+        EXPECT_EQ(pixelAt(image, 20, 200) == 0u, letterBox);
+        EXPECT_EQ(pixelAt(image, 880, 200) == 0u, letterBox);
+        EXPECT_NE(pixelAt(image, 450, 200), 0u);
+        EXPECT_NE(pixelAt(image, 160, 20), 0u);
+        SDL_FreeSurface(image);
+    }
 }
 
-// Headless, a screenshot is the picture that a window of the --window size shows, letter-boxed.
+// Headless, a screenshot is the picture that a window of the --window size shows.
 TEST(Window, HeadlessScreenshotsTakeTheWindowSize) {
     struct Case {
         const char* size;
+        bool letterBox;
         int w, h;
         int barX;  // a column inside the black bar on the left, or -1 when the picture fills it
     };
-    for (const Case& c : {Case{"1920x1280", 1920, 1280, -1}, Case{"900x400", 900, 400, 20}}) {
+    for (const Case& c : {Case{"1920x1280", true, 1920, 1280, -1}, Case{"900x400", true, 900, 400, 20},
+                          Case{"900x400", false, 900, 400, -1}, Case{"1920x1080", false, 1920, 1080, -1}}) {
         TempDir dir;
         auto shot = dir.path() / "shot.png";
         auto result = runGame("--data-dir " + dir.path().string() + " --scene loading --frames 5 --window " + c.size +
-                              " --screenshot " + shot.string());
+                              " --set LetterBox=" + (c.letterBox ? "true" : "false") + " --screenshot " + shot.string());
         ASSERT_EQ(result.status, 0) << result.err;
         SDL_Surface* image = IMG_Load(shot.string().c_str());
         ASSERT_NE(image, nullptr) << c.size;
@@ -65,7 +88,10 @@ TEST(Window, HeadlessScreenshotsTakeTheWindowSize) {
         EXPECT_EQ(image->h, c.h);
         EXPECT_NE(pixelAt(image, c.w / 2, c.h / 2), 0u) << c.size;
         if (c.barX >= 0) EXPECT_EQ(pixelAt(image, c.barX, c.h / 2), 0u) << c.size;
-        else EXPECT_NE(pixelAt(image, 4, 4), 0u) << c.size;
+        else {
+            EXPECT_NE(pixelAt(image, 4, c.h / 2), 0u) << c.size;
+            EXPECT_NE(pixelAt(image, c.w - 4, c.h / 2), 0u) << c.size;
+        }
         SDL_FreeSurface(image);
     }
 }
@@ -82,4 +108,49 @@ TEST(Window, SoundLibrariesStayQuietWithoutVerbose) {
     EXPECT_EQ(result.err.find("ALSA lib"), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("AL lib"), std::string::npos) << result.err;
     EXPECT_LE(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+}
+
+// The desktop sees the window as the game's menu entry: the same class and the game's icon.
+TEST(Window, CarriesTheDesktopEntrysClassAndTheIcon) {
+    if (runCommand("command -v xvfb-run && command -v xprop").status != 0) GTEST_SKIP() << "xvfb-run or xprop is not installed";
+    TempDir dir;
+    const std::string game = std::string(CT2_BIN_DIR) + "/cindertrack --data-dir " + dir.path().string() + " --frames 240";
+    const std::string look = "for i in \\$(seq 50); do xprop -name 'Cindertrack 2' WM_CLASS _NET_WM_ICON >" +
+                             (dir.path() / "props").string() + " 2>/dev/null && break; sleep 0.1; done";
+    auto result = runCommand("env -u SDL_VIDEODRIVER xvfb-run -a sh -c \"" + game + " & " + look + "; kill \\$!; wait\"");
+    const std::string props = readWhole(dir.path() / "props");
+    EXPECT_NE(props.find("WM_CLASS(STRING) = \"example.cindertrack.cindertrack2\", \"example.cindertrack.cindertrack2\""),
+              std::string::npos)
+        << props.substr(0, 300) << result.err;
+    EXPECT_NE(props.find("_NET_WM_ICON(CARDINAL) = \tIcon (128 x 128)"), std::string::npos) << props.substr(0, 300);
+}
+
+// Without any display the game does not run on unseen: it says so and stops.
+TEST(Window, WithoutADisplayItSaysSoAndStops) {
+    TempDir dir;
+    auto result = runCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER -u ALSOFT_DRIVERS "
+                             "XDG_RUNTIME_DIR=" + dir.path().string() + " " + std::string(CT2_BIN_DIR) +
+                             "/cindertrack --frames 300 --data-dir " + dir.path().string());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.rfind("cindertrack: cannot open a window: no display", 0), 0u) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+}
+
+// A race on a wide screen shows more of the track to either side instead of black bars, and the
+// top bar's lap count keeps to the screen's left edge; letter-boxed, both sides stay black.
+TEST(Window, AWideRaceFillsTheScreenWithTheHudAtItsEdges) {
+    for (bool letterBox : {false, true}) {
+        TempDir dir;
+        auto shot = dir.path() / "race.png";
+        auto result = runGame("--data-dir " + dir.path().string() + " --scene game --frames 200 --seed 3 --window 1920x1080"
+                              " --set LetterBox=" + (letterBox ? "true" : "false") + " --screenshot " + shot.string());
+        ASSERT_EQ(result.status, 0) << result.err;
+        SDL_Surface* image = IMG_Load(shot.string().c_str());
+        ASSERT_NE(image, nullptr);
+        ASSERT_EQ(image->w, 1920);
+        for (int x : {0, 10, 1909, 1919}) EXPECT_EQ(columnLit(image, x), !letterBox) << "column " << x;
+        // The lap count, 60 to 100 points from the left edge and 11 from the top, 3.375 pixels a point.
+        EXPECT_EQ(whiteNear(image, 270, 37, 60), !letterBox);
+        SDL_FreeSurface(image);
+    }
 }

@@ -132,6 +132,16 @@ TEST_F(ChampScreens, TheGridShowsThePlayersPositionInYellow) {
     EXPECT_EQ(pictures("images/late7.png").size(), 1u);
 }
 
+// The event screen names its track by the same name plate as track selection and the race browser.
+TEST_F(ChampScreens, TheEventScreenNamesItsTrack) {
+    for (int track : {1, 4, 10}) {
+        championship(track, 1, "5,1,2,3,4,6,7,8,9,10,11,12");
+        open("champstart");
+        EXPECT_EQ(pictures("images/speedway" + std::to_string(track) + ".png").size(), 1u) << track;
+        EXPECT_TRUE(pictures("images/speedway.png").empty()) << track;
+    }
+}
+
 TEST_F(ChampScreens, TheStandingsRankTiesByCarIdAndMarkThePlayer) {
     championship(5, 1, "5,1,2,3,4,6,7,8,9,10,11,12", {0, 0, 40, 0, 12, 0, 0, 40, 0, 0, 0, 0});
     open("champstandings");

@@ -12,30 +12,12 @@
 #include <sstream>
 
 #include "tests/app/run_program.h"
+#include "tests/e2e/trace_lines.h"
 #include "tests/service/service_process.h"
 
 namespace {
 
 constexpr int kRaceFrames = 16000;  // start-up, menus, ten laps, ad break, and the screens after
-
-std::vector<std::string> linesStartingWith(const std::string& trace, const std::string& prefix) {
-    std::vector<std::string> found;
-    std::istringstream lines(trace);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind(prefix, 0) == 0) found.push_back(line.substr(prefix.size()));
-    return found;
-}
-std::vector<std::string> scenesIn(const std::string& trace) { return linesStartingWith(trace, "scene "); }
-
-bool contains(const std::vector<std::string>& all, const std::vector<std::string>& inOrder) {
-    auto at = all.begin();
-    for (const std::string& wanted : inOrder) {
-        at = std::find(at, all.end(), wanted);
-        if (at == all.end()) return false;
-        ++at;
-    }
-    return true;
-}
 
 class OnlineLoop : public testing::Test {
 protected:

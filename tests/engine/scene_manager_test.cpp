@@ -30,8 +30,8 @@ private:
 
 TEST(SceneManager, CrossFadesAndThenRemovesTheOldScene) {
     auto rt = headlessRuntime();
-    engine::SceneManager scenes(*rt);
     Log a, b;
+    engine::SceneManager scenes(*rt);
     scenes.add("a", [&] { return std::make_unique<LoggingScene>(*rt, a); });
     scenes.add("b", [&] { return std::make_unique<LoggingScene>(*rt, b); });
     scenes.gotoScene("a");
@@ -63,8 +63,8 @@ TEST(SceneManager, CrossFadesAndThenRemovesTheOldScene) {
 
 TEST(SceneManager, TouchesAreBlockedWhileFading) {
     auto rt = headlessRuntime();
-    engine::SceneManager scenes(*rt);
     Log log;
+    engine::SceneManager scenes(*rt);
     scenes.add("a", [&] { return std::make_unique<LoggingScene>(*rt, log); });
     scenes.gotoScene("a");
     int taps = 0;
@@ -79,8 +79,8 @@ TEST(SceneManager, TouchesAreBlockedWhileFading) {
 
 TEST(SceneManager, UnknownSceneIsReportedAndChangesNothing) {
     auto rt = headlessRuntime();
-    engine::SceneManager scenes(*rt);
     Log log;
+    engine::SceneManager scenes(*rt);
     scenes.add("a", [&] { return std::make_unique<LoggingScene>(*rt, log); });
     scenes.gotoScene("a");
     std::string missing;
@@ -92,8 +92,8 @@ TEST(SceneManager, UnknownSceneIsReportedAndChangesNothing) {
 
 TEST(SceneManager, ChangeAskedForWhileFadingFinishesTheFirstFade) {
     auto rt = headlessRuntime();
-    engine::SceneManager scenes(*rt);
     Log a, b, c;
+    engine::SceneManager scenes(*rt);
     scenes.add("a", [&] { return std::make_unique<LoggingScene>(*rt, a); });
     scenes.add("b", [&] { return std::make_unique<LoggingScene>(*rt, b); });
     scenes.add("c", [&] { return std::make_unique<LoggingScene>(*rt, c); });

@@ -385,6 +385,10 @@ const DamagedFile kDamagedFiles[] = {
      }},
     {"table with other columns",
      [](const fs::path& path) { run_sql(path, "CREATE TABLE entries (key TEXT PRIMARY KEY, value);"); }},
+    {"header with an unknown schema format",  // found by fuzz_storage_box
+     [](const fs::path& path) {
+         write_bytes(path, read_bytes(fs::path(CT2_SOURCE_DIR) / "fuzz/corpus/fuzz_storage_box/unknown-schema-format"));
+     }},
 };
 
 class DamagedBoxTest : public StorageBoxTest, public ::testing::WithParamInterface<DamagedFile> {};

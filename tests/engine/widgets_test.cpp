@@ -52,6 +52,22 @@ public:
 
 // ---- Alerts ----
 
+// A list row's group goes when the list is rebuilt while its icons, kept by their screen, are
+// put into the new row.
+TEST(DisplayGroups, AChildThatOutlivesItsGroupHasNoParentAndJoinsAnother) {
+    auto icon = std::make_shared<engine::Rect>(10, 10);
+    {
+        auto row = std::make_shared<engine::Group>();
+        row->insert(icon);
+        EXPECT_EQ(icon->parent(), row.get());
+    }
+    EXPECT_EQ(icon->parent(), nullptr);
+    auto next = std::make_shared<engine::Group>();
+    next->insert(icon);
+    EXPECT_EQ(icon->parent(), next.get());
+    EXPECT_EQ(next->numChildren(), 1u);
+}
+
 TEST_F(Widgets, AlertAnswersByTapAndByKeys) {
     struct Case {
         const char* how;

@@ -31,6 +31,18 @@ TEST(PlayerName, TakesWellFormedTextAndRefusesWhatWouldBreakAList) {
         {"cut-off sequence", "Ann\xe2\x82", false},
         {"overlong slash", "A\xc0\xafnn", false},
         {"surrogate", "A\xed\xa0\x80nn", false},
+        {"space inside", "Ann Lee", true},
+        {"right-to-left override", "\u202eAnn", false},
+        {"right-to-left mark", "Ann\u200f", false},
+        {"isolate", "\u2067Ann\u2069", false},
+        {"zero-width space", "An\u200bn", false},
+        {"soft hyphen", "An\u00adn", false},
+        {"private use", "Ann\ue000", false},
+        {"no-break space", "Ann\u00a0Lee", false},
+        {"line separator", "Ann\u2028", false},
+        {"two spaces", "Ann  Lee", false},
+        {"leading space", " Ann", false},
+        {"trailing space", "Ann ", false},
     };
     for (const NameCase& c : cases) EXPECT_EQ(online::isPlayerName(c.name), c.accepted) << c.what;
 }

@@ -8,6 +8,7 @@
 #include "game/text_functions.h"
 #include "engine/alert.h"
 #include "game/network/idle_timer.h"
+#include "ghost/personal_ghosts.h"
 
 #include "../app/display_search.h"
 #include "../app/game_fixture.h"
@@ -245,4 +246,104 @@ TEST_F(OnlineRaceSceneTest, TheIdleTimerComesBackOnHoweverAChallengeEnds) {
         EXPECT_TRUE(online::idleTimerOn());
         run(30);
     }
+}
+
+// A held steering key turns the car while it is held and stops it within a tick of its release,
+// as the recorded run shows; a short hold still turns.
+TEST_F(OnlineRaceSceneTest, AHeldKeyStopsTurningOnItsReleaseInTheRecordedRun) {
+    game->config.autopilot = false;
+    struct Hold {
+        int ticks;
+        int mostTurningTicks;  // the hold and one tick after it
+    };
+    for (Hold hold : {Hold{4, 5}, Hold{8, 9}, Hold{20, 21}, Hold{50, 51}}) {
+        game->g.CreateRace = true;
+        auto* scene = openRace();
+        ASSERT_TRUE(scene);
+        for (int i = 0; i < 30 * 10 && !scene->race().started(); ++i) rt->step();
+        run(15);
+        engine::KeyEvent key;
+        ASSERT_TRUE(engine::keyboardEvent("Left", true, false, key));
+        rt->key(key);
+        run(hold.ticks);
+        ASSERT_TRUE(engine::keyboardEvent("Left", false, false, key));
+        rt->key(key);
+        run(20);
+        rt->key({"back", true});
+        run(20);
+        rt->tap(340, 270);  // End race
+        run(20);
+        std::string error;
+        auto recording = race::loadRecording(dataFile(), error);
+        ASSERT_TRUE(recording) << error;
+        const auto& samples = recording->samples;
+        // Counted from the first turn to eight ticks after the release: long enough to see any
+        // run-on, short enough that the car, accelerating by itself in layout 1, meets no wall.
+        std::size_t first = 1;
+        while (first < samples.size() && samples[first].heading == samples[first - 1].heading) ++first;
+        const std::size_t end = std::min(samples.size(), first + static_cast<std::size_t>(hold.ticks) + 8);
+        int turning = 0;
+        for (std::size_t i = first; i < end; ++i)
+            if (samples[i].heading != samples[i - 1].heading) ++turning;
+        EXPECT_GE(turning, 1) << hold.ticks << "-tick hold";
+        EXPECT_LE(turning, hold.mostTurningTicks) << hold.ticks << "-tick hold";
+        EXPECT_GT(std::fabs(samples.back().heading - samples.front().heading), 3 * hold.ticks) << hold.ticks << "-tick hold";
+    }
+}
+
+// Against a recording of the same car in the same colours, the recorded car and its helmet in the
+// standings are see-through; the player's own car, plate and helmet are not.
+TEST_F(OnlineRaceSceneTest, TheRecordedCarIsDrawnAsAGhost) {
+    const race::Recording downloaded = ghost_test::recordedRun(2, "b", 7).recording;
+    scores->store("MultiCarType", 3.0);
+    scores->store("MultiCar", 7.0);
+    scores->store("TrackID", 2.0);
+    challenge(downloaded, 7, 2);
+    auto* scene = openRace();
+    ASSERT_TRUE(scene);
+    run(30 * 7);
+    std::vector<std::shared_ptr<engine::Sprite>> cars;
+    collectAll<engine::Sprite>(*scene->view(), [](const engine::Sprite&) { return true; }, cars);
+    std::vector<float> carAlphas, helmetAlphas;
+    for (auto& car : cars)
+        if (car->isVisible) carAlphas.push_back(car->alpha);
+    for (auto& helmet : pictures("images/helmet7.png")) helmetAlphas.push_back(helmet->alpha);
+    std::sort(carAlphas.begin(), carAlphas.end());
+    std::sort(helmetAlphas.begin(), helmetAlphas.end());
+    ASSERT_EQ(carAlphas.size(), 2u);
+    EXPECT_LT(carAlphas[0], 0.6f);
+    EXPECT_EQ(carAlphas[1], 1.0f);
+    ASSERT_EQ(helmetAlphas.size(), 2u);
+    EXPECT_LT(helmetAlphas[0], 0.6f);
+    EXPECT_EQ(helmetAlphas[1], 1.0f);
+    if (const char* shot = std::getenv("CT2_GHOST_SHOT")) rt->screenshot(shot);
+}
+
+// A challenge's run time is the player's own, from the car's first crossing to its finish, even
+// when the recorded car crossed the line first and started the race clock: the results, the
+// publishing and My Ghosts all show the same time for the run.
+TEST_F(OnlineRaceSceneTest, TheRunTimeIsThePlayersOwnWhereverItIsShown) {
+    // The recorded run without its first second: the recorded car leaves the grid at full speed
+    // and reaches the line first.
+    race::Recording downloaded = ghost_test::recordedRun(2, "b", 9).recording;
+    downloaded.samples.erase(downloaded.samples.begin(), downloaded.samples.begin() + 30);
+    scores->store("MultiCarType", 3.0);
+    scores->store("MultiCar", 1.0);
+    scores->store("TrackID", 2.0);
+    challenge(downloaded, 9, 2);
+    auto* scene = openRace();
+    ASSERT_TRUE(scene);
+    ASSERT_TRUE(runToFinish(*scene));
+    const race::Race& r = scene->race();
+    const std::vector<int>& line = r.lineTicks(0);
+    ASSERT_GT(line.front(), 0) << "the recorded car should have started the clock";
+    const double own = race::RaceClock::valueAfter(line.back() - line.front());
+    ASSERT_TRUE(game->g.FinalTime && game->g.RaceTime);
+    EXPECT_NEAR(*game->g.FinalTime, own, 1e-9);
+    EXPECT_NEAR(*game->g.RaceTime, own, 1e-9);
+    EXPECT_LT(own, r.raceClock().value());
+    runWhileRacing();
+    auto kept = ghost::loadPersonalGhost(config.dataDir, 2);
+    ASSERT_TRUE(kept);
+    EXPECT_NEAR(kept->seconds(), own, 1e-9);
 }

@@ -142,8 +142,19 @@ TEST_F(OnlineResultsTest, OffersToRaceARunThatJustBecameThePersonalGhost) {
         open("me,op", false, 80);
         EXPECT_EQ(countOf("images/butraceghost.png"), isNew ? 1u : 0u) << isNew;
     }
+    // The button stands inside the payout panel, clear of its bottom edge (the card is drawn 3
+    // points inside its picture).
+    std::vector<std::shared_ptr<engine::Image>> images;
+    collect(*scenes->current()->view(), images);
+    std::shared_ptr<engine::Image> panel, button;
+    for (auto& image : images) {
+        if (image->path == "images/carbg2.png") panel = image;
+        if (image->path == "images/butraceghost.png") button = image;
+    }
+    ASSERT_TRUE(panel && button);
+    EXPECT_LE(button->y + button->h / 2, panel->y + panel->h / 2 - 6);
     run(30);
-    rt->tap(130, 250);  // Race Your Ghost, at the foot of the payout panel
+    rt->tap(130, 240);  // Race Your Ghost, at the foot of the payout panel
     run(30);
     EXPECT_EQ(scenes->currentName(), "multiracesettings");
     EXPECT_EQ(game->g.GhostName, ghost::kOwnGhostName);
@@ -180,4 +191,30 @@ TEST_F(OnlineResultsTest, AVideoRewardIsPaidOnceAndBackKeepsEverything) {
     EXPECT_EQ(scenes->currentName(), "multi");
     EXPECT_EQ(storedCoins(), 5000);
     EXPECT_FALSE(rt->audio().isPlaying(kBeepChannel));
+}
+
+// Each row names its driver beside the car: the player (by the signed-up name, "You" before
+// sign-up) and the recorded car's player, whose own earlier run reads "Your ghost".
+TEST_F(OnlineResultsTest, NamesBothDriversBesideTheirCars) {
+    struct Case {
+        const char* record;
+        const char* userName;
+        const char* ghostName;
+        std::vector<std::string> names;  // in finishing order
+    };
+    for (const Case& c : {Case{"me,op", "Ann", "Bo", {"Ann", "Bo"}}, Case{"7,me", "Ann", "Bo", {"Bo", "Ann"}},
+                          Case{"7,me", "", ghost::kOwnGhostName, {"Your ghost", "You"}}}) {
+        SCOPED_TRACE(c.record);
+        scores->store("UserName", std::string(c.userName));
+        game->g.GhostName = c.ghostName;
+        open(c.record, false);
+        std::vector<std::shared_ptr<engine::Text>> texts;
+        collect(*scenes->current()->view(), texts);
+        std::vector<std::pair<float, std::string>> shown;  // by height on the screen
+        for (auto& t : texts)
+            if (std::find(c.names.begin(), c.names.end(), t->text()) != c.names.end()) shown.emplace_back(t->y, t->text());
+        std::sort(shown.begin(), shown.end());
+        ASSERT_EQ(shown.size(), c.names.size());
+        for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i].second, c.names[i]);
+    }
 }

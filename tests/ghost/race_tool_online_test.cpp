@@ -92,6 +92,11 @@ TEST_F(RaceToolOnline, ChecksARecordingAsTheServiceWould) {
     EXPECT_EQ(verdict["accepted"], false);
     EXPECT_NE(verdict["reason"].get<std::string>().find("race time"), std::string::npos) << early.out;
 
+    std::ofstream(file("bad.txt"), std::ios::binary) << "0,0,-9\xc9" "3,/";
+    ProgramResult notUtf8 = tool("--check " + file("bad.txt") + " --track 6 --class m --side 2 --time 90");
+    EXPECT_EQ(notUtf8.status, 1) << notUtf8.err;
+    EXPECT_NE(nlohmann::json::parse(notUtf8.out)["reason"].get<std::string>().find("\"-9\\xC93\""), std::string::npos) << notUtf8.out;
+
     EXPECT_EQ(tool("--check " + file("none.txt") + " --track 6 --class m --side 2 --time 90").status, 2);
     EXPECT_EQ(tool("--check " + file("run.txt") + " --track 6 --class m --time 90").status, 2);  // no side
 }

@@ -39,8 +39,10 @@ TEST_F(RaceNumber, TheLayoutGoesRoundBothWaysAndOnlyItsPictureShows) {
         const char* arrow;
         int end;
     };
+    // A stored layout other than 1 and 2 is layout 3.
     for (const Case& c : std::vector<Case>{{1, "images/butright.png", 2}, {3, "images/butright.png", 1},
-                                           {1, "images/butleft.png", 3}, {2, "images/butleft.png", 1}}) {
+                                           {1, "images/butleft.png", 3}, {2, "images/butleft.png", 1},
+                                           {4, "images/butright.png", 1}, {7, "images/butleft.png", 2}}) {
         scores->store("ButConfig", c.start);
         open("butconfig");
         tapOn(c.arrow);

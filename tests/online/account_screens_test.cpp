@@ -102,14 +102,16 @@ TEST_F(AccountScreens, TheNameScreenRenamesAndItsBackKeepsTheStoredName) {
     ASSERT_TRUE(reach("menu"));
     const std::string given = box("UserName");
 
-    open("update");
-    EXPECT_EQ(field()->text(), given);
-    tapOn("images/butback.png");
-    ASSERT_TRUE(reach("multi"));
+    open("multi");
     EXPECT_TRUE(showsText("Username: " + given));
-
     tapOn("images/butupdate.png");
     ASSERT_TRUE(reach("update"));
+    EXPECT_EQ(field()->text(), given);
+    // Only an accepted name leaves this screen: it has no back button, and the back key stays.
+    EXPECT_TRUE(pictures("images/butback.png").empty());
+    key("back");
+    run(30);
+    EXPECT_EQ(shown(), "update");
     confirm("Zoom/Zoom");
     ASSERT_TRUE(reach("multi"));
     EXPECT_TRUE(showsText("Username: ZoomZoom"));

@@ -44,14 +44,19 @@ protected:
             r.set_header("X-Account-Token", "0123456789abcdef0123456789abcdef");
             r.set_content(signupAnswer, "text/plain");
         });
+        // Sent as it is, not compressed, so that its length is announced as it stands.
         s.Post("/cindertrack2/getraces.php", [this](const httplib::Request&, httplib::Response& r) {
-            r.set_content(*raceList, "text/plain");
+            r.set_content(*raceList, "application/octet-stream");
         });
         s.Post("/cindertrack2/searchraces.php", [this](const httplib::Request&, httplib::Response& r) {
             sendUnannounced(r, raceList);
         });
         s.Get("/cindertrack2/download.php", [this](const httplib::Request&, httplib::Response& r) {
             sendUnannounced(r, recording);
+        });
+        s.Get("/cindertrack2/gamelist.txt", [](const httplib::Request&, httplib::Response& r) {
+            r.set_header("X-Filler", std::string(1 << 20, 'h'));
+            r.set_content("0", "text/plain");
         });
         s.Post("/cindertrack2/updatename.php", [](const httplib::Request&, httplib::Response& r) {
             r.set_header("X-Filler", std::string(200 * 1024, 'h'));
@@ -93,18 +98,29 @@ TEST_F(HostileService, HugeAnswersAreCutOffAsTheyArrive) {
     const auto unannounced = await<RaceList>([&](auto done) { client.searchRaces("Ann", 1, SearchForm::NewSearch, done); });
     EXPECT_FALSE(unannounced.ok());
     EXPECT_NE(unannounced.error.find("larger than allowed"), std::string::npos) << unannounced.error;
-    const auto download = await<std::vector<std::string>>([&](auto done) { client.download(7, done); });
+    const auto download = await<std::vector<std::string>>([&](auto done) { client.download("7", done); });
     EXPECT_FALSE(download.ok());
     EXPECT_NE(download.error.find("larger than allowed"), std::string::npos) << download.error;
     const auto headers = await<RenameResult>([&](auto done) { client.updateName(7, "t", "Ann", done); });
     EXPECT_FALSE(headers.ok()) << "200 KiB of headers";
 }
 
+TEST_F(HostileService, RefusalsNameWhatWasWrongWithTheAnswer) {
+    std::optional<engine::HttpResponse> answer;
+    http.get(server.url() + "/cindertrack2/gamelist.txt", [&](const engine::HttpResponse& r) { answer = r; });
+    ASSERT_TRUE(pollUntil(http, [&] { return answer.has_value(); }));
+    EXPECT_NE(answer->error.find("header line larger than allowed"), std::string::npos) << answer->error;
+
+    raceList = std::make_shared<const std::string>(repeated(kEntry + "/", 10 << 20));
+    const auto announced = await<RaceList>([&](auto done) { client.getRaces(kAllClasses, 3, 1, done); });
+    EXPECT_NE(announced.error.find("announced a body of"), std::string::npos) << announced.error;
+}
+
 TEST_F(HostileService, AnswersJustInsideTheirCapsStillCount) {
     raceList = std::make_shared<const std::string>(kEntry + "/" + kEntry);
     recording = std::make_shared<const std::string>(repeated("3.46,0,-90,", kLongestRecording - 16));
     EXPECT_TRUE((await<RaceList>([&](auto done) { client.getRaces(kAllClasses, 3, 1, done); }).ok()));
-    const auto download = await<std::vector<std::string>>([&](auto done) { client.download(7, done); });
+    const auto download = await<std::vector<std::string>>([&](auto done) { client.download("7", done); });
     EXPECT_TRUE(download.ok()) << download.error;
 }
 
@@ -125,6 +141,9 @@ TEST_F(HostileService, SignupAnswersTheGameCannotKeepAreNetworkErrors) {
         {"a CR LF in the name", "57,Ann\r\nX-Evil: 1"},
         {"a slash in the name", "57,A/nn"},
         {"a name that is not UTF-8", "57,Ann\xff"},
+        {"a name turning the writing direction", "57,\u202eAnn"},
+        {"a name with an invisible character", "57,An\u200bn"},
+        {"a name ending in a space", "57,Ann "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,7 +161,7 @@ TEST_F(HostileService, SignupAnswersTheGameCannotKeepAreNetworkErrors) {
 TEST_F(HostileService, ASlowDripEndsAtTheTimeOut) {
     http.setDefaultTimeout(std::chrono::milliseconds(500));
     const auto published =
-        await<int64_t>([&](auto done) { client.publish(PublishRequest{"1,2,/", 57, "t", 3, 9, 95.0, 1, 3, 42}, done); });
+        await<Published>([&](auto done) { client.publish(PublishRequest{"1,2,/", 57, "t", 3, 9, 95.0, 1, 3, 42}, done); });
     EXPECT_FALSE(published.ok());
     EXPECT_LT(dripped.load(), 100) << "the game stopped listening long before the drip ended";
 }

@@ -7,6 +7,7 @@
 #include "promo/more_games_list.h"
 #include "tests/app/run_program.h"
 #include "tests/online/online_fixture.h"
+#include "tests/service/service_process.h"
 
 namespace {
 
@@ -173,6 +174,25 @@ TEST_F(MoreGamesScreen, TheInformationScreenOffersRatingOnlyWithoutAds) {
     }
     tapOn("images/butmore.png");
     EXPECT_TRUE(reach("more"));
+}
+
+}  // namespace
+
+namespace {
+
+// The game program keeps downloaded icons in the user's own cache folder, never in a folder
+// shared by every user of the machine.
+TEST(MoreGamesProgram, CachesTheIconsInTheUsersCacheFolder) {
+    TempDir dir;
+    ServiceProcess service("sqlite:" + (dir.path() / "races.db").string(), dir.path() / "service.log",
+                           {"--more-games", std::string(CT2_ASSET_DIR) + "/moregames"});
+    const std::string url = "http://127.0.0.1:" + std::to_string(service.port());
+    const auto cache = dir.path() / "cache";
+    ProgramResult run = runCommand("env XDG_CACHE_HOME=" + cache.string() + " " + CT2_BIN_DIR +
+                                   "/cindertrack --headless --scene more --frames 120 --data-dir " +
+                                   (dir.path() / "data").string() + " --service " + url);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(cache / "cindertrack/harborboats.png")) << run.err;
 }
 
 }  // namespace

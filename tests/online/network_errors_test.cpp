@@ -19,7 +19,7 @@ protected:
         scores->store("AccountToken", std::string("secret"));
         std::ofstream(dir.path() / "data.txt") << "3.46,0,-90,/";
         game->g.FinalTime = 123.06;
-        game->g.DownloadRace = 9;
+        game->g.DownloadRace = "9";
         game->g.OpGame = std::vector<std::string>{"1", "/"};
         scores->save();
     }

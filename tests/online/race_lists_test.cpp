@@ -73,6 +73,29 @@ TEST_F(RaceLists, TheBrowserAsksForItsTrackAndWrapsFromTenToOne) {
     EXPECT_TRUE(picture("images/butcar1.png"));
 }
 
+// The browser opens on the stored track, unless the player's own published races are all on other
+// tracks: then on the first of those.
+TEST_F(RaceLists, TheBrowserOpensWhereThePlayersOwnRacesAre) {
+    struct Case {
+        const char* name;
+        int storedTrack;
+        std::vector<std::pair<int, double>> published;  // track, last published race time
+        int opensOn;
+    };
+    for (const Case& c : {Case{"nothing published", 3, {}, 3}, Case{"published on the stored track", 3, {{3, 90.5}, {6, 80}}, 3},
+                          Case{"published elsewhere only", 1, {{4, 105.72}}, 4},
+                          Case{"published on two other tracks", 2, {{9, 70}, {5, 90}}, 5}}) {
+        SCOPED_TRACE(c.name);
+        scores->store("TrackID", c.storedTrack);
+        for (int track = 1; track <= 10; ++track) scores->store("TotalTime" + std::to_string(track), 400.0);  // none
+        for (auto [track, time] : c.published) scores->store("TotalTime" + std::to_string(track), time);
+        service.answer("getraces.php", "NAN");
+        openAnswered("downloadrace");
+        EXPECT_EQ(lastRequest("getraces.php"), "CarType=5&CurrentTrack=" + std::to_string(c.opensOn) + "&NumLaps=10&Page=1");
+        EXPECT_TRUE(picture("images/speedway" + std::to_string(c.opensOn) + ".png"));
+    }
+}
+
 TEST_F(RaceLists, TheArrowsFollowTheTotalAndThePage) {
     struct Case {
         int total;
@@ -139,7 +162,7 @@ TEST_F(RaceLists, ChoosingARaceStoresTheBrowsedTrackAndHandsTheRaceOn) {
     tapOn(picture("images/sprint9.png"));
     ASSERT_TRUE(reach("download"));
     EXPECT_EQ(box("TrackID"), "3");
-    EXPECT_EQ(game->g.DownloadRace, 77);
+    EXPECT_EQ(game->g.DownloadRace, "77");
     EXPECT_EQ(game->g.OtherCar, 9);
     EXPECT_EQ(game->g.SideID, 1);
     EXPECT_EQ(game->g.CarType, 4);
@@ -293,7 +316,7 @@ TEST_F(RaceLists, TheDownloadKeepsTheRecordingAsItsValues) {
         scores->store("TrackID", 5);
         game->g.SideID = 1;
         game->g.CarType = 1;
-        game->g.DownloadRace = 12;
+        game->g.DownloadRace = "12";
         game->g.CreateRace = true;
         service.answer("download.php", answer);
         open("download");
@@ -327,7 +350,7 @@ TEST_F(RaceLists, ARefusedDownloadCostsNothingAndKeepsTheLastRecording) {
         game->g.SideID = c.side;
         game->g.CarType = c.carType;
         game->g.OpGame = std::vector<std::string>{"kept"};
-        game->g.DownloadRace = 12;
+        game->g.DownloadRace = "12";
         game->g.CreateRace = true;
         service.answer("download.php", c.answer);
         open("download");
@@ -345,7 +368,7 @@ TEST_F(RaceLists, ARefusedDownloadCostsNothingAndKeepsTheLastRecording) {
 TEST_F(RaceLists, ADownloadedRaceCanBeWatchedBeforeItIsRaced) {
     const race::PublishableRun& real = race::publishableRun(5, 1, 1);
     scores->store("TrackID", 5);
-    game->g.DownloadRace = 12;
+    game->g.DownloadRace = "12";
     game->g.OtherCar = 3;
     game->g.CarType = 1;
     game->g.CarNumber = 42;

@@ -63,14 +63,15 @@ TEST_F(RaceServiceClientTest, AccountRaceListsSearchAndDownloadRoundTrip) {
     EXPECT_TRUE(empty.value->accepted);
     EXPECT_EQ(empty.value->storedName, "Player" + std::to_string(100 + other.userId));
 
-    const auto published = await<int64_t>(http_, [&](auto done) { client_.publish(race(me), done); });
+    const auto published = await<Published>(http_, [&](auto done) { client_.publish(race(me), done); });
     ASSERT_TRUE(published.ok()) << published.error;
 
     const auto list = await<RaceList>(http_, [&](auto done) { client_.getRaces(kAllClasses, 6, 1, done); });
     ASSERT_TRUE(list.ok()) << list.error;
     ASSERT_EQ(list.value->entries.size(), 1u);
     const RaceEntry& entry = list.value->entries[0];
-    EXPECT_EQ(entry.raceId, *published.value);
+    ASSERT_TRUE(published.value->raceId);
+    EXPECT_EQ(entry.raceId, std::to_string(*published.value->raceId));
     EXPECT_EQ(entry.time, run_.timer);
     EXPECT_EQ(entry.carId, 9);
     EXPECT_EQ(entry.startSide, 2);  // raced from spot 1
@@ -103,15 +104,19 @@ TEST_F(RaceServiceClientTest, RefusedRequestsAreNetworkErrorsNotSuccess) {
     EXPECT_FALSE(rename.ok());
     PublishRequest forged = race(me);
     forged.token = other.token;
-    EXPECT_FALSE(await<int64_t>(http_, [&](auto done) { client_.publish(forged, done); }).ok());
+    EXPECT_FALSE(await<Published>(http_, [&](auto done) { client_.publish(forged, done); }).ok());
     PublishRequest tooLong = race(me);
     tooLong.finalTime = 300.03;
-    EXPECT_FALSE(await<int64_t>(http_, [&](auto done) { client_.publish(tooLong, done); }).ok());
-    EXPECT_FALSE(await<std::vector<std::string>>(http_, [&](auto done) { client_.download(999, done); }).ok());
+    EXPECT_FALSE(await<Published>(http_, [&](auto done) { client_.publish(tooLong, done); }).ok());
+    // A download's status is not read: the answer to a missing race is no recording.
+    const auto missing = await<std::vector<std::string>>(http_, [&](auto done) { client_.download("999", done); });
+    EXPECT_TRUE(!missing.ok() || missing.value->empty() || missing.value->back() != "/");
 }
 
-// Every endpoint against a service that answers with the status and body the test chooses.
-TEST(RaceServiceAnswerTest, OnlyWellFormedTwoHundredAnswersCount) {
+// Every endpoint against a service that answers with the status and body the test chooses. Only the
+// statuses our service adds are read, except for a request that carries an account token, which
+// only our service hands out.
+TEST(RaceServiceAnswerTest, WellFormedAnswersCountWhateverTheStatusButOurRefusals) {
     std::mutex mutex;
     int status = 200;
     std::string body;
@@ -128,15 +133,21 @@ TEST(RaceServiceAnswerTest, OnlyWellFormedTwoHundredAnswersCount) {
     engine::HttpClient http;
     RaceServiceClient client(http, fake.url());
 
-    enum Endpoint { Signup, Rename, List, Search, Download, Create };
+    enum Endpoint { Signup, Rename, RenameWithoutToken, List, Search, Download, Create, CreateWithToken };
     auto okFor = [&](Endpoint endpoint) {
         switch (endpoint) {
             case Signup: return await<SignupResult>(http, [&](auto d) { client.signup(0, d); }).ok();
             case Rename: return await<RenameResult>(http, [&](auto d) { client.updateName(1, "t", "n", d); }).ok();
+            case RenameWithoutToken: return await<RenameResult>(http, [&](auto d) { client.updateName(1, "", "n", d); }).ok();
             case List: return await<RaceList>(http, [&](auto d) { client.getRaces(5, 1, 1, d); }).ok();
             case Search: return await<RaceList>(http, [&](auto d) { client.searchRaces("n", 1, SearchForm::Paging, d); }).ok();
-            case Download: return await<std::vector<std::string>>(http, [&](auto d) { client.download(1, d); }).ok();
-            case Create: return await<int64_t>(http, [&](auto d) { client.publish(PublishRequest{}, d); }).ok();
+            case Download: return await<std::vector<std::string>>(http, [&](auto d) { client.download("1", d); }).ok();
+            case Create: return await<Published>(http, [&](auto d) { client.publish(PublishRequest{}, d); }).ok();
+            case CreateWithToken: {
+                PublishRequest race;
+                race.token = "t";
+                return await<Published>(http, [&](auto d) { client.publish(race, d); }).ok();
+            }
         }
         return false;
     };
@@ -148,13 +159,41 @@ TEST(RaceServiceAnswerTest, OnlyWellFormedTwoHundredAnswersCount) {
     };
     const std::string entry = "1,3,95,10,5,race1,2,Joe,1,1,7";
     const std::vector<Case> cases = {
-        {Signup, 200, "57,Player157", true},   {Signup, 500, "57,Player157", false}, {Signup, 200, "Player157", false},
-        {Signup, 200, "0,Player100", false},   {Rename, 200, "0", true},             {Rename, 200, "1", true},
-        {Rename, 403, "0", false},             {List, 200, entry, true},             {List, 200, "NAN", true},
-        {List, 502, entry, false},             {List, 200, "1,3,95", false},         {Search, 200, entry + "/", true},
-        {Search, 404, "NAN", false},           {Search, 200, "<html>", false},       {Download, 200, "1,2,/", true},
-        {Download, 200, "", true},             {Download, 404, "1,2,/", false},      {Create, 200, "12", true},
-        {Create, 500, "12", false},            {Create, 200, "Error", false},        {Create, 403, "account token wrong", false},
+        {Signup, 200, "57,Player157", true},
+        {Signup, 500, "57,Player157", true},
+        {Signup, 503, "57,Player157", false},
+        {Signup, 429, "57,Player157", false},
+        {Signup, 200, "Player157", false},
+        {Signup, 200, "0,Player100", false},
+        {Rename, 200, "0", true},
+        {Rename, 200, "1", true},
+        {Rename, 403, "0", false},
+        {Rename, 500, "0", false},
+        {RenameWithoutToken, 500, "0", true},
+        {RenameWithoutToken, 403, "0", false},
+        {List, 200, entry, true},
+        {List, 200, "NAN", true},
+        {List, 502, entry, true},
+        {List, 503, entry, false},
+        {List, 200, "1,3,95", false},
+        {Search, 200, entry + "/", true},
+        {Search, 404, "NAN", true},
+        {Search, 200, "<html>", false},
+        {Download, 200, "1,2,/", true},
+        {Download, 200, "", true},
+        {Download, 404, "1,2,/", true},
+        {Download, 429, "1,2,/", false},
+        {Create, 200, "12", true},
+        {Create, 500, "12", true},
+        {Create, 200, "Error", true},
+        {Create, 200, "OK", true},
+        {Create, 403, "account token wrong", false},
+        {Create, 422, "recording refused", false},
+        {Create, 429, "too many", false},
+        {Create, 503, "unavailable", false},
+        {CreateWithToken, 200, "12", true},
+        {CreateWithToken, 500, "storage failure", false},
+        {CreateWithToken, 413, "request too large", false},
     };
     for (const auto& c : cases) {
         {

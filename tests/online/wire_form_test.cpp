@@ -47,7 +47,12 @@ TEST(RaceListTest, ReadsEntriesAndRefusesAnswersThatDoNotFit) {
         {"12,../x,95.07,10,5,race12,2,Joe,11,1,7", std::nullopt},
         {"12,3,95.07,10,13,race12,2,Joe,11,1,7", std::nullopt},       // no car 13
         {"12,3,95.07,10,5,race12,2,Joe,eleven,1,7", std::nullopt},
-        {"0,3,95.07,10,5,race12,2,Joe,11,1,7", std::nullopt},
+        {"r1,3,95.07,10,5,race12,2,Joe,11,1,7", 1},  // a race id is any service's own text
+        {"r 1,3,95.07,10,5,race12,2,Joe,11,1,7", std::nullopt},
+        {",3,95.07,10,5,race12,2,Joe,11,1,7", std::nullopt},
+        // An entry that breaks a rule is left out, not the page.
+        {entry + "/12,11,95.07,10,5,race12,2,Joe,11,1,7/" + entry, 2},
+        {"12,3,95.07,10,13,race12,2,Joe,11,1,7/" + entry, 1},
         {"12,3,95.07,10,5,race12,2,Jo\x1b[2Je,11,1,7", std::nullopt},             // a control character
         {"12,3,95.07,10,5,race12,2," + std::string(65, 'J') + ",11,1,7", std::nullopt},  // a name too long
         {"12,3,95.07\r\n,10,5,race12,2,Joe,11,1,7", std::nullopt},                      // a time to show
@@ -72,11 +77,11 @@ TEST(RaceListTest, ReadsEntriesAndRefusesAnswersThatDoNotFit) {
             EXPECT_EQ(list->entries.size(), *c.entries) << c.body;
         }
     }
-    const auto list = parseRaceList(entry + "/13,4,60,10,1,race13,1,Ann,12,4,99");
+    const auto list = parseRaceList(entry + "/13,4,60,10,1,race13,1,Ann,12,4,99/14,4,60,10,1,race13,1,Ann,13,4,100");
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->total, 12);  // from the last entry
+    EXPECT_EQ(list->total, 12);  // from the last entry kept
     const RaceEntry& last = list->entries[1];
-    EXPECT_EQ(last.raceId, 13);
+    EXPECT_EQ(last.raceId, "13");
     EXPECT_EQ(last.track, 4);
     EXPECT_EQ(last.time, "60");
     EXPECT_EQ(last.carId, 1);
@@ -148,9 +153,10 @@ TEST(AnswerTest, SignupAnswers) {
     ASSERT_TRUE(tokenless);
     EXPECT_EQ(tokenless->token, "");
     EXPECT_FALSE(parseSignup("57,Player157", "bad token"));
-    EXPECT_EQ(parsePublished("42"), 42);
-    EXPECT_FALSE(parsePublished("OK"));
-    EXPECT_FALSE(parsePublished(""));
+    // Any answer is a publication; a whole number is the race's id.
+    EXPECT_EQ(parsePublished("42").raceId, 42);
+    EXPECT_FALSE(parsePublished("OK").raceId);
+    EXPECT_FALSE(parsePublished("").raceId);
 }
 
 }  // namespace

@@ -35,20 +35,20 @@ ProgramResult Installed::installed_;
 
 TEST_F(Installed, TheGameStartsFromThePrefixAndReachesTheMenu) {
     TempDir data;
-    ProgramResult run = runCommand("env -u CT2_ASSETS " + at("bin/cindertrack").string() + " --headless --data-dir " +
+    ProgramResult run = runCommand("env -u CT2_ASSETS " + at("games/cindertrack").string() + " --headless --data-dir " +
                                    data.path().string() + " --frames 200 --trace");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("scene menu\n"), std::string::npos) << run.out;
     EXPECT_EQ(run.err.find("cannot"), std::string::npos) << "every picture and sound was found: " << run.err;
-    for (const char* program : {"cindertrack", "ct2-race", "ct2-service"}) {
-        ProgramResult version = runCommand(at("bin/").string() + program + " --version");
+    for (const char* program : {"games/cindertrack", "games/ct2-race", "bin/ct2-service"}) {
+        ProgramResult version = runCommand(at(program).string() + " --version");
         EXPECT_EQ(version.status, 0) << program;
-        EXPECT_EQ(version.out, std::string(program) + " " + CT2_VERSION + "\n");
+        EXPECT_EQ(version.out, std::filesystem::path(program).filename().string() + " " + CT2_VERSION + "\n");
     }
 }
 
 TEST_F(Installed, DesktopFilesAreInTheirPlacesAndValid) {
-    const std::string appId = "example.cindertrack.Cindertrack2";
+    const std::string appId = "example.cindertrack.cindertrack2";
     for (const char* size : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256", "512x512"})
         EXPECT_TRUE(std::filesystem::is_regular_file(at("share/icons/hicolor/") / size / "apps/cindertrack.png")) << size;
     for (const char* page : {"man6/cindertrack.6.gz", "man6/ct2-race.6.gz", "man8/ct2-service.8.gz"})
@@ -85,7 +85,7 @@ TEST(DebianPackage, BuildsWithTheRuntimeLibrariesAsDependencies) {
         EXPECT_NE(depends.out.find(library), std::string::npos) << library << " in " << depends.out;
     const auto root = out.path() / "root";
     ASSERT_EQ(runCommand("dpkg-deb -x " + deb + " " + root.string()).status, 0);
-    EXPECT_TRUE(std::filesystem::is_regular_file(root / "usr/bin/cindertrack"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(root / "usr/games/cindertrack"));
     EXPECT_TRUE(std::filesystem::is_directory(root / "usr/share/cindertrack/assets/images"));
     EXPECT_NE(readWhole(root / "usr/lib/systemd/system/ct2-service.service").find("ExecStart=/usr/bin/ct2-service "),
               std::string::npos);

@@ -109,6 +109,21 @@ TEST_F(RaceControlsTest, WithLayoutOneTheKeysTakeOverTheThrottle) {
     }
 }
 
+TEST_F(RaceControlsTest, WithLayoutOneSteeringNeverTakesTheThrottle) {
+    for (bool pad : {false, true}) {
+        auto& scene = openRaceWithClockRunning(1);
+        const auto& car = scene.race().player();
+        for (const Step& step : std::vector<Step>{{"+Left", -1, 1}, {"-Left", 0, 1}, {"+Right", 1, 1}, {"-Right", 0, 1},
+                                                  {"pause", 0, 1}, {"resume", 0, 1}, {"blur", 0, 1}, {"resume", 0, 1},
+                                                  {"+Up", 0, 1}, {"-Up", 0, 0}, {"+Left", -1, 0}, {"-Left", 0, 0}}) {
+            act(step.what, pad);
+            EXPECT_EQ(car.steer(), step.steer) << (pad ? "pad: " : "keys: ") << "after " << step.what;
+            EXPECT_EQ(car.throttle(), step.throttle) << (pad ? "pad: " : "keys: ") << "after " << step.what;
+            rt->step();
+        }
+    }
+}
+
 // Touches keep their own rule: the latest start or end on either control of a pair decides.
 TEST_F(RaceControlsTest, TouchesFollowTheLatestStartOrEnd) {
     auto& scene = openRaceWithClockRunning(3);

@@ -244,17 +244,18 @@ TEST_F(RaceSceneTest, PositionReadOutAlwaysMatchesThePlayersRowInTheStandings) {
     EXPECT_GT(changes, 0) << "the race should see the player's place change";
 }
 
-TEST_F(RaceSceneTest, TimesShowTheirUnitAndLapTimesShowDashesBeforeTheFirstLap) {
+TEST_F(RaceSceneTest, TimesShowTheirUnitAndTheBarStartsAtZeroPointZero) {
     game->config.autopilot = true;
     scores->store("NoLapsSingle", 3.0);
     scores->store("NoOppSingle", 1.0);
     auto& scene = openRace();
-    EXPECT_EQ(hudText("Best Lap: "), "Best Lap: --");
-    EXPECT_EQ(hudText("Last Lap: "), "Last Lap: --");
-    EXPECT_EQ(clockText(), "0.00 s");
+    EXPECT_EQ(hudText("Best Lap: "), "Best Lap: 0.0");
+    EXPECT_EQ(hudText("Last Lap: "), "Last Lap: 0.0");
+    EXPECT_EQ(clockText(), "0.0");
     for (int i = 0; i < 30 * 60 && !scene.race().clockRunning(); ++i) rt->step();
     run(30);
-    EXPECT_EQ(hudText("Last Lap: "), "Last Lap: --") << "the first crossing completes no lap";
+    EXPECT_EQ(hudText("Last Lap: "), "Last Lap: 0.0") << "the first crossing completes no lap";
+    EXPECT_EQ(hudText("Best Lap: "), "Best Lap: 0.0");
     EXPECT_EQ(clockText(), scene.race().raceClock().text() + " s");
     for (int i = 0; i < 30 * 120 && !scene.race().lastLap(); ++i) rt->step();
     ASSERT_TRUE(scene.race().lastLap());
@@ -293,5 +294,53 @@ TEST_F(RaceSceneTest, AChampionshipCarHoldingThePlayersNewNumberTakesThePlayersO
         }
         EXPECT_EQ(numbers.size(), scene.race().computers().size() + 1) << "no two cars share a number";
         run(5);
+    }
+}
+
+// The camera leads the car by where it is going: the car is drawn behind the middle of the
+// screen, against its direction of travel; with CameraLead off it stays in the middle.
+TEST_F(RaceSceneTest, TheCameraLooksAheadOfTheCarUnlessToldNotTo) {
+    game->config.autopilot = true;
+    engine::Point middle;  // where the car stays without the lead
+    for (bool lead : {false, true}) {
+        scores->store("CameraLead", lead);
+        auto& scene = openRace();
+        runUntilStarted(scene);
+        for (int tick = 0; tick < 90; ++tick) {
+            rt->step();
+            const engine::Point car = scene.trackView().playerOnScreen();
+            if (!lead) {
+                if (tick == 0) middle = car;
+                EXPECT_NEAR(car.x, middle.x, 0.01);
+                EXPECT_NEAR(car.y, middle.y, 0.01);
+            }
+        }
+        if (!lead) continue;
+        const engine::Point car = scene.trackView().playerOnScreen();
+        const race::Vec2 velocity = scene.race().player().velocity();
+        const double behind = -((car.x - middle.x) * velocity.x + (car.y - middle.y) * velocity.y) / race::length(velocity);
+        EXPECT_GT(behind, 20) << "drawn at " << car.x << ", " << car.y;
+        EXPECT_LT(std::hypot(car.x - middle.x, car.y - middle.y), 90);
+    }
+}
+
+// The standings fade out while the player's car is drawn under them and come back after.
+TEST_F(RaceSceneTest, TheStandingsMakeWayForTheCarUnderThem) {
+    scores->store("NoOppSingle", 7.0);
+    auto& scene = openRace();
+    race::RaceHud& hud = scene.hud();
+    std::vector<std::shared_ptr<engine::Text>> first;
+    collectAll<engine::Text>(*scene.view(), [](const engine::Text& t) { return t.text() == "1st: "; }, first);
+    ASSERT_EQ(first.size(), 1u);
+    const engine::DisplayObject& standings = *first[0]->parent();
+    struct Step {
+        engine::Point car;
+        int ticks;
+        float alpha;
+    };
+    for (const Step& step : {Step{{40, 180}, 2, 0.8f}, Step{{40, 180}, 10, 0.2f}, Step{{240, 160}, 3, 0.5f},
+                             Step{{240, 160}, 10, 1.0f}, Step{{110, 280}, 10, 0.2f}, Step{{130, 280}, 10, 1.0f}}) {
+        for (int i = 0; i < step.ticks; ++i) hud.fadeStandingsOver(step.car);
+        EXPECT_NEAR(standings.alpha, step.alpha, 1e-4) << "car at " << step.car.x << ", " << step.car.y;
     }
 }

@@ -66,6 +66,8 @@ TEST(ParseRecording, RefusesEveryBadRecordingAndSaysWhy) {
         {"3.46,0,/", "inside a sample"},
         {"/,/", "inside a sample"},
         {"3.46,abc,-90,/", "value 2 \"abc\" is not a decimal number"},
+        {"0,0,-9\xc9" "3,/", "value 3 \"-9\\xC93\" is not a decimal number"},
+        {"0,\t\x01,0,/", "value 2 \"\\x09\\x01\" is not"},
         {"nan,0,0,/", "not a decimal"},
         {"NaN,0,0,/", "not a decimal"},
         {"inf,0,0,/", "not a decimal"},

@@ -114,7 +114,8 @@ TEST(WallData, FixturesFitThePhysicsEngine) {
 }
 
 TEST(WallData, Track1StartsWithItsInfieldIsland) {
-    const auto& first = physicsData().get("track1").front();
+    const auto pieces = physicsData().get("track1");
+    const auto& first = pieces.front();
     ASSERT_EQ(first.shape.size(), 16u);
     double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
     for (std::size_t i = 0; i < first.shape.size(); i += 2) {

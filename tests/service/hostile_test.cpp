@@ -1,6 +1,7 @@
 // Requests no game would send: each is refused with a 4xx answer and changes nothing stored.
 #include <gtest/gtest.h>
 
+#include "tests/service/raw_socket.h"
 #include "tests/service/service_fixture.h"
 
 namespace {
@@ -145,18 +146,23 @@ TEST_P(HostileTest, MalformedOversizedAndUnauthorisedRequestsAreRefused) {
         {"field twice", "getraces.php", "CarType=5&CarType=1&CurrentTrack=3&NumLaps=10&Page=1", "", 400},
         {"field missing", "getraces.php", "CarType=5&CurrentTrack=3&NumLaps=10", "", 400},
         {"broken escape", "searchraces.php", "UserName=%zz&Page=1&refresh=true", "", 400},
-        {"rename without token", "updatename.php", "userid=" + a + "&game=User&username=Thief", "", 403},
+        // A client without a token gets no answer at all: it could not tell a refusal from success.
+        {"rename without token", "updatename.php", "userid=" + a + "&game=User&username=Thief", "", 0},
         {"rename with another account's token", "updatename.php", "userid=" + a + "&game=User&username=Thief", otherToken, 403},
         {"rename with a made-up token", "updatename.php", "userid=" + a + "&game=User&username=Thief", made, 403},
         {"rename of a missing account", "updatename.php", "userid=999999&game=User&username=Thief", ownToken, 403},
-        {"create without token", "create.php", valid, "", 403},
+        {"create without token", "create.php", valid, "", 0},
+        {"oversized create without token", "create.php", create("image_file", std::string(600000, 'A')), "", 0},
+        {"a refused recording without token", "create.php", create("track", "4"), "", 0},
+        {"a bad field without token", "create.php", create("kart", "13"), "", 0},
+        {"a refused name without token", "updatename.php", "userid=" + a + "&game=User&username=Alice%E2%80%8B", "", 0},
         {"create with another account's token", "create.php", valid, otherToken, 403},
         {"create with a made-up token", "create.php", valid, made, 403},
     };
     for (const auto& c : cases) {
         const WireAnswer answer = wire_->post(c.endpoint, c.body, c.token);
         EXPECT_EQ(answer.status, c.status) << c.what << ": " << answer.body;
-        EXPECT_FALSE(answer.body.empty()) << c.what;
+        EXPECT_EQ(answer.body.empty(), c.status == 0) << c.what;
     }
     for (const std::string path : {"/cindertrack2/download.php?RaceID=..%2F1", "/cindertrack2/download.php?RaceID=1%2F..%2F2",
                                    "/cindertrack2/download.php?RaceID=1&RaceID=2", "/cindertrack2/download.php",
@@ -165,6 +171,42 @@ TEST_P(HostileTest, MalformedOversizedAndUnauthorisedRequestsAreRefused) {
         const WireAnswer answer = wire_->get(path);
         EXPECT_GE(answer.status, 400) << path;
         EXPECT_LT(answer.status, 500) << path;
+    }
+    expectNothingChanged();
+}
+
+// Requests that Beast's parser itself refuses, or would throw on, get an answer each, and the
+// service goes on serving.
+TEST_P(HostileTest, RequestsTooLargeOrOfAnotherMethodAreAnsweredAndTheServiceGoesOn) {
+    auto chunkedWithTrailer = [](size_t fieldSize) {
+        return "POST /cindertrack2/signup.php HTTP/1.1\r\nHost: test\r\nTransfer-Encoding: chunked\r\n\r\n"
+               "12\r\nuserid=0&game=User\r\n0\r\nX-Padding: " + std::string(fieldSize, 'p') + "\r\n\r\n";
+    };
+    struct Case {
+        std::string what, request;
+        int status;
+        std::string allow;
+    };
+    const std::vector<Case> cases = {
+        {"trailer field of 65,535 bytes", chunkedWithTrailer(65535), 431, ""},
+        {"trailer field of 65,536 bytes", chunkedWithTrailer(65536), 431, ""},
+        {"trailer field of 1,000,000 bytes", chunkedWithTrailer(1'000'000), 431, ""},
+        {"sign-up of 5 MB", "POST /cindertrack2/signup.php HTTP/1.1\r\nHost: test\r\nContent-Length: 5000000\r\n\r\n" +
+                                std::string(5'000'000, 'x'), 413, ""},
+        {"HEAD of /healthz", "HEAD /healthz HTTP/1.1\r\nHost: test\r\n\r\n", 405, "GET"},
+        {"PUT of a race", "PUT /cindertrack2/create.php HTTP/1.1\r\nHost: test\r\nContent-Length: 0\r\n\r\n", 405, "POST"},
+        {"GET of sign-up", "GET /cindertrack2/signup.php HTTP/1.1\r\nHost: test\r\n\r\n", 405, "POST"},
+        {"DELETE of a download", "DELETE /cindertrack2/download.php?RaceID=1 HTTP/1.1\r\nHost: test\r\n\r\n", 405, "GET"},
+    };
+    for (const auto& c : cases) {
+        RawSocket client(service_->port());
+        client.send(c.request);
+        const RawSocket::Answer answer = client.answer();
+        EXPECT_EQ(answer.status, c.status) << c.what << ": " << answer.head;
+        if (!c.allow.empty()) {
+            EXPECT_NE(answer.head.find("\r\nAllow: " + c.allow + "\r\n"), std::string::npos) << c.what;
+        }
+        EXPECT_EQ(wire_->get("/healthz").status, 200) << c.what;
     }
     expectNothingChanged();
 }

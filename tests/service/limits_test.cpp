@@ -13,8 +13,10 @@ protected:
     }
 };
 
-void expectRetryLater(const WireAnswer& answer, const std::string& what) {
+// `limit` is the limit the answer must name.
+void expectRetryLater(const WireAnswer& answer, const std::string& what, const std::string& limit) {
     EXPECT_EQ(answer.status, 429) << what << ": " << answer.body;
+    EXPECT_NE(answer.body.find(limit), std::string::npos) << what << ": " << answer.body;
     ASSERT_FALSE(answer.retryAfter.empty()) << what;
     EXPECT_GT(std::stoll(answer.retryAfter), 0) << what;
     EXPECT_LE(std::stoll(answer.retryAfter), 86400) << what;
@@ -22,26 +24,28 @@ void expectRetryLater(const WireAnswer& answer, const std::string& what) {
 
 TEST_P(LimitsTest, RequestsOverALimitAreRefusedAndStoreNothing) {
     const std::vector<Account> players = {signup(), signup(), signup()};
-    expectRetryLater(wire_->post("signup.php", "userid=0&game=User"), "fourth sign-up from one address");
+    expectRetryLater(wire_->post("signup.php", "userid=0&game=User"), "fourth sign-up from one address",
+                     "sign-ups from this address this hour");
 
     struct Step {
         std::string what;
         size_t player;
         int status;
+        std::string limit;
     };
     const std::vector<Step> steps = {
-        {"first race", 0, 200},
-        {"second race", 0, 200},
-        {"third race", 0, 200},
-        {"fourth race of one account in an hour", 0, 429},
-        {"another account's race", 1, 200},
-        {"a fifth race from one address", 2, 429},
+        {"first race", 0, 200, ""},
+        {"second race", 0, 200, ""},
+        {"third race", 0, 200, ""},
+        {"fourth race of one account in an hour", 0, 429, "races published by this account this hour"},
+        {"another account's race", 1, 200, ""},
+        {"a fifth race from one address", 2, 429, "races published from this address this hour"},
     };
     for (const auto& step : steps) {
         const Account& player = players[step.player];
         const WireAnswer answer = wire_->post("create.php", createBody(player, 4), player.token);
         if (step.status == 429)
-            expectRetryLater(answer, step.what);
+            expectRetryLater(answer, step.what, step.limit);
         else
             EXPECT_EQ(answer.status, step.status) << step.what << ": " << answer.body;
     }
@@ -64,12 +68,29 @@ TEST_P(RecordingBytesLimitTest, ARaceOverTheDaysBytesIsRefusedUntilTheNextDay) {
     const Account player = signup();
     publish(player, 4);
     const WireAnswer refused = wire_->post("create.php", createBody(player, 4), player.token);
-    expectRetryLater(refused, "a second run past the day's bytes");
+    expectRetryLater(refused, "a second run past the day's bytes", "recording bytes published by this account today");
     EXPECT_GT(std::stoll(refused.retryAfter), 3600) << "the day's bytes, not the hour's races";
     const std::string list = getRaces(5, 4, 1).body;
     EXPECT_EQ(std::count(list.begin(), list.end(), ','), 10) << "one race: " << list;
 }
 
+class TokenlessLimitsTest : public ServiceTest {
+protected:
+    std::vector<std::string> serviceOptions() const override { return {"--allow-tokenless", "--creates-per-hour", "1"}; }
+};
+
+// A client without tokens cannot read a 429: it gets no answer, so it does not count the race as
+// published.
+TEST_P(TokenlessLimitsTest, ARaceOverALimitWithoutATokenGetsNoAnswer) {
+    const Account player = signup(false);
+    EXPECT_EQ(wire_->post("create.php", createBody(player, 4), "").status, 200);
+    const WireAnswer refused = wire_->post("create.php", createBody(player, 4), "");
+    EXPECT_EQ(refused.status, 0) << refused.body;
+    const std::string list = getRaces(5, 4, 1).body;
+    EXPECT_EQ(std::count(list.begin(), list.end(), ','), 10) << "one race: " << list;
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, TokenlessLimitsTest, testing::Values(Backend::Sqlite), backendName);
 INSTANTIATE_TEST_SUITE_P(Backends, RecordingBytesLimitTest, testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
 INSTANTIATE_TEST_SUITE_P(Backends, LimitsTest, testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
 

@@ -29,7 +29,7 @@ TEST(ServiceOperations, MetricsCountABurstOfRequestsFromManyClients) {
     constexpr int kClients = 8, kListsEach = 25;
     std::vector<std::thread> clients;
     for (int c = 0; c < kClients; ++c)
-        clients.emplace_back([&] {
+        clients.emplace_back([&, c] {
             Wire wire(service.port());
             for (int i = 0; i < kListsEach; ++i) wire.post("getraces.php", kListBody);
             wire.post("getraces.php", "CarType=9");            // refused: 400

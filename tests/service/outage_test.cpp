@@ -42,6 +42,7 @@ TEST(PostgresOutage, StoppedOrHungServerGets503AndTheServiceRecoversByItself) {
             const WireAnswer answer = request % 2 ? wire.post("signup.php", "userid=0&game=User") : list();
             EXPECT_EQ(answer.status, 503) << outage << " " << request << ": " << answer.body;
             EXPECT_EQ(answer.retryAfter, "2") << outage;
+            EXPECT_EQ(wire.get("/healthz").status, 503) << outage;
         }
         if (outage == "stopped")
             postgres.startAgain();
@@ -57,6 +58,13 @@ TEST(PostgresOutage, StoppedOrHungServerGets503AndTheServiceRecoversByItself) {
     }
     EXPECT_EQ(linesHolding(log, "out of reach"), 2u);
     EXPECT_EQ(linesHolding(log, "PostgreSQL is back"), 2u);
+    // One line per event, each with the severity that journald reads, however many lines
+    // libpq's message had and however often /healthz was asked.
+    std::ifstream in(log);
+    size_t lines = 0;
+    for (std::string line; std::getline(in, line); ++lines)
+        EXPECT_TRUE(line.size() > 3 && line[0] == '<' && line[1] >= '3' && line[1] <= '6' && line[2] == '>') << line;
+    EXPECT_EQ(lines, 4u);
 }
 
 // A statement blocked by another session's lock: the server ends it, that request gets 503, and

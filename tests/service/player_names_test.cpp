@@ -47,6 +47,50 @@ TEST_P(PlayerNamesTest, LookalikesOfATakenNameNeverSitBesideIt) {
     EXPECT_NE(found.body.find(",Alice,"), std::string::npos) << found.body;
 }
 
+// Each pair: the first name is taken, the second is typed by another player beside it.
+TEST_P(PlayerNamesTest, NamesThatPassForATakenOneAreRefusedAsTaken) {
+    const std::vector<std::pair<std::string, std::string>> pairs = {
+        {"Bob", "B0b"},
+        {"OTTO", "0TT0"},
+        {"Sam", "5am"},
+        {"Wendy", "VVendy"},
+        {"dan", "clan"},
+        {"Ivan", "lvan"},
+        {"J.R", "J·R"},
+        {"ABE", "ΑΒΕ"},        // all Greek
+        {"TOP", "ΤΟΡ"},        // all Greek
+        {"Tom", "ꓔom"},                  // a Lisu letter for the T
+        {"Kim", "Kirn"},
+        {"Zoe", "2oe"},
+    };
+    for (const auto& [taken, lookalike] : pairs) {
+        const Account holder = signup(), other = signup();
+        ASSERT_EQ(rename(holder, taken).body, "0") << taken;
+        const WireAnswer answer = rename(other, lookalike);
+        EXPECT_EQ(answer.status, 200) << taken << " / " << lookalike << ": " << answer.body;
+        EXPECT_EQ(answer.body, "1") << lookalike << " beside " << taken;
+    }
+}
+
+TEST_P(PlayerNamesTest, InvisibleCharactersOfEveryKindAreRefused) {
+    const Account player = signup();
+    for (const std::string name : {"Bob⠀", "Bobㅤ", "Bob­", "B͏ob", "Bob️", "Bob󠁁"}) {
+        const WireAnswer answer = rename(player, name);
+        EXPECT_EQ(answer.status, 422) << formEncode(name) << ": " << answer.body;
+    }
+}
+
+TEST_P(PlayerNamesTest, NamesAreListedAsTyped) {
+    const Account player = signup();
+    const std::string fullWidth = "\uFF21\uFF4E\uFF4E";  // Ａｎｎ
+    ASSERT_EQ(rename(player, fullWidth).body, "0");
+    publish(player, 4);
+    for (const std::string& search : {fullWidth, std::string("ann")}) {
+        const WireAnswer found = wire_->post("searchraces.php", "UserName=" + formEncode(search) + "&Page=1&refresh=true");
+        EXPECT_NE(found.body.find("," + fullWidth + ","), std::string::npos) << found.body;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, PlayerNamesTest, testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
 
 void execute(const std::filesystem::path& file, const std::string& sql) {

@@ -54,6 +54,27 @@ public:
         return received;
     }
 
+    // One answer read whole: its status, head and body; status 0 when the connection closed
+    // before any of it arrived, -1 when it was cut off part way.
+    struct Answer {
+        int status = 0;
+        std::string head, body;
+    };
+    Answer answer(std::chrono::milliseconds wait = std::chrono::seconds(20)) {
+        std::string got = receive(wait, "\r\n\r\n");
+        if (got.empty()) return {};
+        const size_t headEnd = got.find("\r\n\r\n");
+        const size_t length = got.find("Content-Length: ");
+        if (!got.starts_with("HTTP/1.1 ") || headEnd == std::string::npos || length == std::string::npos) return {-1, got, {}};
+        const size_t bodySize = std::stoul(got.substr(length + 16));
+        while (got.size() < headEnd + 4 + bodySize) {
+            const std::string more = receive(wait);
+            if (more.empty()) return {-1, got, {}};
+            got += more;
+        }
+        return {std::stoi(got.substr(9, 3)), got.substr(0, headEnd + 2), got.substr(headEnd + 4, bodySize)};
+    }
+
     // True once the service has closed the connection (looked for during at most `wait`).
     bool closedWithin(std::chrono::milliseconds wait) {
         if (!closed_) receive(wait);

@@ -78,8 +78,10 @@ protected:
     // Options of the service under test beyond its address and database.
     virtual std::vector<std::string> serviceOptions() const { return {}; }
 
-    Account signup() {
-        const WireAnswer answer = wire_->post("signup.php", "userid=0&game=User");
+    // As the game signs up: asking for an account token. Without, a service that allows
+    // token-less clients gives an account without one.
+    Account signup(bool wantsToken = true) {
+        const WireAnswer answer = wire_->post("signup.php", "userid=0&game=User", wantsToken ? "new" : "");
         EXPECT_EQ(answer.status, 200) << answer.body;
         Account account;
         account.id = std::stoll(answer.body.substr(0, answer.body.find(',')));

@@ -85,6 +85,8 @@ TEST(PlayerNameTest, LookalikesAreRefusedOrShareTheKeyAndRealNamesAreAccepted) {
         {"two spaces", "Al  ice", true},
         {"soft hyphen", "Al\u00ADice", true},
         {"Hangul filler", "Alice\u3164", true},
+        {"Braille blank", "Alice\u2800", true},
+        {"no-break space", "Ana\u00A0Alice", true},
         {"capitals", "ALICE", false},
         {"full-width letters", "\uFF21\uFF4C\uFF49\uFF43\uFF45", false},
         {"digit one for the l", "A1ice", false},
@@ -103,8 +105,10 @@ TEST(PlayerNameTest, LookalikesAreRefusedOrShareTheKeyAndRealNamesAreAccepted) {
             EXPECT_EQ(playerNameKey(acceptedPlayerName(look.name)), alice);
         }
     }
-    EXPECT_EQ(acceptedPlayerName("Ana\u00A0Mar\u00EDa"), "Ana Mar\u00EDa") << "stored in NFKC";
-    EXPECT_EQ(acceptedPlayerName("Jose\u0301"), "Jos\u00E9") << "composed";
+    // Kept as typed; the compatibility form is only compared.
+    EXPECT_EQ(acceptedPlayerName("\uFF21\uFF4C\uFF49\uFF43\uFF45"), "\uFF21\uFF4C\uFF49\uFF43\uFF45");
+    EXPECT_EQ(acceptedPlayerName("Jose\u0301"), "Jose\u0301");
+    EXPECT_EQ(playerNameKey("Jose\u0301"), playerNameKey("Jos\u00E9"));
     EXPECT_EQ(playerNameKey("\u0410\u0441\u0435"), playerNameKey("Ace")) << "all-Cyrillic lookalike shares the key";
     for (const char* real :
          {"Jos\u00E9", "Zo\u00EB", "S\u00F8ren", "\u0141ukasz", "Nguy\u1EC5n V\u0103n An", "\u0414\u043C\u0438\u0442\u0440\u0438\u0439",

@@ -18,10 +18,14 @@
 class ServiceProcess {
 public:
     ServiceProcess(const std::string& database, const std::filesystem::path& errorLog,
-                   std::vector<std::string> extraArguments = {}) {
-        std::vector<std::string> arguments = {std::string(CT2_BIN_DIR) + "/ct2-service", "--listen", "127.0.0.1:0",
-                                              "--db", database};
-        arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+                   std::vector<std::string> extraArguments = {})
+        : ServiceProcess(withArguments({std::string(CT2_BIN_DIR) + "/ct2-service", "--listen", "127.0.0.1:0", "--db", database},
+                                       extraArguments),
+                         errorLog) {}
+
+    // Any other service program (`arguments` starting with its path) that prints the same line
+    // with its port once it takes connections.
+    ServiceProcess(std::vector<std::string> arguments, const std::filesystem::path& errorLog) {
         int out[2];
         if (pipe(out) != 0) throw std::runtime_error("pipe failed");
         const pid_t parent = getpid();
@@ -37,7 +41,7 @@ public:
             std::vector<char*> argv;
             for (auto& argument : arguments) argv.push_back(argument.data());
             argv.push_back(nullptr);
-            execv(argv[0], argv.data());
+            execvp(argv[0], argv.data());
             _exit(127);
         }
         close(out[1]);
@@ -56,8 +60,32 @@ public:
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
     // True while the program has not ended.
     bool running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+    pid_t pid() const { return pid_; }
+
+    // Sends `signal` and waits up to `wait` for the program to end. Its wait status, or -1 when it
+    // was still running (it is then killed).
+    int signalAndWait(int signal, std::chrono::milliseconds wait) {
+        if (pid_ <= 0) return -1;
+        kill(pid_, signal);
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        int status = 0;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return status;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        stop();
+        return -1;
+    }
 
 private:
+    static std::vector<std::string> withArguments(std::vector<std::string> arguments, const std::vector<std::string>& more) {
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return arguments;
+    }
+
     // The port from the line "ct2-service listening on http://127.0.0.1:PORT".
     static int readPort(int fd) {
         std::string line;

@@ -1,5 +1,6 @@
 // The ct2-service program as an operator runs it: help, the more-games folder, shared PostgreSQL.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -23,7 +24,25 @@ TEST(ServiceProgramTest, HelpAndBadOptions) {
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("--listen"), std::string::npos);
     const auto noStore = runCommand(kService + " --listen 127.0.0.1:0 --db mysql://x");
-    EXPECT_EQ(noStore.status, 1);
+    EXPECT_EQ(noStore.status, 2);
+    EXPECT_NE(noStore.err.find("--db"), std::string::npos) << noStore.err;
+}
+
+// Values after "=" as well as after a space, and a host name to listen on.
+TEST(ServiceProgramTest, TakesValuesAfterAnEqualsSignAndListensOnAHostName) {
+    TempDir temp;
+    ServiceProcess service("sqlite:" + (temp.path() / "races.db").string(), temp.path() / "service.log",
+                           {"--listen=localhost:0", "--signups-per-hour=1"});
+    Wire wire(service.port());
+    EXPECT_EQ(wire.get("/healthz").status, 200);
+    EXPECT_EQ(wire.post("signup.php", "userid=0&game=User").status, 200);
+    EXPECT_EQ(wire.post("signup.php", "userid=0&game=User").status, 429);
+    const auto noValue = runCommand(kService + " --allow-tokenless=yes");
+    EXPECT_EQ(noValue.status, 2);
+    EXPECT_NE(noValue.err.find("--allow-tokenless takes no value"), std::string::npos) << noValue.err;
+    const auto proxyName = runCommand(kService + " --trust-proxy proxy.example");
+    EXPECT_EQ(proxyName.status, 2);
+    EXPECT_NE(proxyName.err.find("--trust-proxy needs IP addresses"), std::string::npos) << proxyName.err;
 }
 
 TEST(ServiceProgramTest, ServesTheMoreGamesListAndItsIcons) {
@@ -63,7 +82,7 @@ TEST(ServiceProgramTest, TwoProcessesShareOnePostgresDatabase) {
     const WireAnswer account = one.post("signup.php", "userid=0&game=User");
     const std::string id = account.body.substr(0, account.body.find(','));
     EXPECT_EQ(two.post("updatename.php", "userid=" + id + "&game=User&username=Shared", account.token).body, "0");
-    EXPECT_EQ(one.post("updatename.php", "userid=" + id + "&game=User&username=Shared", "").status, 403);
+    EXPECT_EQ(one.post("updatename.php", "userid=" + id + "&game=User&username=Shared", std::string(64, 'a')).status, 403);
     const race::PublishableRun& run = race::publishableRun(1, 4);
     const WireAnswer race = one.post("create.php",
                                      "image_file=" + encode(run.recording) + "&image_filename=data.txt&game=Race&userid=" +
@@ -75,3 +94,18 @@ TEST(ServiceProgramTest, TwoProcessesShareOnePostgresDatabase) {
 }
 
 }  // namespace
+
+TEST(ServiceProgramTest, ItsDatabaseIsItsOwnersAloneWhenRunByHand) {
+    TempDir temp, logs;
+    const mode_t before = umask(022);
+    {
+        ServiceProcess service("sqlite:" + (temp.path() / "races.db").string(), logs.path() / "service.log");
+        EXPECT_EQ(Wire(service.port()).post("signup.php", "userid=0&game=User").status, 200);
+    }
+    umask(before);
+    for (const auto& file : std::filesystem::directory_iterator(temp.path())) {
+        const auto rights = std::filesystem::status(file.path()).permissions();
+        EXPECT_EQ(rights & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << file.path();
+    }
+}

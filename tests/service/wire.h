@@ -21,8 +21,8 @@ public:
         http_.set_read_timeout(10, 0);
     }
 
-    WireAnswer post(const std::string& endpoint, const std::string& body, const std::string& token = "") {
-        httplib::Headers headers;
+    WireAnswer post(const std::string& endpoint, const std::string& body, const std::string& token = "",
+                    httplib::Headers headers = {}) {
         if (!token.empty()) headers.emplace("X-Account-Token", token);
         return answerOf(http_.Post(("/cindertrack2/" + endpoint).c_str(), headers, body, "application/x-www-form-urlencoded"));
     }

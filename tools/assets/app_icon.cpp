@@ -30,6 +30,8 @@ Canvas appIcon(int pixels) {
 
 }  // namespace
 
+void writeWindowIcon(const std::filesystem::path& file) { appIcon(128).savePng(file); }
+
 void writeAppIcons(const std::filesystem::path& dir) {
     for (int size : kIconSizes) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app_icon.h"
+#include "cli/option_parser.h"
 #include "asset_recipe.h"
 
 namespace {
@@ -42,37 +43,25 @@ struct Options {
 // Returns nothing, after printing why, when the arguments make no sense.
 std::optional<Options> parseArguments(int argc, char** argv) {
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        const auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) {
-                std::fprintf(stderr, "ct2-assets: %s needs a value\n", name);
-                return nullptr;
-            }
-            return argv[++i];
+    auto nonEmpty = [](const char* option, auto& field) {
+        return [option, &field](const std::string& v) {
+            if (v.empty()) throw cli::UsageError(std::string(option) + " needs a value");
+            field = v;
         };
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--list") {
-            options.list = true;
-        } else if (arg == "--version") {
-            options.version = true;
-        } else if (arg == "--icons") {
-            const char* dir = value("--icons");
-            if (!dir) return std::nullopt;
-            options.icons = dir;
-        } else if (arg == "--out") {
-            const char* dir = value("--out");
-            if (!dir) return std::nullopt;
-            options.out = dir;
-        } else if (arg == "--only") {
-            const char* path = value("--only");
-            if (!path) return std::nullopt;
-            options.only = path;
-        } else {
-            std::fprintf(stderr, "ct2-assets: unknown argument '%s'\n", argv[i]);
-            return std::nullopt;
-        }
+    };
+    cli::OptionParser parser;
+    parser.flag("--help", [&] { options.help = true; })
+        .flag("-h", [&] { options.help = true; })
+        .flag("--list", [&] { options.list = true; })
+        .flag("--version", [&] { options.version = true; })
+        .value("--icons", nonEmpty("--icons", options.icons))
+        .value("--out", nonEmpty("--out", options.out))
+        .value("--only", nonEmpty("--only", options.only));
+    try {
+        parser.parse(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const cli::UsageError& error) {
+        std::fprintf(stderr, "ct2-assets: %s\n", error.what());
+        return std::nullopt;
     }
     if (!options.help && !options.version && !options.list && !options.out && !options.icons) {
         std::fprintf(stderr, "ct2-assets: nothing to do: give --out DIR, --icons DIR or --list\n");

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app_icon.h"
 #include "asset_recipe.h"
 #include "menu_music.h"
 #include "seeded_random.h"
@@ -388,6 +389,7 @@ AssetRecipe mp3(std::string path, Signal (*make)()) {
 }  // namespace
 
 void addAppRecipes(std::vector<AssetRecipe>& recipes) {
+    recipes.push_back({"icon.png", writeWindowIcon});
     recipes.push_back(png("images/bg.png", drawBackground));
     recipes.push_back(png("images/moneybg.png", drawMoneyBand));
     recipes.push_back(png("images/coin.png", drawCoin));

@@ -125,7 +125,7 @@ Canvas arrowButton(bool right) {
 
 // The options panel's own buttons, in the look of the race's pause-panel buttons that share
 // the panel with them: 180 x 60, a slate face and a centred label.
-Canvas optionButton(std::string_view label) { return panelButton(180, 60, rgb(0x334155), label, 15); }
+Canvas optionButton(std::string_view label, float size = 15) { return panelButton(180, 60, rgb(0x334155), label, size); }
 
 // ---------------------------------------------------------------------------------------
 // Titles and panels
@@ -501,7 +501,8 @@ void addMenusRecipes(std::vector<AssetRecipe>& r) {
     const std::array<const char*, 3> difficulties = {"DIFFICULTY: EASY", "DIFFICULTY: MEDIUM", "DIFFICULTY: HARD"};
     for (int level = 1; level <= 3; ++level)
         r.push_back(png("images/butdif" + std::to_string(level) + ".png",
-                        [=] { return optionButton(difficulties[static_cast<size_t>(level - 1)]); }));
+                        // Smaller letters, so that the longest label keeps clear of the button's edges.
+                        [=] { return optionButton(difficulties[static_cast<size_t>(level - 1)], 12.5f); }));
     r.push_back(png("images/butcarnumber2.png", [] { return optionButton("RACE NUMBER"); }));
     r.push_back(png("images/butconfig.png", [] { return optionButton("CONTROLS"); }));
     r.push_back(png("images/butkeys.png", [] { return labelButton(90, 34, "KEYS", kSlate, {}, {12.5f}); }));

@@ -26,7 +26,9 @@ int runCheck(const Options& options) {
     const race::RecordingVerdict verdict = race::checkRecording(bytes.str(), run);
     nlohmann::ordered_json out = {{"accepted", verdict.accepted()}};
     if (!verdict.accepted()) out["reason"] = verdict.reason;
-    std::cout << out.dump() << "\n";
+    // The reason is plain text; should any byte in it still not be UTF-8, it is replaced rather
+    // than the dump throwing.
+    std::cout << out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
     return verdict.accepted() ? 0 : 1;
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "cli/option_parser.h"
+
 namespace racetool {
 
 const char* const kUsage =
@@ -25,7 +27,8 @@ const char* const kUsage =
     "\n"
     "The same arguments always give the same order and times. Bad or missing arguments\n"
     "exit with status 2; a race the player does not finish within its time limit with 1.\n"
-    "ct2-race --version prints the version, --help this text.\n"
+    "ct2-race --version prints the version, --help this text. Options take their value as\n"
+    "--option VALUE or --option=VALUE.\n"
     "\n"
     "usage: ct2-race --track 1..10 --class s|m|b|sprint [--car 1..12]\n"
     "                [--record FILE] [--against FILE [--side 1|2] [--against-car 1..12]\n"
@@ -60,25 +63,6 @@ const char* const kUsage =
 
 namespace {
 
-std::optional<long long> wholeNumber(const std::string& text) {
-    long long value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-bool inRange(const std::string& name, const std::string& text, long long lo, long long hi, long long& out,
-             std::string& error) {
-    auto value = wholeNumber(text);
-    if (!value || *value < lo || *value > hi) {
-        error = "--" + name + " must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                ", not '" + text + "'";
-        return false;
-    }
-    out = *value;
-    return true;
-}
-
 std::optional<std::string> classCodeOf(const std::string& name) {
     if (name == "s" || name == "m" || name == "b") return name;
     if (name == "sprint") return "";
@@ -97,90 +81,59 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     std::optional<int> side, againstCar;
     std::optional<double> time;
     std::optional<std::string> againstClass;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-            return options;
-        }
-        if (arg.rfind("--", 0) != 0) {
-            error = "unexpected argument '" + arg + "'";
-            return std::nullopt;
-        }
-        if (i + 1 >= args.size()) {
-            error = arg + " needs a value";
-            return std::nullopt;
-        }
-        const std::string name = arg.substr(2);
-        const std::string& value = args[++i];
-        long long n = 0;
-        if (name == "track") {
-            if (!inRange(name, value, 1, 10, n, error)) return std::nullopt;
-            options.setup.track = static_cast<int>(n);
-            track = true;
-        } else if (name == "class" || name == "against-class") {
-            auto code = classCodeOf(value);
-            if (!code) {
-                error = arg + " must be s, m, b or sprint, not '" + value + "'";
-                return std::nullopt;
-            }
-            if (name == "against-class") {
-                againstClass = *code;
-                continue;
-            }
-            options.setup.classCode = *code;
-            options.className = value;
-            carClass = true;
-        } else if (name == "laps") {
-            if (!inRange(name, value, 1, 99, n, error)) return std::nullopt;
-            options.setup.laps = static_cast<int>(n);
-            laps = true;
-        } else if (name == "opponents") {
-            if (!inRange(name, value, 0, 9, n, error)) return std::nullopt;
-            options.setup.opponents = static_cast<int>(n);
-            opponents = true;
-        } else if (name == "difficulty") {
-            if (!inRange(name, value, 1, 3, n, error)) return std::nullopt;
-            options.setup.difficulty = static_cast<int>(n);
-            difficulty = true;
-        } else if (name == "seed") {
-            if (!inRange(name, value, 0, std::numeric_limits<std::uint32_t>::max(), n, error)) return std::nullopt;
-            options.setup.seed = static_cast<std::uint32_t>(n);
-            seed = true;
-        } else if (name == "car") {
-            if (!inRange(name, value, 1, 12, n, error)) return std::nullopt;
-            options.setup.carId = static_cast<int>(n);
-        } else if (name == "check") {
-            if (value.empty()) {
-                error = "--check needs a file name";
-                return std::nullopt;
-            }
-            options.check = value;
-        } else if (name == "time") {
+    auto number = [](const char* option, long long lo, long long hi, auto set) {
+        return [=](const std::string& v) { set(cli::wholeNumber(option, v, lo, hi)); };
+    };
+    auto file = [](const char* option, std::optional<std::filesystem::path>& field) {
+        return [option, &field](const std::string& v) {
+            if (v.empty()) throw cli::UsageError(std::string(option) + " needs a file name");
+            field = v;
+        };
+    };
+    auto carClassOf = [](const char* option, const std::string& v) {
+        auto code = classCodeOf(v);
+        if (!code) throw cli::UsageError(std::string(option) + " must be s, m, b or sprint, not '" + v + "'");
+        return *code;
+    };
+    auto& setup = options.setup;
+    cli::OptionParser parser;
+    parser.flag("--help", [&] { options.help = true; })
+        .flag("-h", [&] { options.help = true; })
+        .value("--track", number("--track", 1, 10, [&](long long n) { setup.track = static_cast<int>(n), track = true; }))
+        .value("--class",
+               [&](const std::string& v) {
+                   setup.classCode = carClassOf("--class", v);
+                   options.className = v;
+                   carClass = true;
+               })
+        .value("--against-class", [&](const std::string& v) { againstClass = carClassOf("--against-class", v); })
+        .value("--laps", number("--laps", 1, 99, [&](long long n) { setup.laps = static_cast<int>(n), laps = true; }))
+        .value("--opponents",
+               number("--opponents", 0, 9, [&](long long n) { setup.opponents = static_cast<int>(n), opponents = true; }))
+        .value("--difficulty",
+               number("--difficulty", 1, 3, [&](long long n) { setup.difficulty = static_cast<int>(n), difficulty = true; }))
+        .value("--seed", number("--seed", 0, std::numeric_limits<std::uint32_t>::max(),
+                                [&](long long n) { setup.seed = static_cast<std::uint32_t>(n), seed = true; }))
+        .value("--car", number("--car", 1, 12, [&](long long n) { setup.carId = static_cast<int>(n); }))
+        .value("--side", number("--side", 1, 2, [&](long long n) { side = static_cast<int>(n); }))
+        .value("--against-car", number("--against-car", 1, 12, [&](long long n) { againstCar = static_cast<int>(n); }))
+        .value("--check", file("--check", options.check))
+        .value("--record", file("--record", options.record))
+        .value("--against", file("--against", options.against))
+        .value("--time", [&](const std::string& v) {
             double seconds = 0;
-            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
-            if (ec != std::errc() || end != value.data() + value.size() || !(seconds >= 0 && seconds < 1e6)) {
-                error = "--time must be a race time in seconds, not '" + value + "'";
-                return std::nullopt;
-            }
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+            if (ec != std::errc() || end != v.data() + v.size() || !(seconds >= 0 && seconds < 1e6))
+                throw cli::UsageError("--time must be a race time in seconds, not '" + v + "'");
             time = seconds;
-        } else if (name == "record" || name == "against") {
-            if (value.empty()) {
-                error = arg + " needs a file name";
-                return std::nullopt;
-            }
-            (name == "record" ? options.record : options.against) = value;
-        } else if (name == "side") {
-            if (!inRange(name, value, 1, 2, n, error)) return std::nullopt;
-            side = static_cast<int>(n);
-        } else if (name == "against-car") {
-            if (!inRange(name, value, 1, 12, n, error)) return std::nullopt;
-            againstCar = static_cast<int>(n);
-        } else {
-            error = "unknown option '" + arg + "'";
-            return std::nullopt;
-        }
+        });
+    try {
+        parser.parse(args);
+    } catch (const cli::UsageError& e) {
+        error = e.what();
+        return std::nullopt;
     }
+    if (options.help) return options;
     if (options.check) {
         if (options.online() || againstCar || againstClass || laps || opponents || difficulty || seed) {
             error = "--check takes only --track, --class, --side and --time";

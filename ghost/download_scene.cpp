@@ -18,9 +18,12 @@ constexpr double kRequestDelayMs = 1000;
 race::RecordingVerdict checkDownload(const game::Game& game, const std::vector<std::string>& values) {
     std::string error;
     const auto recording = race::parseRecording(values, error);
-    if (!recording) return {race::RecordingFault::Unreadable, error};
+    if (!recording) return {race::RecordingFault::Unreadable, error, std::nullopt};
     const int track = game::wholeSetting(game.scores, game::settings::TrackID);
-    return race::checkRecording(*recording, race::PublishedRun{track, game.g.SideID.value_or(0), game.g.CarType, std::nullopt});
+    race::PublishedRun run{track, game.g.SideID.value_or(0), game.g.CarType, std::nullopt};
+    run.carId = game.g.OtherCar.value_or(0);
+    // The race list does not say which upgrades the run had.
+    return race::checkRecordingWithAnyUpgrades(*recording, run);
 }
 
 }  // namespace

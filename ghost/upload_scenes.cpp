@@ -80,8 +80,12 @@ void UploadScene::publish() {
     // Our own run is checked as the service will check it: one it would refuse is a fault of ours,
     // which is traced rather than sent.
     const int sideId = game_.g.SideID.value_or(1);
-    const race::RecordingVerdict verdict =
-        race::checkRecording(*recording, {track, online::startSideFor(sideId), carType, *game_.g.FinalTime});
+    race::PublishedRun run{track, online::startSideFor(sideId), carType, *game_.g.FinalTime};
+    run.carId = game::wholeSetting(game_.scores, game::settings::MultiCar);
+    // Read as the race read them: a box without upgrades raced without them.
+    run.engineUpgrade = static_cast<int>(game::storedWhole(game_.scores, game::settings::EngineUpgrade).value_or(0));
+    run.tyreUpgrade = static_cast<int>(game::storedWhole(game_.scores, game::settings::TyreUpgrade).value_or(0));
+    const race::RecordingVerdict verdict = race::checkRecording(*recording, run);
     if (!verdict.accepted()) {
         game_.rt.trace("upload: our recording is refused: " + verdict.reason);
         after(kLeaveDelayMs, [this] { leave("uploaderror"); });
@@ -92,7 +96,9 @@ void UploadScene::publish() {
     race.userId = account.userId;
     race.token = account.token;
     race.track = track;
-    race.kart = game::wholeSetting(game_.scores, game::settings::MultiCar);
+    race.kart = run.carId;
+    race.engineUpgrade = run.engineUpgrade;
+    race.tyreUpgrade = run.tyreUpgrade;
     race.finalTime = *game_.g.FinalTime;
     race.sideId = sideId;
     race.carType = carType;

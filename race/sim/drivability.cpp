@@ -44,7 +44,8 @@ constexpr std::size_t kWallCarry = 300;
 constexpr double kForeseenPlace = 0.12;
 constexpr double kForeseenHeading = 0.05;
 
-enum class Steer { None, Left, Right, LeftAgain, RightAgain };
+// A tap is a start and an end in the same instant: the turn stops at once instead of running on.
+enum class Steer { None, Left, Right, LeftAgain, RightAgain, LeftTap, RightTap };
 
 struct Control {
     Steer steer = Steer::None;
@@ -140,7 +141,7 @@ double centredness(const Target& t, Vec2 place, double heading) {
 
 class Search {
 public:
-    Search(int track, int spot, const DrivenCar& driven) : world_(track) {
+    Search(int track, int spot, const DrivenCar& driven) : world_(track), taps_(driven.taps) {
         PlayerCarSetup setup;
         setup.carClass = driven.carClass;
         setup.carId = driven.carId;
@@ -259,12 +260,15 @@ private:
         }
     }
 
-    static std::vector<Control> controlsFrom(const PlayerCar::Driving& d) {
+    std::vector<Control> controlsFrom(const PlayerCar::Driving& d) const {
         if (d.lap.RaceOver) return {{Steer::None, d.throttle}};  // steering and throttle no longer act
         std::vector<Control> controls;
         std::vector<Steer> steers{Steer::None, Steer::Left, Steer::Right};
         if (d.steer < 0 && d.leftRate != 3) steers.push_back(Steer::LeftAgain);
         if (d.steer > 0 && d.rightRate != 3) steers.push_back(Steer::RightAgain);
+        // A tap differs from letting go only where the turn would run on.
+        if (taps_ && d.leftRate > kTurnRunsOnAbove) steers.push_back(Steer::LeftTap);
+        if (taps_ && d.rightRate > kTurnRunsOnAbove) steers.push_back(Steer::RightTap);
         for (Steer s : steers) {
             for (int throttle : {1, 0, -1}) controls.push_back({s, throttle});
         }
@@ -289,6 +293,8 @@ private:
                 break;
             case Steer::LeftAgain: car.steerLeftStart(true); break;
             case Steer::RightAgain: car.steerRightStart(true); break;
+            case Steer::LeftTap: letGo(), car.steerLeftStart(true), car.steerLeftEnd(true); break;
+            case Steer::RightTap: letGo(), car.steerRightStart(true), car.steerRightEnd(true); break;
         }
         if (c.throttle == 1) car.accelerateStart();
         else if (c.throttle == -1) car.brakeStart();
@@ -487,6 +493,8 @@ private:
                     break;
                 case Steer::LeftAgain: d.steer = -1, d.leftRate = 3; break;
                 case Steer::RightAgain: d.steer = 1, d.rightRate = 3; break;
+                case Steer::LeftTap: d.steer = 0, d.leftRate = 3; break;
+                case Steer::RightTap: d.steer = 0, d.rightRate = 3; break;
             }
             d.throttle = c.throttle;
         }
@@ -561,6 +569,7 @@ public:
 private:
     static constexpr double kLinearDamping = 1;
     TrackWorld world_;
+    bool taps_;
     RaceEvents events_;
     std::unique_ptr<PlayerCar> car_;
     double power_ = 0;

@@ -19,8 +19,11 @@ namespace race {
 struct DrivenCar {
     CarClass carClass = CarClass::Sprint;
     int carId = 12;
-    int engineUpgrade = 10;
-    int tyreUpgrade = 10;
+    int engineUpgrade = kBestUpgrade;
+    int tyreUpgrade = kBestUpgrade;
+    // Also tries taps (a start and an end at once, which stops a running-on turn): a wider
+    // search, for a path the narrower one cannot follow.
+    bool taps = false;
 };
 
 struct DrivenPath {

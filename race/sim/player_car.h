@@ -13,6 +13,9 @@
 
 namespace race {
 
+// A let-go turn goes on while its rate is above this, degrees a tick.
+constexpr double kTurnRunsOnAbove = 4.5;
+
 enum class SpriteFrame { Driving, TurnLeft, TurnRight };
 std::string_view frameName(SpriteFrame frame);  // "driving", "turnleft", "turnright"
 

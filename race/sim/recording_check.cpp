@@ -6,7 +6,9 @@
 #include <optional>
 
 #include "race/sim/car_body.h"
+#include "race/sim/drivability.h"
 #include "race/sim/lap_state.h"
+#include "race/sim/race_clock.h"
 #include "race/sim/track_shape.h"
 #include "race/sim/track_world.h"
 
@@ -15,7 +17,6 @@ namespace race {
 namespace {
 
 constexpr int kCountedLaps = 10;
-constexpr int kBestUpgrade = 10;      // engine and tyres
 constexpr double kMaxTurnRate = 9;    // degrees a tick, the fastest steering turns
 constexpr double kFirstTurnRate = 3;  // the slowest turn of a held steering control
 // Each value is cut to hundredths, and the writer carries the cut into the next sample, so a
@@ -230,7 +231,7 @@ int clockTicks(double seconds) {
     return static_cast<int>(whole) * 30 + static_cast<int>(std::ceil(hundredths / 3.3 - 1e-9));
 }
 
-RecordingVerdict refused(RecordingFault fault, std::string reason) { return {fault, std::move(reason)}; }
+RecordingVerdict refused(RecordingFault fault, std::string reason) { return {fault, std::move(reason), std::nullopt}; }
 
 RecordingVerdict lapFault(const LapCount& laps) {
     if (!laps.outOfTurn)
@@ -260,6 +261,26 @@ RecordingVerdict checkRecording(std::string_view text, const PublishedRun& run) 
     return checkRecording(*recording, run);
 }
 
+RecordingVerdict checkRecordingWithAnyUpgrades(std::string_view text, PublishedRun run) {
+    std::string error;
+    auto recording = parseRecordingText(text, error);
+    if (!recording) return refused(RecordingFault::Unreadable, error);
+    return checkRecordingWithAnyUpgrades(*recording, run);
+}
+
+RecordingVerdict checkRecordingWithAnyUpgrades(const Recording& recording, PublishedRun run) {
+    RecordingVerdict verdict;
+    for (int engine : {kBestUpgrade, 0}) {
+        for (int tyres : {kBestUpgrade, 0}) {
+            run.engineUpgrade = engine;
+            run.tyreUpgrade = tyres;
+            verdict = checkRecording(recording, run);
+            if (verdict.fault != RecordingFault::NotDrivable) return verdict;
+        }
+    }
+    return verdict;
+}
+
 RecordingVerdict checkRecording(const Recording& recording, const PublishedRun& run) {
     const auto carClass = classFromIndex(run.carClass);
     if (!isValidTrack(run.track) || !carClass || (run.startSide != 1 && run.startSide != 2))
@@ -287,6 +308,33 @@ RecordingVerdict checkRecording(const Recording& recording, const PublishedRun& 
             return refused(RecordingFault::OffTrack, "the car is off the track, in a wall, on tick " + std::to_string(point.tick));
     }
 
+    if (!isValidCarId(run.carId) || (run.engineUpgrade != 0 && run.engineUpgrade != kBestUpgrade) ||
+        (run.tyreUpgrade != 0 && run.tyreUpgrade != kBestUpgrade))
+        return refused(RecordingFault::NotARace, "the car or its upgrades are not one of the game's");
+    DrivenCar drivenCar{*carClass, run.carId, run.engineUpgrade, run.tyreUpgrade};
+    DrivenPath driven = driveAlong(recording, run.track, 3 - run.startSide, drivenCar);
+    if (!driven.drivable) {
+        drivenCar.taps = true;
+        if (DrivenPath tapped = driveAlong(recording, run.track, 3 - run.startSide, drivenCar); tapped.drivable) driven = std::move(tapped);
+    }
+    if (!driven.drivable && !driven.lostAtWall) return refused(RecordingFault::NotDrivable, driven.reason);
+    if (driven.drivable) {
+        if (!driven.finishTick || !driven.clockStartTick)
+            return refused(RecordingFault::TooFewLaps, "the car driving the path does not finish ten laps");
+        RecordingVerdict accepted;
+        accepted.raceTicks = *driven.finishTick - *driven.clockStartTick;
+        if (!run.raceTime) return accepted;
+        // The clock starts at the first touch of the start/finish line, by this car or, in a
+        // challenge, by the other one, which may have been there first, though not before the
+        // first racing tick.
+        const int claimed = clockTicks(*run.raceTime);
+        if (claimed < *accepted.raceTicks || claimed > *driven.finishTick - 1)
+            return refused(RecordingFault::WrongTime, "the race time " + fixed(*run.raceTime, 2) + " s does not match the run, which takes " +
+                                                          fixed(RaceClock::valueAfter(*accepted.raceTicks), 2) + " s");
+        return accepted;
+    }
+
+    // The search lost the car scraping along a wall: the path's own times are the best known.
     if (!run.raceTime) return {};
     // The clock starts at the first touch of the start/finish line, by this car or, in a challenge,
     // by the other one, which may have been there first; lap ten ends at the eleventh touch.

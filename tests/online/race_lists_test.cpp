@@ -317,6 +317,7 @@ TEST_F(RaceLists, TheDownloadKeepsTheRecordingAsItsValues) {
         game->g.SideID = 1;
         game->g.CarType = 1;
         game->g.DownloadRace = "12";
+        game->g.OtherCar = 12;  // the car of the real run
         game->g.CreateRace = true;
         service.answer("download.php", answer);
         open("download");
@@ -351,6 +352,7 @@ TEST_F(RaceLists, ARefusedDownloadCostsNothingAndKeepsTheLastRecording) {
         game->g.CarType = c.carType;
         game->g.OpGame = std::vector<std::string>{"kept"};
         game->g.DownloadRace = "12";
+        game->g.OtherCar = 12;  // the car of the real run
         game->g.CreateRace = true;
         service.answer("download.php", c.answer);
         open("download");
@@ -369,7 +371,7 @@ TEST_F(RaceLists, ADownloadedRaceCanBeWatchedBeforeItIsRaced) {
     const race::PublishableRun& real = race::publishableRun(5, 1, 1);
     scores->store("TrackID", 5);
     game->g.DownloadRace = "12";
-    game->g.OtherCar = 3;
+    game->g.OtherCar = 12;  // the car of the real run
     game->g.CarType = 1;
     game->g.CarNumber = 42;
     game->g.SideID = 1;

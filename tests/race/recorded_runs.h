@@ -23,6 +23,8 @@ struct RecordedRun {
     PublishedRun published;
     int wallContacts = 0;
     bool finished = false;
+    // The player's own ten laps in ticks, from its first touch of the start/finish line.
+    int ownTicks = 0;
 };
 
 // Drives the player's car of an online race between its ticks (steering, throttle); none: the
@@ -63,6 +65,10 @@ inline RecordedRun recordRun(int track, CarClass carClass, int spot, Driver driv
     run.published.track = track;
     run.published.startSide = spot == 1 ? 2 : 1;
     run.published.carClass = static_cast<int>(carClass);
+    if (const std::vector<int>& line = race.lineTicks(0); line.size() > 10) run.ownTicks = line[10] - line.front();
+    run.published.carId = carId;
+    run.published.engineUpgrade = setup.engineUpgrade;
+    run.published.tyreUpgrade = setup.tyreUpgrade;
     return run;
 }
 

@@ -4,9 +4,26 @@
 # Online play talks to a race service started on this computer (scripts/local-service.sh);
 # --service URL points the game at another one instead.
 # Only the game, its pictures and sounds and the race service are built; ./test.sh builds the rest.
+# --web builds the game for web browsers instead and opens it, served by the local race service.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 step() { printf '==> %s\n' "$*"; }
+
+if [[ ${1:-} == --web ]]; then
+    step "Building the game for the web and the race service"
+    "$root/scripts/build-web.sh" >/dev/null
+    "$root/scripts/build.sh" ct2-service
+    service=$("$root/scripts/local-service.sh")
+    # A service started before the web build existed does not serve it yet.
+    if [[ $(curl -s -o /dev/null -w '%{http_code}' "$service/play/") != 200 ]]; then
+        "$root/scripts/local-service.sh" stop
+        service=$("$root/scripts/local-service.sh")
+    fi
+    step "Opening $service/play/"
+    if command -v xdg-open >/dev/null; then exec xdg-open "$service/play/"; fi
+    echo "Open $service/play/ in a browser."
+    exit 0
+fi
 
 step "Building the game and the race service"
 "$root/scripts/build.sh" --play cindertrack ct2-service

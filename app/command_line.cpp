@@ -100,6 +100,10 @@ Options:
   --window WxH           size of the window for this run (default: as it was left, first 960x640);
                          F11 toggles full screen; with --headless, the size of the screenshots
                          (default 480x320)
+  --pictures-per-second N  in a window, draw at most N pictures a second (30 to 240; default: as
+                         often as the display refreshes); 30, one picture a tick, halves the work
+                         of a machine without a graphics processor; with --trace the run starts
+                         with "pictures per second <N|display>"
 
 Options take their value as --option VALUE or --option=VALUE.
 
@@ -157,7 +161,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
                        throw cli::UsageError("--country needs a two-letter country code");
                    options.country = v;
                })
-        .value("--window", [&](const std::string& v) { options.windowSize = parseWindowSize(v); });
+        .value("--window", [&](const std::string& v) { options.windowSize = parseWindowSize(v); })
+        .value("--pictures-per-second", [&](const std::string& v) {
+            options.picturesPerSecond = static_cast<int>(cli::wholeNumber("--pictures-per-second", v, 30, 240));
+        });
     try {
         parser.parse(args);
     } catch (const cli::UsageError& error) {

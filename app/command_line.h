@@ -27,6 +27,8 @@ struct CommandLine {
     std::optional<std::string> country;
     // The window's size for this run; nothing: the size it had when the game last closed.
     std::optional<std::pair<int, int>> windowSize;
+    // At most this many pictures a second in a window; nothing: as many as the display shows.
+    std::optional<int> picturesPerSecond;
     bool verbose = false;
     bool version = false;
 };

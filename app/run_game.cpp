@@ -19,6 +19,7 @@
 #include "app/startup.h"
 #include "app/window_memory.h"
 #include "engine/input_script.h"
+#include "engine/platform.h"
 #include "game/progress_saving.h"
 
 namespace app {
@@ -124,7 +125,10 @@ int run(const CommandLine& options) {
         std::tie(runtimeOptions.windowWidth, runtimeOptions.windowHeight) = *options.windowSize;
         if (options.headless) std::tie(runtimeOptions.pictureWidth, runtimeOptions.pictureHeight) = *options.windowSize;
     }
+    if (options.picturesPerSecond) runtimeOptions.picturesPerSecond = *options.picturesPerSecond;
     engine::Runtime rt(runtimeOptions);
+    if (!rt.headless())
+        rt.trace("pictures per second " + (options.picturesPerSecond ? std::to_string(*options.picturesPerSecond) : std::string("display")));
     game::Game game(rt, *scores, config);
     auto& scenes = game.scenes;
     startUp(game, options.sets);
@@ -158,6 +162,7 @@ int run(const CommandLine& options) {
         }
         rt.step();
         if (script) script->takeShots(rt);
+        engine::yieldToPage();
     }
     window.remember();
     saveBeforeQuitting(options, game);

@@ -4,7 +4,9 @@
 // BM_RaceTickOnly runs the race with no picture at all (the game's own work per tick);
 // BM_RaceTickAndPictures draws the pictures a display of the given rate shows between two ticks
 // (30: one a tick; 60: two). The per_picture counter of the second, less the first's cost per
-// tick spread over its pictures, is what drawing one picture costs.
+// tick spread over its pictures, is what drawing one picture costs on that renderer. A real
+// window (a GL renderer, in software where there is no GPU) fills its pixels another way and
+// costs more: bench/window_frames.sh measures that one.
 
 #include <benchmark/benchmark.h>
 
@@ -92,6 +94,8 @@ void BM_RaceTickAndPictures(benchmark::State& state) {
         bench.step(state);
         pictures += static_cast<double>(bench.rt.picturesDrawn() - before);
     }
+    // Printed beside the figure, so that it is never read as the cost of a real window.
+    state.SetLabel("SDL software renderer without a window; a window's cost: bench/window_frames.sh");
     state.counters["pictures_per_tick"] = pictures / static_cast<double>(state.iterations());
     state.counters["per_picture"] = benchmark::Counter(pictures, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -31,18 +31,22 @@ struct Channel {
     ALuint source = 0;
 };
 
+#ifndef __EMSCRIPTEN__
 using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
 
 void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 // OpenAL Soft reads its log level when it first starts; ALSA, which it loads to probe devices,
 // prints through a handler of its own. The ALSA library stays loaded, so the handler stays in force.
 void quietSoundLibraries() {
     setenv("ALSOFT_LOGLEVEL", "0", 0);  // one the player set stays
+#ifndef __EMSCRIPTEN__  // a web page loads no libraries while it runs, and has no ALSA
     void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
     if (!alsa) return;
     if (auto setHandler = reinterpret_cast<int (*)(AlsaErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler")))
         setHandler(ignoreAlsaError);
+#endif
 }
 
 }  // namespace

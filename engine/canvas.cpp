@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/platform.h"
+
 namespace engine {
 
 namespace {
@@ -58,8 +60,9 @@ Canvas::Canvas(SDL_Renderer* renderer, std::filesystem::path assetRoot)
 }
 
 Canvas::~Canvas() {
-    for (auto& [path, info] : pictures_)
-        if (info.texture) SDL_DestroyTexture(info.texture);
+    for (auto* kept : {&pictures_, &fitted_})
+        for (auto& [path, info] : *kept)
+            if (info.texture) SDL_DestroyTexture(info.texture);
 }
 
 // The densest pictures that the renderer's pixels per content point call for: a 960 x 640
@@ -71,9 +74,11 @@ void Canvas::chooseDensity() {
     int density = pixelsPerPoint > 2.25f ? 3 : pixelsPerPoint > 1.25f ? 2 : 1;
     if (density == density_) return;
     density_ = density;
-    for (auto& [path, info] : pictures_)
-        if (info.texture) SDL_DestroyTexture(info.texture);
-    pictures_.clear();
+    for (auto* kept : {&pictures_, &fitted_}) {
+        for (auto& [path, info] : *kept)
+            if (info.texture) SDL_DestroyTexture(info.texture);
+        kept->clear();
+    }
     lastQuads_.clear();
 }
 
@@ -85,15 +90,7 @@ const TextureInfo& Canvas::picture(const std::string& path) {
     }
     TextureInfo info;
     info.lastPicture = pictureNumber_;
-    std::filesystem::path file = assetRoot_ / path;
-    for (int d = density_; d >= 2; --d) {
-        std::filesystem::path variant = assetRoot_ / denser(path, d);
-        std::error_code ignored;
-        if (std::filesystem::exists(variant, ignored)) {
-            file = variant;
-            break;
-        }
-    }
+    const std::filesystem::path file = densestFile(path);
     SDL_Surface* surface = IMG_Load(file.string().c_str());
     if (surface) {
         info.opaque = everyPixelOpaque(surface);
@@ -110,7 +107,76 @@ const TextureInfo& Canvas::picture(const std::string& path) {
     return pictures_.emplace(path, info).first->second;
 }
 
+std::filesystem::path Canvas::densestFile(const std::string& path) const {
+    std::error_code missing;
+    if (!std::filesystem::exists(assetRoot_ / path, missing)) waitForLaterFiles();
+    for (int d = density_; d >= 2; --d) {
+        std::filesystem::path variant = assetRoot_ / denser(path, d);
+        std::error_code ignored;
+        if (std::filesystem::exists(variant, ignored)) return variant;
+    }
+    return assetRoot_ / path;
+}
+
+const TextureInfo* Canvas::fittedPicture(const std::string& path, const Affine& m, float w, float h) {
+    constexpr float kTurned = 1e-4f;
+    if (std::fabs(m.b) > kTurned || std::fabs(m.c) > kTurned || m.a <= 0 || m.d <= 0) return nullptr;
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0) return nullptr;
+    const float pixelsPerPoint = static_cast<float>(outW) / areaW_;
+    const int pixelW = static_cast<int>(std::lround(m.a * w * pixelsPerPoint));
+    const int pixelH = static_cast<int>(std::lround(m.d * h * pixelsPerPoint));
+    if (pixelW <= 0 || pixelH <= 0 || pixelW > 4096 || pixelH > 4096) return nullptr;
+    auto found = fitted_.find(path);
+    if (found != fitted_.end() && found->second.width == pixelW && found->second.height == pixelH) {
+        found->second.lastPicture = pictureNumber_;
+        return found->second.texture ? &found->second : nullptr;
+    }
+    if (found != fitted_.end()) {
+        if (found->second.texture) SDL_DestroyTexture(found->second.texture);
+        fitted_.erase(found);
+        lastQuads_.clear();
+    }
+    TextureInfo info = makeFitted(path, pixelW, pixelH);
+    info.lastPicture = pictureNumber_;
+    const TextureInfo& kept = fitted_.emplace(path, info).first->second;
+    return kept.texture ? &kept : nullptr;
+}
+
+// The densest file of the picture, bilinearly resampled to pixelW x pixelH once. A copy larger
+// than the file (the picture enlarged) would cost more memory than it saves drawing, so the
+// picture is then drawn from its file as it is (a null texture, remembered for that size).
+TextureInfo Canvas::makeFitted(const std::string& path, int pixelW, int pixelH) {
+    TextureInfo info;
+    info.width = pixelW;
+    info.height = pixelH;
+    SDL_Surface* loaded = IMG_Load(densestFile(path).string().c_str());
+    if (!loaded) return info;
+    const bool fits = everyPixelOpaque(loaded) && pixelW <= loaded->w && pixelH <= loaded->h;
+    SDL_Surface* source = fits ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    SDL_FreeSurface(loaded);
+    if (!source) return info;
+    SDL_Surface* resampled = SDL_CreateRGBSurfaceWithFormat(0, pixelW, pixelH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (resampled && SDL_SoftStretchLinear(source, nullptr, resampled, nullptr) == 0)
+        info.texture = SDL_CreateTextureFromSurface(renderer_, resampled);
+    SDL_FreeSurface(source);
+    if (resampled) SDL_FreeSurface(resampled);
+    if (!info.texture) return info;
+    info.opaque = true;
+    SDL_SetTextureBlendMode(info.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(info.texture, SDL_ScaleModeNearest);
+    return info;
+}
+
 void Canvas::releasePicturesUnusedSince(uint64_t since) {
+    for (auto it = fitted_.begin(); it != fitted_.end();) {
+        if (it->second.lastPicture < since) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = fitted_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (it->second.lastPicture < since) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);

@@ -43,8 +43,13 @@ public:
     // Texture of an asset picture at the density in use; a missing file gives a null texture and
     // one warning.
     const TextureInfo& picture(const std::string& path);
+    // An opaque picture drawn unturned through `toScreen` at w x h points, resampled once to the
+    // pixels it covers and sampled one texel a pixel; made again when that size changes. Null
+    // when the picture has transparent pixels, is turned or is drawn larger than its densest
+    // file: draw `picture` instead.
+    const TextureInfo* fittedPicture(const std::string& path, const Affine& toScreen, float w, float h);
     int density() const { return density_; }
-    size_t picturesLoaded() const { return pictures_.size(); }
+    size_t picturesLoaded() const { return pictures_.size() + fitted_.size(); }
     // Destroys the textures of pictures that no picture drew since picture number `since`.
     void releasePicturesUnusedSince(uint64_t since);
     uint64_t pictureNumber() const { return pictureNumber_; }
@@ -75,11 +80,14 @@ private:
     void quad(const Affine& toScreen, float w, float h, float ax, float ay, SDL_Texture* texture, SDL_FRect uv,
               SDL_Color tint, SDL_BlendMode blend);
     void chooseDensity();
+    std::filesystem::path densestFile(const std::string& path) const;
+    TextureInfo makeFitted(const std::string& path, int pixelW, int pixelH);
     void send();
 
     SDL_Renderer* renderer_;
     std::filesystem::path assetRoot_;
     std::map<std::string, TextureInfo> pictures_;
+    std::map<std::string, TextureInfo> fitted_;  // by path; a null texture: cannot be fitted
     int density_ = 0;
     uint64_t pictureNumber_ = 0;
     std::vector<Quad> quads_, lastQuads_;

@@ -110,10 +110,11 @@ void Rect::draw(Canvas& canvas, const Affine& parentToScreen, float parentAlpha)
 
 void Image::draw(Canvas& canvas, const Affine& parentToScreen, float parentAlpha) const {
     if (!isVisible || alpha <= 0) return;
-    const TextureInfo& tex = canvas.picture(path);
+    const Affine m = parentToScreen.then(localTransform());
+    const TextureInfo* fitted = fittedToPixels ? canvas.fittedPicture(path, m, w, h) : nullptr;
+    const TextureInfo& tex = fitted ? *fitted : canvas.picture(path);
     if (!tex.texture) return;
     SDL_FRect all{0, 0, static_cast<float>(tex.width), static_cast<float>(tex.height)};
-    const Affine m = parentToScreen.then(localTransform());
     canvas.texturedQuad(m, w, h, anchorX, anchorY, tex.texture, all, tex.width, tex.height,
                         {1, 1, 1, parentAlpha * alpha}, tex.opaque);
     if (hovered && parentAlpha * alpha >= 1)

@@ -121,6 +121,9 @@ public:
     Image(std::string path, float w, float h) : path(std::move(path)), w(w), h(h) {}
     std::string path;
     float w, h;
+    // An opaque picture that stays at one size on screen, not turned (the ground): drawn from a
+    // copy resampled once to the pixels it covers, when that copy is no larger than its file.
+    bool fittedToPixels = false;
 
     float width() const override { return w; }
     float height() const override { return h; }

@@ -40,7 +40,8 @@ void FramePacer::pictureShown(bool displayWaited) {
         nextPicture_ = std::max(nextPicture_, now);
         return;
     }
-    double until = std::min(nextPicture_, nextTickDue_);
+    // At the tick rate or below, one picture follows each tick: none falls between two ticks.
+    double until = picturePeriod_ >= tickPeriod_ - 1e-9 ? nextTickDue_ : std::min(nextPicture_, nextTickDue_);
     if (until > now) time_.sleepFor(until - now);
 }
 

@@ -16,23 +16,7 @@ namespace {
 
 CURLM* multiOf(void* multi) { return static_cast<CURLM*>(multi); }
 
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
-std::string trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 }  // namespace
-
-std::string HttpResponse::header(const std::string& name) const {
-    auto found = headers.find(lowerCase(name));
-    return found == headers.end() ? std::string() : found->second;
-}
 
 struct HttpClient::Transfer {
     HttpRequestId id = 0;
@@ -77,9 +61,7 @@ struct HttpClient::Transfer {
         const std::string line(data, size * count);
         // A new status line (after a redirect or an interim answer) starts a new set of headers.
         if (line.rfind("HTTP/", 0) == 0) transfer.response.headers.clear();
-        const size_t colon = line.find(':');
-        if (colon != std::string::npos)
-            transfer.response.headers[lowerCase(trimmed(line.substr(0, colon)))] = trimmed(line.substr(colon + 1));
+        transfer.response.addHeaderLine(line);
         return size * count;
     }
 };
@@ -146,29 +128,6 @@ HttpRequestId HttpClient::send(HttpRequest request, HttpCallback done) {
     }
     transfers_.emplace(t.id, std::move(transfer));
     return t.id;
-}
-
-HttpRequestId HttpClient::get(const std::string& url, HttpCallback done) {
-    HttpRequest request;
-    request.url = url;
-    return send(std::move(request), std::move(done));
-}
-
-HttpRequestId HttpClient::postForm(const std::string& url, std::string body, HttpCallback done,
-                                   std::vector<std::pair<std::string, std::string>> headers) {
-    HttpRequest request;
-    request.method = "POST";
-    request.url = url;
-    request.body = std::move(body);
-    request.headers = std::move(headers);
-    return send(std::move(request), std::move(done));
-}
-
-HttpRequestId HttpClient::download(const std::string& url, const std::filesystem::path& file, HttpCallback done) {
-    HttpRequest request;
-    request.url = url;
-    request.saveTo = file;
-    return send(std::move(request), std::move(done));
 }
 
 void HttpClient::finish(Transfer& t, int result) {

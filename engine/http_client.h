@@ -24,6 +24,9 @@ struct HttpResponse {
     bool success() const { return answered() && status >= 200 && status < 300; }
     // The value of a header, whatever the case of `name`; empty when absent.
     std::string header(const std::string& name) const;
+    // Keeps a "Name: value" line of the answer's head under its name in lower case; a line
+    // without a colon (the status line, the blank end) is left out.
+    void addHeaderLine(const std::string& line);
 };
 
 struct HttpRequest {

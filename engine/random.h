@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <random>
 
+#include "base/uniform_int.h"
+
 namespace engine {
 
 // Uniform whole numbers from a seedable source; the same seed gives the same draws.
@@ -12,7 +14,7 @@ public:
     // A whole number from lo to hi, both included, each equally likely.
     int between(int lo, int hi) {
         if (hi < lo) return lo;
-        return std::uniform_int_distribution<int>(lo, hi)(engine_);
+        return base::uniformInt(engine_, lo, hi);
     }
     int upTo(int n) { return between(1, n); }  // 1 to n
 

@@ -57,8 +57,15 @@ Runtime::Runtime(RuntimeOptions options)
         renderer = window_->renderer();
         FramePacer::TimeSource realTime{
             [] { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); },
-            [](double seconds) { SDL_Delay(static_cast<Uint32>(seconds * 1000)); }};
-        pacer_ = std::make_unique<FramePacer>(kTicksPerSecond, window_->refreshRate(), std::move(realTime));
+            // Rounded up: waking a little early would draw one more picture before the tick.
+            [](double seconds) { SDL_Delay(static_cast<Uint32>(std::ceil(seconds * 1000))); }};
+        double rate = window_->refreshRate();
+        // Below the display's rate, the display's own wait does not keep time: the pacer does.
+        if (options_.picturesPerSecond > 0 && options_.picturesPerSecond < rate) {
+            rate = options_.picturesPerSecond;
+            picturesCapped_ = true;
+        }
+        pacer_ = std::make_unique<FramePacer>(kTicksPerSecond, rate, std::move(realTime));
     }
     // After the window, so that a game without a display stops before it probes for sound.
     audio_ = std::make_unique<Audio>(clock, !options_.headless, options_.quietLibraries);
@@ -387,7 +394,7 @@ void Runtime::drawPicturesUntilNextTick() {
         bool drawn = render(pacer_->blend(), false);
         bool displayWaited = false;
         if (drawn) {
-            if (window_) displayWaited = window_->present();
+            if (window_) displayWaited = window_->present() && !picturesCapped_;
             double now = window_ ? static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency())
                                  : virtualSeconds_;
             if (firstPictureAt_ < 0) firstPictureAt_ = now;

@@ -39,6 +39,9 @@ struct RuntimeOptions {
     std::optional<int> windowX, windowY;  // nothing: centred
     bool fullscreen = false;
     bool vsync = true;
+    // In a window, at most this many pictures a second (0: as many as the display shows). 30, one
+    // picture a tick, halves the drawing on a machine whose graphics are drawn by the processor.
+    double picturesPerSecond = 0;
     std::string appId;           // the window's class, for the desktop (see WindowSetup)
     std::filesystem::path icon;  // the window's icon
     bool quietLibraries = true;  // the sound libraries' own messages (device probing, ...) are dropped
@@ -196,6 +199,7 @@ private:
     double firstPictureAt_ = -1, lastPictureAt_ = -1;
     int64_t picturesDrawn_ = 0;
     bool releasePictures_ = false;
+    bool picturesCapped_ = false;  // drawing fewer pictures than the display shows
     std::shared_ptr<Group> stage_, sceneLayer_, overlayLayer_;
 
     std::vector<Listener<std::function<void()>>> frameListeners_;

@@ -1,5 +1,7 @@
 #include "engine/storage_box.h"
 
+#include "engine/platform.h"
+
 #include <sqlite3.h>
 
 #include <fcntl.h>
@@ -246,8 +248,12 @@ Reading read_box(sqlite3* db) {
         return read_rows(db);
     } catch (const SqliteFailure& failure) {
         // The statements are fixed and sound, so a plain error comes from what the file holds,
-        // such as a header of a format SQLite does not know ("unsupported file format").
-        if (is_corruption(failure.code) || (failure.code & 0xff) == SQLITE_ERROR) return std::string(failure.what());
+        // such as a header of a format SQLite does not know ("unsupported file format"). A box
+        // holds a few kilobytes, so running out of memory on one means that its pages claim sizes
+        // no box has.
+        const int primary = failure.code & 0xff;
+        if (is_corruption(failure.code) || primary == SQLITE_ERROR || primary == SQLITE_NOMEM)
+            return std::string(failure.what());
         throw;
     }
 }
@@ -555,6 +561,7 @@ bool StorageBox::save() {
     dirty_.clear();
     refusal_.reset();
     toldRefusal_.clear();
+    storageSaved();
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/busy_indicator.h"
 #include "engine/focus_ring.h"
+#include "engine/platform.h"
 
 namespace engine {
 
@@ -108,7 +109,10 @@ TextField::TextField(Runtime& rt, TextFieldStyle style) : rt_(rt), style_(std::m
 }
 
 TextField::~TextField() {
-    if (focused_ && !rt_.headless()) SDL_StopTextInput();
+    if (focused_ && !rt_.headless()) {
+        SDL_StopTextInput();
+        showScreenKeyboard(false);
+    }
     rt_.releaseOwner(this);
 }
 
@@ -129,7 +133,10 @@ void TextField::focus() {
     rt_.onKey([this](const KeyEvent& e) { return handleKey(e); }, this);
     rt_.onText([this](const std::string& s) { return handleText(s); }, this);
     rt_.onFrame([this] { blink(); }, this);
-    if (!rt_.headless()) SDL_StartTextInput();
+    if (!rt_.headless()) {
+        SDL_StartTextInput();
+        showScreenKeyboard(true);
+    }
     refresh();
     emit(TextFieldPhase::Began);
 }
@@ -143,7 +150,10 @@ void TextField::unfocus() {
 void TextField::dropFocus() {
     focused_ = false;
     rt_.releaseOwner(this);
-    if (!rt_.headless()) SDL_StopTextInput();
+    if (!rt_.headless()) {
+        SDL_StopTextInput();
+        showScreenKeyboard(false);
+    }
     refresh();
 }
 

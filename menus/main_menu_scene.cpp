@@ -1,6 +1,7 @@
 #include "menus/main_menu_scene.h"
 
 #include "engine/alert.h"
+#include "engine/platform.h"
 #include "game/stored_settings.h"
 
 namespace menus {
@@ -32,7 +33,7 @@ MainMenuScene::MainMenuScene(game::Game& game)
     buildModes();
     buildSideButtons();
     buildOptions();
-    setBack([this] { confirmExit(); });
+    if (engine::canQuit()) setBack([this] { confirmExit(); });
 }
 
 void MainMenuScene::buildModes() {

@@ -20,8 +20,9 @@ tests=(
   xvfb xauth x11-utils
   desktop-file-utils appstream
   dpkg-dev debhelper lintian
-  x11-apps xdotool  # bench/window_frames.sh grabs the window from outside the game
+  libx11-dev libxext-dev xdotool  # bench/window_frames.sh grabs the window from outside the game
   clang libclang-rt-14-dev ccache  # the sanitizer tests and the fuzz targets (scripts/sanitized-tests.sh)
+  emscripten chromium nodejs  # the web build and its browser tests (scripts/build-web.sh)
 )
 
 packages=("${play[@]}")

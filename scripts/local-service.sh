@@ -4,7 +4,8 @@
 # does, and prints its address. Races are kept in SQLite under the user's data folder.
 #   scripts/local-service.sh          start (if needed) and print the address
 #   scripts/local-service.sh stop     stop the service this script started
-# CT2_SERVICE_PORT picks another port (default 8642), CT2_BIN_DIR another build.
+# CT2_SERVICE_PORT picks another port (default 8642), CT2_BIN_DIR another build. When the web
+# build is there (scripts/build-web.sh; CT2_WEB_DIR names another), it is served at /play/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin="${CT2_BIN_DIR:-$root/build/bin}"
@@ -49,7 +50,10 @@ fi
 mkdir -p "$data"
 more=()
 [[ -f $bin/assets/moregames/games.txt ]] && more=(--more-games "$bin/assets/moregames")
-nohup "$bin/ct2-service" --listen "127.0.0.1:$port" --db "sqlite:$data/races.db" "${more[@]}" >>"$log" 2>&1 &
+web=()
+webdir="${CT2_WEB_DIR:-$root/build-web/bin}"
+[[ -f $webdir/cindertrack.html ]] && web=(--web "$webdir")
+nohup "$bin/ct2-service" --listen "127.0.0.1:$port" --db "sqlite:$data/races.db" "${more[@]}" "${web[@]}" >>"$log" 2>&1 &
 echo $! >"$pidfile"
 disown
 

@@ -105,11 +105,13 @@ int main(int argc, char** argv) {
         settings.drainTime = std::chrono::seconds(options.drainSeconds);
         settings.operations = &operations;
         settings.trustedProxies = TrustedProxies(options.trustedProxies);
+        settings.allowedOrigins = options.allowedOrigins;
         RaceServer server(routes, settings);
         const int port = server.bind();
         const std::string host = options.host.find(':') == std::string::npos ? options.host : "[" + options.host + "]";
         const std::string address = "http://" + host + ':' + std::to_string(port);
         routes.setPublicUrl(options.publicUrl.value_or(address));
+        if (options.webFolder) routes.setWebFiles(WebFiles(*options.webFolder));
         std::thread([&server, stopSignals] {
             int signalNumber = 0;
             sigwait(&stopSignals, &signalNumber);
@@ -117,6 +119,7 @@ int main(int argc, char** argv) {
             server.stop();
         }).detach();
         std::cout << "ct2-service listening on " << address << std::endl;
+        if (options.webFolder) std::cout << "ct2-service serves the game at " << address << kWebFolder << std::endl;
         server.run();
         logLine(Severity::Notice, "stopped");
     } catch (const std::exception& error) {

@@ -25,8 +25,14 @@ constexpr auto kWaitForConnection = std::chrono::milliseconds(400);
 constexpr auto kConnectTime = std::chrono::milliseconds(1000);
 constexpr auto kRequestTime = std::chrono::milliseconds(1900);
 constexpr auto kStartTime = std::chrono::seconds(30);
-constexpr auto kRekeyTime = std::chrono::minutes(10);
-constexpr const char* kStatementTimeout = "SET statement_timeout = 1500";
+// Upgrading the tables of a big database (race places, counts, new keys of names) takes minutes.
+constexpr auto kUpgradeTime = std::chrono::minutes(10);
+// Every statement is prepared once per connection and planned once: the lists are built to be
+// read from their indexes whatever the parameters, and planning one anew at each request would
+// cost more than running it.
+constexpr const char* kConnectionSettings = "SET statement_timeout = 1500; SET plan_cache_mode = force_generic_plan";
+constexpr auto kRemovalTime = std::chrono::minutes(10);
+constexpr const char* kBeginRemoval = "BEGIN; SET LOCAL statement_timeout = 600000";
 
 // Serialises the creation of the tables when several service processes start at once. The script
 // runs as one transaction, which also releases the lock, whatever happens.
@@ -50,9 +56,6 @@ CREATE TABLE IF NOT EXISTS races (
     car_type INTEGER NOT NULL,
     car_number INTEGER NOT NULL,
     created TIMESTAMPTZ NOT NULL DEFAULT now());
-CREATE INDEX IF NOT EXISTS races_of_track ON races (track, num_laps, id);
-CREATE INDEX IF NOT EXISTS races_of_track_class ON races (track, num_laps, car_type, id);
-CREATE INDEX IF NOT EXISTS races_of_account ON races (account_id, id);
 CREATE TABLE IF NOT EXISTS name_key_form (version INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS recordings (
     race_id BIGINT PRIMARY KEY REFERENCES races (id),
@@ -81,22 +84,108 @@ BEGIN
         INSERT INTO track_race_counts SELECT track, num_laps, car_type, count(*) FROM races GROUP BY track, num_laps, car_type;
         INSERT INTO player_race_counts SELECT account_id, num_laps, count(*) FROM races GROUP BY account_id, num_laps;
     END IF;
-END $$;
-CREATE OR REPLACE FUNCTION count_races() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-    IF TG_OP = 'INSERT' THEN
-        INSERT INTO track_race_counts AS c VALUES (NEW.track, NEW.num_laps, NEW.car_type, 1)
-            ON CONFLICT (track, num_laps, car_type) DO UPDATE SET races = c.races + 1;
-        INSERT INTO player_race_counts AS c VALUES (NEW.account_id, NEW.num_laps, 1)
-            ON CONFLICT (account_id, num_laps) DO UPDATE SET races = c.races + 1;
-        RETURN NEW;
+    -- Each race's place in each of its lists, 1 for the oldest, so that a newest-first page is
+    -- found by place however deep it is; numbered in the order of the ids. The lists read by id
+    -- before are now read by place.
+    IF NOT EXISTS (SELECT 1 FROM information_schema.columns
+                   WHERE table_schema = current_schema() AND table_name = 'races' AND column_name = 'track_place') THEN
+        ALTER TABLE races ADD COLUMN track_place BIGINT, ADD COLUMN class_place BIGINT,
+                          ADD COLUMN player_place BIGINT, ADD COLUMN player_laps_place BIGINT;
+        UPDATE races SET track_place = p.t, class_place = p.c, player_place = p.p, player_laps_place = p.l
+        FROM (SELECT id,
+                     row_number() OVER (PARTITION BY track, num_laps ORDER BY id) AS t,
+                     row_number() OVER (PARTITION BY track, num_laps, car_type ORDER BY id) AS c,
+                     row_number() OVER (PARTITION BY account_id ORDER BY id) AS p,
+                     row_number() OVER (PARTITION BY account_id, num_laps ORDER BY id) AS l
+              FROM races) AS p
+        WHERE races.id = p.id;
+        ANALYZE races;
+        DROP INDEX IF EXISTS races_of_track;
+        DROP INDEX IF EXISTS races_of_track_class;
+        DROP INDEX IF EXISTS races_of_account;
     END IF;
-    UPDATE track_race_counts SET races = races - 1
-        WHERE track = OLD.track AND num_laps = OLD.num_laps AND car_type = OLD.car_type;
-    UPDATE player_race_counts SET races = races - 1 WHERE account_id = OLD.account_id AND num_laps = OLD.num_laps;
-    RETURN OLD;
 END $$;
-CREATE OR REPLACE TRIGGER races_counted AFTER INSERT OR DELETE ON races FOR EACH ROW EXECUTE FUNCTION count_races();
+-- Places are given and closed up under one lock, so that races published at the same time never
+-- share a place. Each statement in a function sees what the others committed before it.
+CREATE OR REPLACE FUNCTION lock_race_places() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM pg_advisory_xact_lock(20260403);
+    RETURN NULL;
+END $$;
+-- A new race goes last in each of its lists; the rows inserted before it by the same statement
+-- are seen here. Each last place is read from the end of its index: the plans are made once per
+-- connection, often while the table is still small, and a plan that scans the table would make
+-- every insert cost the whole table.
+CREATE OR REPLACE FUNCTION place_race() RETURNS trigger LANGUAGE plpgsql SET enable_seqscan = off AS $$
+BEGIN
+    PERFORM pg_advisory_xact_lock(20260403);
+    NEW.track_place := (SELECT coalesce(max(track_place), 0) + 1 FROM races
+                        WHERE track = NEW.track AND num_laps = NEW.num_laps);
+    NEW.class_place := (SELECT coalesce(max(class_place), 0) + 1 FROM races
+                        WHERE track = NEW.track AND num_laps = NEW.num_laps AND car_type = NEW.car_type);
+    NEW.player_place := (SELECT coalesce(max(player_place), 0) + 1 FROM races WHERE account_id = NEW.account_id);
+    NEW.player_laps_place := (SELECT coalesce(max(player_laps_place), 0) + 1 FROM races
+                              WHERE account_id = NEW.account_id AND num_laps = NEW.num_laps);
+    RETURN NEW;
+END $$;
+-- The counts change once per statement and list, however many races it inserts or removes, so
+-- that a bulk change does not update one counts row once per race.
+CREATE OR REPLACE FUNCTION count_new_races() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    INSERT INTO track_race_counts AS c
+        SELECT track, num_laps, car_type, count(*) FROM new_races GROUP BY track, num_laps, car_type
+        ON CONFLICT (track, num_laps, car_type) DO UPDATE SET races = c.races + EXCLUDED.races;
+    INSERT INTO player_race_counts AS c
+        SELECT account_id, num_laps, count(*) FROM new_races GROUP BY account_id, num_laps
+        ON CONFLICT (account_id, num_laps) DO UPDATE SET races = c.races + EXCLUDED.races;
+    RETURN NULL;
+END $$;
+-- Removed races leave their lists, and the races after them close up in one pass per list.
+CREATE OR REPLACE FUNCTION uncount_old_races() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    UPDATE track_race_counts AS c SET races = c.races - o.n
+        FROM (SELECT track, num_laps, car_type, count(*) AS n FROM old_races GROUP BY track, num_laps, car_type) AS o
+        WHERE c.track = o.track AND c.num_laps = o.num_laps AND c.car_type = o.car_type;
+    UPDATE player_race_counts AS c SET races = c.races - o.n
+        FROM (SELECT account_id, num_laps, count(*) AS n FROM old_races GROUP BY account_id, num_laps) AS o
+        WHERE c.account_id = o.account_id AND c.num_laps = o.num_laps;
+    UPDATE races AS r SET track_place = s.place
+        FROM (SELECT x.id, g.first + row_number() OVER (PARTITION BY x.track, x.num_laps ORDER BY x.track_place) - 1 AS place
+              FROM (SELECT track, num_laps, min(track_place) AS first FROM old_races GROUP BY track, num_laps) AS g
+              JOIN races AS x ON x.track = g.track AND x.num_laps = g.num_laps AND x.track_place > g.first) AS s
+        WHERE r.id = s.id AND r.track_place <> s.place;
+    UPDATE races AS r SET class_place = s.place
+        FROM (SELECT x.id, g.first + row_number() OVER (PARTITION BY x.track, x.num_laps, x.car_type ORDER BY x.class_place) - 1 AS place
+              FROM (SELECT track, num_laps, car_type, min(class_place) AS first FROM old_races GROUP BY track, num_laps, car_type) AS g
+              JOIN races AS x ON x.track = g.track AND x.num_laps = g.num_laps AND x.car_type = g.car_type
+                             AND x.class_place > g.first) AS s
+        WHERE r.id = s.id AND r.class_place <> s.place;
+    UPDATE races AS r SET player_place = s.place
+        FROM (SELECT x.id, g.first + row_number() OVER (PARTITION BY x.account_id ORDER BY x.player_place) - 1 AS place
+              FROM (SELECT account_id, min(player_place) AS first FROM old_races GROUP BY account_id) AS g
+              JOIN races AS x ON x.account_id = g.account_id AND x.player_place > g.first) AS s
+        WHERE r.id = s.id AND r.player_place <> s.place;
+    UPDATE races AS r SET player_laps_place = s.place
+        FROM (SELECT x.id, g.first + row_number() OVER (PARTITION BY x.account_id, x.num_laps ORDER BY x.player_laps_place) - 1 AS place
+              FROM (SELECT account_id, num_laps, min(player_laps_place) AS first FROM old_races GROUP BY account_id, num_laps) AS g
+              JOIN races AS x ON x.account_id = g.account_id AND x.num_laps = g.num_laps
+                             AND x.player_laps_place > g.first) AS s
+        WHERE r.id = s.id AND r.player_laps_place <> s.place;
+    RETURN NULL;
+END $$;
+DROP TRIGGER IF EXISTS races_counted ON races;
+DROP TRIGGER IF EXISTS races_uncounted ON races;
+CREATE OR REPLACE TRIGGER races_placed BEFORE INSERT ON races FOR EACH ROW EXECUTE FUNCTION place_race();
+CREATE OR REPLACE TRIGGER races_removing BEFORE DELETE ON races FOR EACH STATEMENT EXECUTE FUNCTION lock_race_places();
+CREATE TRIGGER races_counted AFTER INSERT ON races REFERENCING NEW TABLE AS new_races
+    FOR EACH STATEMENT EXECUTE FUNCTION count_new_races();
+CREATE TRIGGER races_uncounted AFTER DELETE ON races REFERENCING OLD TABLE AS old_races
+    FOR EACH STATEMENT EXECUTE FUNCTION uncount_old_races();
+DROP FUNCTION IF EXISTS count_races();
+CREATE INDEX IF NOT EXISTS races_by_track_place ON races (track, num_laps, track_place);
+CREATE INDEX IF NOT EXISTS races_by_class_place ON races (track, num_laps, car_type, class_place);
+CREATE INDEX IF NOT EXISTS races_by_player_place ON races (account_id, player_place);
+CREATE INDEX IF NOT EXISTS races_by_player_laps_place ON races (account_id, num_laps, player_laps_place);
 CREATE INDEX IF NOT EXISTS races_of_track_by_time ON races (track, num_laps, seconds, id DESC);
 CREATE INDEX IF NOT EXISTS races_of_track_class_by_time ON races (track, num_laps, car_type, seconds, id DESC);
 CREATE INDEX IF NOT EXISTS races_of_account_by_time ON races (account_id, seconds, id DESC);
@@ -160,8 +249,8 @@ RacePage pageFrom(const Result& result) {
 // The list statements in PostgreSQL's form, made once.
 const char* listSql(RaceList list, ListOrder order, PageDepth depth) {
     static const auto statements = [] {
-        std::array<std::array<std::array<std::string, 2>, 2>, 3> all;
-        for (auto l : {RaceList::OfTrack, RaceList::OfTrackClass, RaceList::OfPlayer})
+        std::array<std::array<std::array<std::string, 2>, 2>, 4> all;
+        for (auto l : {RaceList::OfTrack, RaceList::OfTrackClass, RaceList::OfPlayer, RaceList::OfPlayerAnyLaps})
             for (auto o : {ListOrder::Newest, ListOrder::Fastest})
                 for (auto d : {PageDepth::Near, PageDepth::Deep})
                     all[static_cast<size_t>(l)][static_cast<size_t>(o)][static_cast<size_t>(d)] =
@@ -176,12 +265,12 @@ public:
     PostgresRaceStore(const std::string& address, int connections)
         : pool_(static_cast<size_t>(connections), [address] {
               auto connection = std::make_unique<Connection>(address, Clock::now() + kConnectTime);
-              connection->script(kStatementTimeout);
+              connection->script(kConnectionSettings);
               return connection;
           }) {
         Connection setup(address, Clock::now() + kStartTime);
+        setup.setDeadline(Clock::now() + kUpgradeTime);
         setup.script(kSchema);
-        setup.setDeadline(Clock::now() + kRekeyTime);
         rekeyStoredNames(setup);
     }
 
@@ -228,7 +317,7 @@ public:
 
     RacePage racesOfPlayer(const std::string& nameKey, int numLaps, int64_t page, ListOrder order) override {
         return withConnection([&](Connection& connection) {
-            return pageFrom(connection.run(listSql(RaceList::OfPlayer, order, depthOf(page)),
+            return pageFrom(connection.run(listSql(playerList(numLaps), order, depthOf(page)),
                                            {nameKey, numLaps, kRacesPerPage, (page - 1) * kRacesPerPage}));
         });
     }
@@ -263,8 +352,22 @@ public:
         });
     }
 
+    // The races after a removed one move up a place in each of its lists, which takes longer than a
+    // request may on a big database; only the operator's check of stored races removes races.
     bool removeRace(int64_t raceId) override {
-        return withConnection([&](Connection& connection) { return PQntuples(connection.run(kRemoveRace, {raceId}).get()) > 0; });
+        return withConnection(
+            [&](Connection& connection) {
+                connection.script(kBeginRemoval);
+                try {
+                    const bool removed = PQntuples(connection.run(kRemoveRace, {raceId}).get()) > 0;
+                    connection.script("COMMIT");
+                    return removed;
+                } catch (...) {
+                    if (!connection.broken()) connection.script("ROLLBACK");
+                    throw;
+                }
+            },
+            kRemovalTime);
     }
 
 private:
@@ -288,7 +391,7 @@ private:
     // the way is closed, not reused. Every connection being busy is a full service, not an outage:
     // that request alone is answered 503.
     template <class Work>
-    std::invoke_result_t<Work, Connection&> withConnection(Work work) {
+    std::invoke_result_t<Work, Connection&> withConnection(Work work, Clock::duration time = kRequestTime) {
         if (outage_.stayAway()) throw StoreUnavailable("PostgreSQL is out of reach");
         const auto start = Clock::now();
         auto connection = [&] {
@@ -300,7 +403,7 @@ private:
             }
         }();
         if (!connection) throw StoreUnavailable("every PostgreSQL connection is busy");
-        (*connection)->setDeadline(start + kRequestTime);
+        (*connection)->setDeadline(start + time);
         try {
             auto result = work(**connection);
             outage_.worked();

@@ -8,6 +8,7 @@
 #include "service/base64.h"
 #include "service/log.h"
 #include "service/player_name.h"
+#include "service/race_list_queries.h"
 #include "service/request_fields.h"
 #include "service/trusted_recording.h"
 
@@ -107,6 +108,12 @@ int64_t RaceEndpoints::authorizedAccount(const RequestFields& fields, std::strin
     return accountId;
 }
 
+// Newest-first pages are found by place whatever their depth; fastest-first pages are not.
+std::optional<LimitHit> RaceEndpoints::overPageBudget(int64_t page, ListOrder order, const Caller& caller) {
+    if (order != ListOrder::Fastest || depthOf(page) != PageDepth::Deep) return std::nullopt;
+    return limits_.takeDeepPage(std::string(caller.address));
+}
+
 std::string raceListBody(const RacePage& page) {
     if (page.rows.empty()) return "NAN";
     std::string body;
@@ -153,17 +160,20 @@ Reply RaceEndpoints::updateName(std::string_view body, const Caller& caller) {
     });
 }
 
-Reply RaceEndpoints::getRaces(std::string_view body) {
+Reply RaceEndpoints::getRaces(std::string_view body, const Caller& caller) {
     return answer("getraces", [&] {
         const auto fields = fieldsOf(body);
         const auto carType = static_cast<int>(fields.whole("CarType", 1, kAllClasses));
         const auto track = static_cast<int>(fields.whole("CurrentTrack", 1, kTracks));
         const auto laps = static_cast<int>(fields.whole("NumLaps", 1, kMaxLaps));
-        return Reply{200, raceListBody(store_.racesOfTrack(track, laps, carType, pageOf(fields), orderOf(fields))), {}};
+        const int64_t page = pageOf(fields);
+        const ListOrder order = orderOf(fields);
+        if (const auto hit = overPageBudget(page, order, caller)) return tooMany(*hit);
+        return Reply{200, raceListBody(store_.racesOfTrack(track, laps, carType, page, order)), {}};
     });
 }
 
-Reply RaceEndpoints::searchRaces(std::string_view body) {
+Reply RaceEndpoints::searchRaces(std::string_view body, const Caller& caller) {
     return answer("searchraces", [&] {
         const auto fields = fieldsOf(body);
         const std::string& name = fields.text("UserName");
@@ -173,6 +183,7 @@ Reply RaceEndpoints::searchRaces(std::string_view body) {
         const ListOrder order = orderOf(fields);
         if (fields.has("refresh")) fields.expect("refresh", "true");
         if (name.empty()) return Reply{200, "NAN", {}};
+        if (const auto hit = overPageBudget(page, order, caller)) return tooMany(*hit);
         return Reply{200, raceListBody(store_.racesOfPlayer(playerNameKey(name), laps, page, order)), {}};
     });
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -50,13 +51,15 @@ public:
 
     Reply signup(std::string_view body, const Caller& caller);
     Reply updateName(std::string_view body, const Caller& caller);
-    Reply getRaces(std::string_view body);
-    Reply searchRaces(std::string_view body);
+    Reply getRaces(std::string_view body, const Caller& caller);
+    Reply searchRaces(std::string_view body, const Caller& caller);
     Reply download(std::string_view query);
     Reply create(std::string_view body, const Caller& caller);
 
 private:
     int64_t authorizedAccount(const RequestFields& fields, std::string_view token);
+    // The limit passed when the page is one that costs the caller's budget and it is spent.
+    std::optional<LimitHit> overPageBudget(int64_t page, ListOrder order, const Caller& caller);
 
     RaceStore& store_;
     const bool allowTokenless_;

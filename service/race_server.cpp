@@ -20,6 +20,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "service/cross_origin.h"
 #include "service/log.h"
 
 namespace service {
@@ -365,7 +366,10 @@ asio::awaitable<void> RaceServer::Impl::serveRequests(beast::tcp_stream& stream,
             if (auto client = settings.trustedProxies.clientOf(header["X-Forwarded-For"], header["Forwarded"]))
                 request.clientAddress = addressKey(*client);
         request.multipartForm = beast::iequals(header[http::field::content_type].substr(0, 19), "multipart/form-data");
-        const bool methodKnown = request.post || header.method() == http::verb::get;
+        request.acceptEncoding = std::string(header[http::field::accept_encoding]);
+        const bool preflight = header.method() == http::verb::options;
+        auto crossOrigin = crossOriginHeaders(settings.allowedOrigins, header[http::field::origin], preflight);
+        const bool methodKnown = request.post || header.method() == http::verb::get || preflight;
         const bool expectsContinue = beast::iequals(header[http::field::expect], "100-continue");
         const size_t limit = routes.bodyLimit(request.post, request.target);
         const auto declared = head.content_length();
@@ -373,7 +377,9 @@ asio::awaitable<void> RaceServer::Impl::serveRequests(beast::tcp_stream& stream,
         const bool refusesByClosing = routes.refusesByClosing(request);
 
         Reply reply;
-        if (!methodKnown) {
+        if (preflight) {
+            reply = crossOrigin.empty() ? refused(403, "origin not allowed") : Reply{204, "", {}};
+        } else if (!methodKnown) {
             reply = routes.wrongMethod(request.target);
             keepAlive = false;
         } else if (declared && *declared > limit) {
@@ -409,6 +415,7 @@ asio::awaitable<void> RaceServer::Impl::serveRequests(beast::tcp_stream& stream,
                 reply = co_await answerOnWorkers(std::move(request));
             }
         }
+        for (auto& header : crossOrigin) reply.headers.push_back(std::move(header));
         // Counted before sending, so a client that has its answer finds it in the metrics.
         answered(target, reply.status, started);
         if (refusesByClosing && reply.status >= 300) {

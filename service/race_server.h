@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "service/operations.h"
 #include "service/service_routes.h"
@@ -22,6 +23,8 @@ struct ServerSettings {
     std::chrono::milliseconds headTimeout{5000};
     std::chrono::milliseconds bodyTimeout{20000};
     std::chrono::milliseconds idleTimeout{10000};
+    // Origins of other sites whose pages may call the service (answered CORS preflights).
+    std::vector<std::string> allowedOrigins;
     // Requests waiting for a worker beyond this are answered 503 at once.
     int maxQueuedRequests = 4096;
     // Requests from these peers are counted against the client they name (X-Forwarded-For).

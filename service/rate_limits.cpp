@@ -57,6 +57,14 @@ std::optional<LimitHit> RateLimits::takeCreate(int64_t accountId, const std::str
     return std::nullopt;
 }
 
+std::optional<LimitHit> RateLimits::takeDeepPage(const std::string& address) {
+    std::lock_guard lock(mutex_);
+    if (auto wait = over(deepPagesByAddress_, address, 1, settings_.deepPagesPerAddressPerMinute, clock_()))
+        return LimitHit{*wait, "fastest-first pages from page 200 on from this address this minute"};
+    add(deepPagesByAddress_, address, 1);
+    return std::nullopt;
+}
+
 void RateLimits::returnSignup(const std::string& address) {
     std::lock_guard lock(mutex_);
     add(signupsByAddress_, address, -1);

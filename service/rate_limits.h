@@ -14,6 +14,9 @@ struct RateLimitSettings {
     int64_t createsPerAccountPerHour = 60;
     int64_t createsPerAddressPerHour = 240;
     int64_t recordingBytesPerAccountPerDay = 16 * 1024 * 1024;
+    // Fastest-first pages far from the start cost the database a walk over the races before them;
+    // each address has its own budget of them, so that scripts asking for them slow nobody else.
+    int64_t deepPagesPerAddressPerMinute = 60;
 };
 
 // A request over a limit: the seconds until it would be taken, and which limit it passed, for the
@@ -35,6 +38,7 @@ public:
     // limit it passed.
     std::optional<LimitHit> takeSignup(const std::string& address);
     std::optional<LimitHit> takeCreate(int64_t accountId, const std::string& address, int64_t recordingBytes);
+    std::optional<LimitHit> takeDeepPage(const std::string& address);
     // Undoes a take whose request then failed.
     void returnSignup(const std::string& address);
     void returnCreate(int64_t accountId, const std::string& address, int64_t recordingBytes);
@@ -55,6 +59,7 @@ private:
     Clock clock_;
     std::mutex mutex_;
     Window signupsByAddress_{3600}, createsByAccount_{3600}, createsByAddress_{3600}, bytesByAccount_{86400};
+    Window deepPagesByAddress_{60};
 };
 
 }  // namespace service

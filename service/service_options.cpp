@@ -56,6 +56,15 @@ void addTrustedProxies(const std::string& text, std::vector<std::string>& proxie
     }
 }
 
+// A page's origin as browsers send it: scheme, host and port, nothing after.
+std::string checkedOrigin(const std::string& origin) {
+    const bool schemeKnown = origin.starts_with("http://") || origin.starts_with("https://");
+    const size_t hostStart = origin.find("://") + 3;
+    if (!schemeKnown || origin.size() == hostStart || origin.find_first_of("/ \t\r\n\"<>", hostStart) != std::string::npos)
+        throw UsageError("--allow-origin needs an origin like https://play.example.com");
+    return origin;
+}
+
 }  // namespace
 
 ServiceOptions parseServiceOptions(const std::vector<std::string>& arguments) {
@@ -75,6 +84,8 @@ ServiceOptions parseServiceOptions(const std::vector<std::string>& arguments) {
         .value("--db", [&](const std::string& v) { options.database = checkedDatabase(v); })
         .value("--more-games", [&](const std::string& v) { options.moreGames = v; })
         .value("--public-url", [&](const std::string& v) { options.publicUrl = checkedPublicUrl(v); })
+        .value("--web", [&](const std::string& v) { options.webFolder = v; })
+        .value("--allow-origin", [&](const std::string& v) { options.allowedOrigins.push_back(checkedOrigin(v)); })
         .value("--trust-proxy", [&](const std::string& v) { addTrustedProxies(v, options.trustedProxies); })
         .value("--max-connections", whole(options.maxConnections, "--max-connections", 1, 1'000'000))
         .value("--max-connections-per-address",
@@ -86,6 +97,8 @@ ServiceOptions parseServiceOptions(const std::vector<std::string>& arguments) {
         .value("--creates-per-hour", whole(limits.createsPerAccountPerHour, "--creates-per-hour", 0, 1'000'000'000))
         .value("--creates-per-address-per-hour",
                whole(limits.createsPerAddressPerHour, "--creates-per-address-per-hour", 0, 1'000'000'000))
+        .value("--deep-pages-per-minute",
+               whole(limits.deepPagesPerAddressPerMinute, "--deep-pages-per-minute", 0, 1'000'000'000))
         .value("--recording-bytes-per-day",
                whole(limits.recordingBytesPerAccountPerDay, "--recording-bytes-per-day", 0, 2'000'000'000))
         .value("--threads", whole(options.threads, "--threads", 1, 4096))
@@ -119,6 +132,9 @@ Options:
                           the reverse proxies in front of the service (IP addresses; may be
                           repeated): for requests from them, the client address that the limits
                           count is the one the proxy names in X-Forwarded-For (or Forwarded)
+  --web DIR               serve the game's web build (scripts/build-web.sh) from DIR at /play/
+  --allow-origin ORIGIN   let pages from ORIGIN (https://host[:port]) call the service from
+                          their browsers, account token included; may be given more than once
   --threads N             worker threads that run requests against the storage (default 64);
                           connections themselves are served by one network thread per core
   --max-connections N     open connections at most (default 20000); more are closed at once
@@ -144,6 +160,9 @@ is stored; each service process counts for itself, so with N processes give each
                           races published from one client address per hour (default 240)
   --recording-bytes-per-day N
                           bytes of recordings one account publishes per day (default 16777216)
+  --deep-pages-per-minute N
+                          fastest-first pages from page 200 on asked from one client address per
+                          minute (default 60); newest-first pages are never limited
 
   --allow-tokenless       INSECURE: sign-ups that do not ask for an account token get accounts
                           without one, and renames and published races without a token are

@@ -16,6 +16,8 @@ struct ServiceOptions {
     std::string database = "sqlite:ct2-service.db";
     std::optional<std::filesystem::path> moreGames;
     std::optional<std::string> publicUrl;
+    std::optional<std::filesystem::path> webFolder;  // the game's web build, served under /play/
+    std::vector<std::string> allowedOrigins;         // other origins whose pages may call the service
     int threads = 64;
     int connections = 0;  // 0: one per thread for SQLite, 16 for PostgreSQL
     int maxConnections = 20000;

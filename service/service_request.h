@@ -12,6 +12,7 @@ struct ServiceRequest {
     bool tokenSent = false;      // the request carries the account token header at all
     std::string clientAddress;   // the peer's IP address, for per-address limits
     bool multipartForm = false;  // a multipart/form-data body, which the endpoints do not read
+    std::string acceptEncoding;  // the Accept-Encoding header, for the web build's files
 };
 
 }  // namespace service

@@ -76,8 +76,8 @@ Reply ServiceRoutes::answer(const ServiceRequest& request) const {
     switch (endpoint) {
         case Endpoint::Signup: return endpoints_.signup(request.body, caller);
         case Endpoint::UpdateName: return endpoints_.updateName(request.body, caller);
-        case Endpoint::GetRaces: return endpoints_.getRaces(request.body);
-        case Endpoint::SearchRaces: return endpoints_.searchRaces(request.body);
+        case Endpoint::GetRaces: return endpoints_.getRaces(request.body, caller);
+        case Endpoint::SearchRaces: return endpoints_.searchRaces(request.body, caller);
         case Endpoint::Create: return endpoints_.create(request.body, caller);
         case Endpoint::Download: return endpoints_.download(queryOf(request.target));
         case Endpoint::None: break;
@@ -87,6 +87,8 @@ Reply ServiceRoutes::answer(const ServiceRequest& request) const {
         if (!moreGames_) return refused(404, "no more-games list here");
         return Reply{200, moreGames_->listBody(publicUrl_ + kMoreGamesIcons), {}};
     }
+    if (webFiles_ && path.starts_with(kWebFolder)) return webFiles_->answer(path, request.acceptEncoding);
+    if (webFiles_ && path == "/play") return Reply{301, "moved", {{"Location", kWebFolder}}};
     const std::string_view icons = kMoreGamesIcons;
     if (path.starts_with(icons)) {
         const std::string name(path.substr(icons.size()));

@@ -7,6 +7,7 @@
 #include "service/more_games.h"
 #include "service/race_endpoints.h"
 #include "service/service_request.h"
+#include "service/web_files.h"
 
 namespace service {
 
@@ -27,6 +28,8 @@ public:
     // The address players reach this service at ("http://host:port", no trailing slash), for the
     // icon addresses of the more-games list; never taken from a request.
     void setPublicUrl(std::string url) { publicUrl_ = std::move(url); }
+    // Serves the game's web build from this folder under /play/.
+    void setWebFiles(WebFiles files) { webFiles_ = std::move(files); }
 
     // The largest body a request for this target may carry, known from its head alone.
     size_t bodyLimit(bool post, std::string_view target) const;
@@ -45,6 +48,7 @@ private:
     RaceEndpoints& endpoints_;
     std::optional<MoreGames> moreGames_;
     std::string publicUrl_;
+    std::optional<WebFiles> webFiles_;
 };
 
 }  // namespace service

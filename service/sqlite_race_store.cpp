@@ -42,9 +42,6 @@ CREATE TABLE IF NOT EXISTS races (
     car_type INTEGER NOT NULL,
     car_number INTEGER NOT NULL,
     created INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS races_of_track ON races (track, num_laps, id);
-CREATE INDEX IF NOT EXISTS races_of_track_class ON races (track, num_laps, car_type, id);
-CREATE INDEX IF NOT EXISTS races_of_account ON races (account_id, id);
 CREATE TABLE IF NOT EXISTS recordings (
     race_id INTEGER PRIMARY KEY REFERENCES races (id),
     data BLOB NOT NULL);
@@ -73,7 +70,54 @@ INSERT INTO track_race_counts SELECT track, num_laps, car_type, count(*) FROM ra
 INSERT INTO player_race_counts SELECT account_id, num_laps, count(*) FROM races GROUP BY account_id, num_laps;
 )sql";
 
+// Each race's place in each of its lists, 1 for the oldest, so that a newest-first page is found
+// by place however deep it is; added to databases made before them, numbered in the order of the
+// ids. The lists read by id before are now read by place.
+constexpr const char* kRacePlaces = R"sql(
+ALTER TABLE races ADD COLUMN track_place INTEGER;
+ALTER TABLE races ADD COLUMN class_place INTEGER;
+ALTER TABLE races ADD COLUMN player_place INTEGER;
+ALTER TABLE races ADD COLUMN player_laps_place INTEGER;
+UPDATE races SET track_place = p.t, class_place = p.c, player_place = p.p, player_laps_place = p.l
+FROM (SELECT id,
+             row_number() OVER (PARTITION BY track, num_laps ORDER BY id) AS t,
+             row_number() OVER (PARTITION BY track, num_laps, car_type ORDER BY id) AS c,
+             row_number() OVER (PARTITION BY account_id ORDER BY id) AS p,
+             row_number() OVER (PARTITION BY account_id, num_laps ORDER BY id) AS l
+      FROM races) AS p
+WHERE races.id = p.id;
+DROP INDEX IF EXISTS races_of_track;
+DROP INDEX IF EXISTS races_of_track_class;
+DROP INDEX IF EXISTS races_of_account;
+)sql";
+
+// A new race goes last in each of its lists; a removed one closes its gap, the races after it
+// moving up one place. The single writer keeps the places of concurrent publishes apart.
 constexpr const char* kCountingAndIndexes = R"sql(
+CREATE TRIGGER IF NOT EXISTS races_placed AFTER INSERT ON races BEGIN
+    UPDATE races SET
+        track_place = (SELECT coalesce(max(track_place), 0) + 1 FROM races
+                       WHERE track = NEW.track AND num_laps = NEW.num_laps),
+        class_place = (SELECT coalesce(max(class_place), 0) + 1 FROM races
+                       WHERE track = NEW.track AND num_laps = NEW.num_laps AND car_type = NEW.car_type),
+        player_place = (SELECT coalesce(max(player_place), 0) + 1 FROM races WHERE account_id = NEW.account_id),
+        player_laps_place = (SELECT coalesce(max(player_laps_place), 0) + 1 FROM races
+                             WHERE account_id = NEW.account_id AND num_laps = NEW.num_laps)
+    WHERE id = NEW.id;
+END;
+CREATE TRIGGER IF NOT EXISTS races_unplaced AFTER DELETE ON races BEGIN
+    UPDATE races SET track_place = track_place - 1
+        WHERE track = OLD.track AND num_laps = OLD.num_laps AND track_place > OLD.track_place;
+    UPDATE races SET class_place = class_place - 1
+        WHERE track = OLD.track AND num_laps = OLD.num_laps AND car_type = OLD.car_type AND class_place > OLD.class_place;
+    UPDATE races SET player_place = player_place - 1 WHERE account_id = OLD.account_id AND player_place > OLD.player_place;
+    UPDATE races SET player_laps_place = player_laps_place - 1
+        WHERE account_id = OLD.account_id AND num_laps = OLD.num_laps AND player_laps_place > OLD.player_laps_place;
+END;
+CREATE INDEX IF NOT EXISTS races_by_track_place ON races (track, num_laps, track_place);
+CREATE INDEX IF NOT EXISTS races_by_class_place ON races (track, num_laps, car_type, class_place);
+CREATE INDEX IF NOT EXISTS races_by_player_place ON races (account_id, player_place);
+CREATE INDEX IF NOT EXISTS races_by_player_laps_place ON races (account_id, num_laps, player_laps_place);
 CREATE TRIGGER IF NOT EXISTS races_counted AFTER INSERT ON races BEGIN
     INSERT INTO track_race_counts VALUES (NEW.track, NEW.num_laps, NEW.car_type, 1)
         ON CONFLICT (track, num_laps, car_type) DO UPDATE SET races = races + 1;
@@ -91,6 +135,7 @@ CREATE INDEX IF NOT EXISTS races_of_account_by_time ON races (account_id, second
 )sql";
 
 constexpr const char* kHasRaceSeconds = "SELECT count(*) FROM pragma_table_info('races') WHERE name = 'seconds'";
+constexpr const char* kHasRacePlaces = "SELECT count(*) FROM pragma_table_info('races') WHERE name = 'track_place'";
 constexpr const char* kHasRaceCounts = "SELECT count(*) FROM sqlite_master WHERE name = 'track_race_counts'";
 
 // The name key form is kept in the database's user version.
@@ -193,7 +238,7 @@ public:
 
     RacePage racesOfPlayer(const std::string& nameKey, int numLaps, int64_t page, ListOrder order) override {
         auto connection = pool_.acquire();
-        Query query(*connection, raceListSql(RaceList::OfPlayer, order, depthOf(page)).c_str());
+        Query query(*connection, raceListSql(playerList(numLaps), order, depthOf(page)).c_str());
         query.bind(1, nameKey).bind(2, numLaps).bind(3, kRacesPerPage).bind(4, (page - 1) * kRacesPerPage);
         return pageFrom(query);
     }
@@ -301,6 +346,7 @@ private:
         connection->exec(kSchema);
         if (!holds(*connection, kHasRaceSeconds)) connection->exec(kRaceSeconds);
         if (!holds(*connection, kHasRaceCounts)) connection->exec(kRaceCounts);
+        if (!holds(*connection, kHasRacePlaces)) connection->exec(kRacePlaces);
         connection->exec(kCountingAndIndexes);
         if (!holds(*connection, kNameKeysCurrent)) {
             rekeyStoredNames(*connection);

@@ -3,15 +3,18 @@
 local report = {}
 
 -- A request function posting the form body `bodyOfPage(page)` to `path`, with the pages spread
--- over the first PAGES (default 20) as players page through a list.
+-- over PAGES pages (default 20) from FIRST_PAGE on (default 1), as players page through a list;
+-- ORDER=fastest asks for the fastest-first order.
 function report.pagedPosts(path, bodyOfPage)
   local pages = tonumber(os.getenv("PAGES") or "20")
+  local first = tonumber(os.getenv("FIRST_PAGE") or "1")
+  local order = os.getenv("ORDER") and ("&order=" .. os.getenv("ORDER")) or ""
   local counter = 0
   wrk.method = "POST"
   wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
   return function()
     counter = counter + 1
-    return wrk.format(nil, path, nil, bodyOfPage((counter * 7) % pages + 1))
+    return wrk.format(nil, path, nil, bodyOfPage((counter * 7) % pages + first) .. order)
   end
 end
 

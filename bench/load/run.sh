@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# Measures two builds of ct2-service side by side, on the same seeded databases, with independent
-# load tools: wrk with the Lua scripts beside this file, and slow_clients.py.
+# Measures two builds of ct2-service one after the other, on the same seeded databases, with
+# independent load tools: wrk with the Lua scripts beside this file, and slow_clients.py.
 #
 #   bench/load/run.sh --before DIR --after DIR [--races 2000000] [--player-races 100000]
 #                     [--seconds 15] [--mixed-seconds 60] [--only LIST]
+#                     [--service-cpus 0-3] [--load-cpus 4-7] [--db-cpus 8-11]
 #
 # DIR holds a built ct2-service (build/bin). --only picks scenarios from
-# "lists,mixed,slow,postgres" (default: all). Figures go to stdout as Markdown tables. Everything
-# runs on loopback addresses, on databases in a temporary folder that is removed at the end; each
-# load run is bounded in time and the script stops by itself.
+# "lists,mixed,slow,postgres" (default: all). Only one service runs at a time, the before one then
+# the after one, each on a free port and pinned to --service-cpus, the load tools to --load-cpus,
+# PostgreSQL to --db-cpus.
+# Figures go to stdout as Markdown tables. Everything runs on loopback addresses, on databases in a
+# temporary folder that is removed at the end; each load run is bounded in time and the script
+# stops by itself.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 before="" after="" races=2000000 player_races=100000 seconds=15 mixed_seconds=60 only="lists,mixed,slow,postgres"
+service_cpus=0-3 load_cpus=4-7 db_cpus=8-11
 while [ $# -gt 0 ]; do
   case "$1" in
     --before) before=$2; shift 2 ;;
@@ -22,7 +27,10 @@ while [ $# -gt 0 ]; do
     --seconds) seconds=$2; shift 2 ;;
     --mixed-seconds) mixed_seconds=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
-    -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
+    --service-cpus) service_cpus=$2; shift 2 ;;
+    --load-cpus) load_cpus=$2; shift 2 ;;
+    --db-cpus) db_cpus=$2; shift 2 ;;
+    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -43,6 +51,9 @@ trap cleanup EXIT
 
 # The new service's limits are switched off so that the load itself is measured, not refused.
 unlimited=(--signups-per-hour 0 --creates-per-hour 0 --creates-per-address-per-hour 0 --recording-bytes-per-day 0)
+
+# A port nobody listens on now.
+free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 
 # start_service NAME BIN_DIR DB PORT [CPUS] [OPTION...]: starts it and waits until it listens.
 start_service() {
@@ -75,7 +86,7 @@ stop_service() {
 
 # wrk_run SCRIPT PORT CONNECTIONS SECONDS [CPUS]: prints wrk's RESULT line.
 wrk_run() {
-  local script=$1 port=$2 connections=$3 duration=$4 cpus=${5:-}
+  local script=$1 port=$2 connections=$3 duration=$4 cpus=${5:-$load_cpus}
   local threads=$((connections < 4 ? connections : 4))
   local pin=()
   [ -n "$cpus" ] && pin=(taskset -c "$cpus")
@@ -119,6 +130,9 @@ SQL
   else
     cat <<SQL
 \\o /dev/null
+-- The counts are made once at the end: a trigger that counts race by race would make a seed of
+-- millions of races in one statement take hours.
+ALTER TABLE races DISABLE TRIGGER races_counted;
 INSERT INTO accounts (id, token_hash, name, name_key) SELECT i, 'seeded', 'Seed' || i, 'seed' || i FROM generate_series(1, 1000) AS i;
 INSERT INTO accounts (id, token_hash, name, name_key) VALUES (1001, 'seeded', 'Heavy', 'heavy');
 SELECT setval(pg_get_serial_sequence('accounts', 'id'), 1001);
@@ -127,6 +141,9 @@ INSERT INTO races (account_id, track, num_laps, kart, timer, start_side, car_typ
 INSERT INTO races (account_id, track, num_laps, kart, timer, start_side, car_type, car_number)
   SELECT 1001, 1 + i % 10, 10, 1 + i % 12, to_char(60 + (i::bigint * 53 % 24000) / 100.0, 'FM999.00'), 1 + i % 2, 1 + i % 4, 7 FROM $series_player;
 INSERT INTO recordings (race_id, data) SELECT id, $hex FROM races;
+ALTER TABLE races ENABLE TRIGGER races_counted;
+INSERT INTO track_race_counts SELECT track, num_laps, car_type, count(*) FROM races GROUP BY track, num_laps, car_type;
+INSERT INTO player_race_counts SELECT account_id, num_laps, count(*) FROM races GROUP BY account_id, num_laps;
 VACUUM ANALYZE;
 SQL
   fi
@@ -160,27 +177,61 @@ echo "# ct2-service before and after, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc)
 echo
 echo "Seeded: track 3 holds $races races, player Heavy $player_races, 1,000 other players; wrk with 64 connections, ${seconds} s a run."
 
+# list_runs PORT SIDE: the list scenarios against one service, each wrk line into $work/SIDE-NAME.
+# The deep pages are the page of race 1,000,000 and the last page; while 64 clients ask for deep
+# fastest-first pages, 4 others probe page 1.
+last_page=$(( (races + 4) / 5 ))
+list_runs() {
+  local port=$1 side=$2
+  wrk_run getraces.lua "$port" 64 "$seconds" >"$work/$side-pages"
+  PAGES=1 wrk_run getraces.lua "$port" 64 "$seconds" >"$work/$side-page1"
+  FIRST_PAGE=200000 PAGES=1 wrk_run getraces.lua "$port" 64 "$seconds" >"$work/$side-page200000"
+  FIRST_PAGE=$last_page PAGES=1 wrk_run getraces.lua "$port" 64 "$seconds" >"$work/$side-last"
+  FIRST_PAGE=200000 PAGES=1 ORDER=fastest wrk_run getraces.lua "$port" 64 "$seconds" >"$work/$side-fastest200000"
+  FIRST_PAGE=200000 PAGES=1000 ORDER=fastest wrk_run getraces.lua "$port" 64 "$seconds" >"$work/$side-fastest-deep" &
+  local deep=$!
+  PAGES=1 wrk_run getraces.lua "$port" 4 "$seconds" >"$work/$side-probe"
+  wait "$deep"
+  wrk_run searchraces.lua "$port" 64 "$seconds" >"$work/$side-search"
+  FIRST_PAGE=10000 PAGES=1 wrk_run searchraces.lua "$port" 64 "$seconds" >"$work/$side-search10000"
+}
+list_rows() {
+  row "getraces.php, track 3, pages 1-20" "$(cat "$work/before-pages")" "$(cat "$work/after-pages")"
+  row "getraces.php, track 3, page 1" "$(cat "$work/before-page1")" "$(cat "$work/after-page1")"
+  row "getraces.php, track 3, page 200,000" "$(cat "$work/before-page200000")" "$(cat "$work/after-page200000")"
+  row "getraces.php, track 3, last page ($last_page)" "$(cat "$work/before-last")" "$(cat "$work/after-last")"
+  row "getraces.php, fastest first, page 200,000" "$(cat "$work/before-fastest200000")" "$(cat "$work/after-fastest200000")"
+  row "getraces.php, page 1 (4 clients) while 64 ask for fastest-first pages 200,000-200,999" \
+    "$(cat "$work/before-probe")" "$(cat "$work/after-probe")"
+  row "searchraces.php, Heavy ($player_races races), pages 1-20" "$(cat "$work/before-search")" "$(cat "$work/after-search")"
+  row "searchraces.php, Heavy, page 10,000" "$(cat "$work/before-search10000")" "$(cat "$work/after-search10000")"
+}
+
 if wants lists || wants mixed; then
-  start_service seed-sqlite "$before" "sqlite:$work/seed.db" 19001 ""
+  port=$(free_port)
+  start_service seed-sqlite "$before" "sqlite:$work/seed.db" "$port" ""
   stop_service seed-sqlite
   seed_sql sqlite | sqlite3 "$work/seed.db"
   cp "$work/seed.db" "$work/before.db"
   cp "$work/seed.db" "$work/after.db"
+  port=$(free_port)
   started=$(date +%s.%N)
-  start_service after-sqlite "$after" "sqlite:$work/after.db" 19002 ""
+  start_service after-sqlite "$after" "sqlite:$work/after.db" "$port" "$service_cpus"
   echo
-  echo "The new service's first start on the seeded SQLite file (indexes, counts, name keys): $(printf '%.1f' "$(echo "$(date +%s.%N) - $started" | bc)") s."
-  start_service before-sqlite "$before" "sqlite:$work/before.db" 19003 ""
+  echo "The new service's first start on the seeded SQLite file (indexes, counts, places, name keys): $(printf '%.1f' "$(echo "$(date +%s.%N) - $started" | bc)") s."
+  stop_service after-sqlite
 fi
 
 if wants lists; then
+  for side in before after; do
+    bin=$([ $side = before ] && echo "$before" || echo "$after")
+    port=$(free_port)
+    start_service "$side-sqlite" "$bin" "sqlite:$work/$side.db" "$port" "$service_cpus"
+    list_runs "$port" "$side"
+    stop_service "$side-sqlite"
+  done
   table_head "SQLite, $races races on the track"
-  b=$(wrk_run getraces.lua 19003 64 "$seconds"); a=$(wrk_run getraces.lua 19002 64 "$seconds")
-  row "getraces.php, track 3, pages 1-20" "$b" "$a"
-  b=$(PAGES=1 wrk_run getraces.lua 19003 64 "$seconds"); a=$(PAGES=1 wrk_run getraces.lua 19002 64 "$seconds")
-  row "getraces.php, track 3, page 1" "$b" "$a"
-  b=$(wrk_run searchraces.lua 19003 64 "$seconds"); a=$(wrk_run searchraces.lua 19002 64 "$seconds")
-  row "searchraces.php, Heavy ($player_races races), pages 1-20" "$b" "$a"
+  list_rows
 fi
 
 if wants mixed; then
@@ -191,7 +242,9 @@ if wants mixed; then
   echo "|---|---|---|---|---|---|---|---|---|"
   record_runs "$work/runs"
   for side in before after; do
-    port=$([ $side = before ] && echo 19003 || echo 19002)
+    bin=$([ $side = before ] && echo "$before" || echo "$after")
+    port=$(free_port)
+    start_service "$side-sqlite" "$bin" "sqlite:$work/$side.db" "$port" "$service_cpus"
     signups "$port" 64 "$work/accounts-$side"
     wal="$work/$side.db-wal"
     ( largest=0; end=$(( $(date +%s) + mixed_seconds + 3 ));
@@ -209,11 +262,8 @@ if wants mixed; then
       "$(field rps "$writes")" "$(field p99_ms "$writes")" "$errors" \
       "$(echo "$(cat "$work/wal-$side") / 1048576" | bc -l)" "$(echo "$(stat -c %s "$wal" 2>/dev/null || echo 0) / 1048576" | bc -l)" \
       "$(grep -c 'database is locked' "$work/$side-sqlite.log" || true)"
+    stop_service "$side-sqlite"
   done
-fi
-if wants lists || wants mixed; then
-  stop_service before-sqlite
-  stop_service after-sqlite
 fi
 
 if wants slow; then
@@ -224,8 +274,9 @@ if wants slow; then
   echo "|---|---|---|---|---|---|---|"
   for side in before after; do
     bin=$([ $side = before ] && echo "$before" || echo "$after")
-    start_service "slow-$side" "$bin" "sqlite:$work/slow-$side.db" 19004 ""
-    result=$(python3 "$here/slow_clients.py" --port 19004 --drip 1000 --idle 10000 --seconds 30 --warm-up 10 | grep '^RESULT')
+    port=$(free_port)
+    start_service "slow-$side" "$bin" "sqlite:$work/slow-$side.db" "$port" "$service_cpus"
+    result=$(python3 "$here/slow_clients.py" --port "$port" --drip 1000 --idle 10000 --seconds 30 --warm-up 10 | grep '^RESULT')
     printf '| %s | %s | %s | %s | %s | %s | %s |\n' "$side" "$(field answered "$result")" "$(field failed "$result")" \
       "$(field p50_ms "$result")" "$(field p99_ms "$result")" "$(field max_ms "$result")" "$(field open_at_start "$result")"
     stop_service "slow-$side"
@@ -239,29 +290,34 @@ if wants postgres; then
   as=()
   if [ "$(id -u)" -eq 0 ]; then chown nobody "$pg"; as=(runuser -u nobody --); fi
   "${as[@]}" "$pg_bin/initdb" -D "$pg/data" -U ct2 -A trust -E UTF8 --no-sync >"$work/initdb.log"
-  "${as[@]}" "$pg_bin/postgres" -D "$pg/data" -k "$pg" -p 25431 -c listen_addresses= -c max_connections=300 \
+  taskset -c "$db_cpus" "${as[@]}" "$pg_bin/postgres" -D "$pg/data" -k "$pg" -p 25431 -c listen_addresses= -c max_connections=300 \
     -c shared_buffers=512MB >"$work/postgres.log" 2>&1 &
   pids+=($!)
   until "$pg_bin/pg_isready" -q -h "$pg" -p 25431; do sleep 0.3; done
   psql_run() { psql -q -v ON_ERROR_STOP=1 -h "$pg" -p 25431 -U ct2 "$@"; }
   address() { echo "postgresql://ct2@/$1?host=$pg&port=25431"; }
   psql_run -d postgres -c "CREATE DATABASE seed"
-  start_service seed-pg "$before" "$(address seed)" 19011 ""
+  start_service seed-pg "$before" "$(address seed)" "$(free_port)" ""
   stop_service seed-pg
   seed_sql postgres | psql_run -d seed
   psql_run -d postgres -c "CREATE DATABASE races_before TEMPLATE seed" -c "CREATE DATABASE races_after TEMPLATE seed"
+  port=$(free_port)
   started=$(date +%s.%N)
-  start_service after-pg "$after" "$(address races_after)" 19012 ""
+  start_service after-pg "$after" "$(address races_after)" "$port" "$service_cpus"
   echo
   echo "The new service's first start on the seeded PostgreSQL database: $(printf '%.1f' "$(echo "$(date +%s.%N) - $started" | bc)") s."
-  start_service before-pg "$before" "$(address races_before)" 19013 ""
-  table_head "PostgreSQL, $races races on the track"
-  b=$(wrk_run getraces.lua 19013 64 "$seconds"); a=$(wrk_run getraces.lua 19012 64 "$seconds")
-  row "getraces.php, track 3, pages 1-20" "$b" "$a"
-  b=$(wrk_run searchraces.lua 19013 64 "$seconds"); a=$(wrk_run searchraces.lua 19012 64 "$seconds")
-  row "searchraces.php, Heavy ($player_races races), pages 1-20" "$b" "$a"
-  stop_service before-pg
   stop_service after-pg
+  # Measured as the databases stand once autovacuum has been by after the upgrade.
+  psql_run -d races_after -c "VACUUM ANALYZE"
+  for side in before after; do
+    bin=$([ $side = before ] && echo "$before" || echo "$after")
+    port=$(free_port)
+    start_service "$side-pg" "$bin" "$(address "races_$side")" "$port" "$service_cpus"
+    list_runs "$port" "$side"
+    stop_service "$side-pg"
+  done
+  table_head "PostgreSQL, $races races on the track"
+  list_rows
 
   # One process against two on the same database, each process on two cores of its own as if on
   # its own machine, wrk on four others; PostgreSQL shares the rest.
@@ -272,12 +328,14 @@ if wants postgres; then
   echo "|---|---|---|---|---|---|"
   for side in before after; do
     bin=$([ $side = before ] && echo "$before" || echo "$after")
-    start_service "$side-pg-1" "$bin" "$(address "races_$side")" 19021 0-1
-    start_service "$side-pg-2" "$bin" "$(address "races_$side")" 19022 2-3
-    one=$(wrk_run getraces.lua 19021 64 "$seconds" 4-7)
-    wrk_run getraces.lua 19022 64 "$seconds" 8-9 >"$work/second-$side" &
+    port1=$(free_port)
+    start_service "$side-pg-1" "$bin" "$(address "races_$side")" "$port1" 0-1
+    port2=$(free_port)
+    start_service "$side-pg-2" "$bin" "$(address "races_$side")" "$port2" 2-3
+    one=$(wrk_run getraces.lua "$port1" 64 "$seconds" 4-7)
+    wrk_run getraces.lua "$port2" 64 "$seconds" 8-9 >"$work/second-$side" &
     second=$!
-    first=$(wrk_run getraces.lua 19021 64 "$seconds" 4-7)
+    first=$(wrk_run getraces.lua "$port1" 64 "$seconds" 4-7)
     wait "$second"
     two_rps=$(( $(field requests "$first") + $(field requests "$(cat "$work/second-$side")") ))
     two_rps=$(echo "$two_rps / $seconds" | bc)

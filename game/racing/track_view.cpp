@@ -52,6 +52,7 @@ TrackView::TrackView(engine::Group& parent, const Race& race, int camera, engine
     // so that they overlap by two points and no seam shows.
     auto tile = [&](const std::string& path, float x, float y) {
         auto image = world_->make<engine::Image>(path, 500, 500);
+        image->fittedToPixels = true;
         image->x = x;
         image->y = y;
     };

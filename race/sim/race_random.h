@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <random>
 
+#include "base/uniform_int.h"
+
 namespace race {
 
 class RaceRandom {
@@ -12,7 +14,7 @@ public:
     explicit RaceRandom(std::uint32_t seed) : engine_(seed) {}
 
     // A uniform whole number from lo to hi, both included.
-    int random(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(engine_); }
+    int random(int lo, int hi) { return base::uniformInt(engine_, lo, hi); }
 
 private:
     std::mt19937 engine_;

@@ -52,7 +52,7 @@ TEST(CommandLine, BadArgumentsExitWithStatusTwoAndSayWhy) {
     TempDir dir;
     for (const char* args : {"--bogus", "--frames", "--frames -3", "--frames ten", "--seed x", "--set TrackID",
                              "--set TrackID=[1]", "--set 'Bad Key=1'", "--service ftp://x", "--window 10x10",
-                             "--country USA"}) {
+                             "--country USA", "--pictures-per-second 29", "--pictures-per-second 241"}) {
         auto result = runGame(dataDirArg(dir) + " " + args);
         EXPECT_EQ(result.status, 2) << args;
         EXPECT_NE(result.err.find("cindertrack: "), std::string::npos) << args;

@@ -20,8 +20,9 @@ std::string layerOf(const std::string& path) {
 }
 
 // What each layer may include besides itself; a game area never includes another game area. The
-// command-line parser, at the very bottom, is open to everyone.
+// command-line parser and the small helpers of base/, at the very bottom, are open to everyone.
 const std::map<std::string, std::set<std::string>> kMayInclude = {
+    {"base", {}},
     {"cli", {}},
     {"engine", {}},
     {"sim", {}},
@@ -41,7 +42,7 @@ TEST(IncludeLayers, NoIncludePointsUpOrAcrossTheGameAreas) {
     const fs::path root = CT2_SOURCE_DIR;
     const std::regex include(R"(^\s*#\s*include\s+"([^"]+)\")");
     int checked = 0;
-    for (const char* folder : {"cli", "engine", "game", "race", "ghost", "online", "champ", "menus", "promo", "service"}) {
+    for (const char* folder : {"base", "cli", "engine", "game", "race", "ghost", "online", "champ", "menus", "promo", "service"}) {
         for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
             const std::string ext = entry.path().extension().string();
             if (ext != ".h" && ext != ".cpp") continue;
@@ -55,7 +56,7 @@ TEST(IncludeLayers, NoIncludePointsUpOrAcrossTheGameAreas) {
                 if (!std::regex_search(line, match, include)) continue;
                 const std::string target = layerOf(match[1].str());
                 ++checked;
-                EXPECT_TRUE(target == layer || target == "cli" || allowed.contains(target)) << path << " includes " << match[1];
+                EXPECT_TRUE(target == layer || target == "base" || target == "cli" || allowed.contains(target)) << path << " includes " << match[1];
             }
         }
     }

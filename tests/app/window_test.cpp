@@ -22,10 +22,12 @@ bool columnLit(SDL_Surface* s, int x) {
     return false;
 }
 
-// Whether the square of `half` pixels round (x, y) holds a nearly white pixel.
+// Whether the square of `half` pixels round (x, y), as far as it lies on the picture, holds a
+// nearly white pixel.
 bool whiteNear(SDL_Surface* s, int x, int y, int half) {
     for (int dy = -half; dy <= half; dy += 2)
         for (int dx = -half; dx <= half; dx += 2) {
+            if (x + dx < 0 || y + dy < 0 || x + dx >= s->w || y + dy >= s->h) continue;
             Uint32 p = pixelAt(s, x + dx, y + dy);
             if ((p >> 16 & 0xFF) > 220 && (p >> 8 & 0xFF) > 220 && (p & 0xFF) > 220) return true;
         }
@@ -64,6 +66,26 @@ TEST(Window, OpensUnderXvfbAndFillsTheScreenOrLetterBoxesIt) {
         EXPECT_NE(pixelAt(image, 450, 200), 0u);
         EXPECT_NE(pixelAt(image, 160, 20), 0u);
         SDL_FreeSurface(image);
+    }
+}
+
+// A race, where something moves in every picture, drawn at most 30 times a second is one picture
+// a tick, and the trace says which rate is in use.
+TEST(Window, ARaceAtThirtyPicturesASecondDrawsOneATick) {
+    if (runCommand("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    for (std::string rate : {"30", "display"}) {
+        TempDir dir;
+        auto result = runCommand("env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x720x24' " + std::string(CT2_BIN_DIR) +
+                                 "/cindertrack --data-dir " + dir.path().string() +
+                                 " --scene game --autopilot --seed 3 --frames 90 --trace" +
+                                 (rate == "30" ? " --pictures-per-second 30" : ""));
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_NE(result.out.find("pictures per second " + rate + "\n"), std::string::npos) << result.out;
+        std::smatch drawn;
+        ASSERT_TRUE(std::regex_search(result.out, drawn, std::regex("drawn ([0-9]+) frames in ([0-9.]+) s\n$"))) << result.out;
+        if (rate == "30") {
+            EXPECT_LE(std::stoi(drawn[1]), 91);
+        }
     }
 }
 

@@ -389,6 +389,10 @@ const DamagedFile kDamagedFiles[] = {
      [](const fs::path& path) {
          write_bytes(path, read_bytes(fs::path(CT2_SOURCE_DIR) / "fuzz/corpus/fuzz_storage_box/unknown-schema-format"));
      }},
+    {"pages whose check runs out of memory",  // found by fuzz_storage_box
+     [](const fs::path& path) {
+         write_bytes(path, read_bytes(fs::path(CT2_SOURCE_DIR) / "fuzz/corpus/fuzz_storage_box/out-of-memory-check"));
+     }},
 };
 
 class DamagedBoxTest : public StorageBoxTest, public ::testing::WithParamInterface<DamagedFile> {};

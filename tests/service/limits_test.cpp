@@ -1,5 +1,5 @@
-// Sign-ups and published races over their limits are answered 429 with Retry-After and store
-// nothing.
+// Sign-ups, published races and deep fastest-first pages over their limits are answered 429 with
+// Retry-After and store nothing.
 #include <gtest/gtest.h>
 
 #include "tests/service/service_fixture.h"
@@ -91,6 +91,42 @@ TEST_P(TokenlessLimitsTest, ARaceOverALimitWithoutATokenGetsNoAnswer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TokenlessLimitsTest, testing::Values(Backend::Sqlite), backendName);
+
+class DeepPageBudgetTest : public ServiceTest {
+protected:
+    std::vector<std::string> serviceOptions() const override { return {"--deep-pages-per-minute", "2"}; }
+};
+
+// Deep fastest-first pages spend the address's budget; pages near the start and newest-first
+// pages at any depth never do.
+TEST_P(DeepPageBudgetTest, OnlyDeepFastestFirstPagesSpendTheBudget) {
+    const Account player = signup();
+    struct Step {
+        std::string what, endpoint, body;
+        int status;
+    };
+    const std::string track = "getraces.php", search = "searchraces.php";
+    const std::string deepFastest = "CarType=5&CurrentTrack=4&NumLaps=10&Page=200&order=fastest";
+    const std::vector<Step> steps = {
+        {"a fastest-first page before the deep ones", track, "CarType=5&CurrentTrack=4&NumLaps=10&Page=199&order=fastest", 200},
+        {"the first deep fastest-first page", track, deepFastest, 200},
+        {"a deep newest-first page", track, "CarType=5&CurrentTrack=4&NumLaps=10&Page=900000", 200},
+        {"the second deep fastest-first page, of a player", search,
+         "UserName=" + player.name + "&NumLaps=10&Page=5000&refresh=true&order=fastest", 200},
+        {"a third deep fastest-first page within the minute", track, deepFastest, 429},
+        {"page 1 fastest first", track, "CarType=5&CurrentTrack=4&NumLaps=10&Page=1&order=fastest", 200},
+        {"a deep newest-first page of a player", search, "UserName=" + player.name + "&NumLaps=10&Page=5000&refresh=true", 200},
+    };
+    for (const auto& step : steps) {
+        const WireAnswer answer = wire_->post(step.endpoint, step.body);
+        if (step.status == 429)
+            expectRetryLater(answer, step.what, "fastest-first pages from page 200 on from this address this minute");
+        else
+            EXPECT_EQ(answer.status, step.status) << step.what << ": " << answer.body;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DeepPageBudgetTest, testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
 INSTANTIATE_TEST_SUITE_P(Backends, RecordingBytesLimitTest, testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
 INSTANTIATE_TEST_SUITE_P(Backends, LimitsTest, testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
 

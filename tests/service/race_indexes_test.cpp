@@ -21,7 +21,7 @@ namespace {
 
 using namespace service;
 
-const std::vector<RaceList> kLists = {RaceList::OfTrack, RaceList::OfTrackClass, RaceList::OfPlayer};
+const std::vector<RaceList> kLists = {RaceList::OfTrack, RaceList::OfTrackClass, RaceList::OfPlayer, RaceList::OfPlayerAnyLaps};
 const std::vector<ListOrder> kOrders = {ListOrder::Newest, ListOrder::Fastest};
 
 // A database as the service made it before it kept counts and race times: two players, seven
@@ -62,6 +62,71 @@ void expectListsOfTheOldDatabase(RaceStore& store) {
     EXPECT_EQ(store.racesOfTrack(2, 10, 2, 1, ListOrder::Newest).total, 3);
     EXPECT_EQ(store.racesOfPlayer("bob", 10, 1, ListOrder::Newest).total, 4);
 }
+
+// The additions of the version before races kept their places in the lists: race times, counts
+// kept by triggers, and lists read by id.
+const char* kSqliteTodaysAdditions = R"sql(
+ALTER TABLE races ADD COLUMN seconds REAL;
+UPDATE races SET seconds = CAST(timer AS REAL);
+CREATE TABLE track_race_counts (track INTEGER NOT NULL, num_laps INTEGER NOT NULL, car_type INTEGER NOT NULL,
+    races INTEGER NOT NULL, PRIMARY KEY (track, num_laps, car_type)) WITHOUT ROWID;
+CREATE TABLE player_race_counts (account_id INTEGER NOT NULL, num_laps INTEGER NOT NULL, races INTEGER NOT NULL,
+    PRIMARY KEY (account_id, num_laps)) WITHOUT ROWID;
+INSERT INTO track_race_counts SELECT track, num_laps, car_type, count(*) FROM races GROUP BY track, num_laps, car_type;
+INSERT INTO player_race_counts SELECT account_id, num_laps, count(*) FROM races GROUP BY account_id, num_laps;
+CREATE TRIGGER races_counted AFTER INSERT ON races BEGIN
+    INSERT INTO track_race_counts VALUES (NEW.track, NEW.num_laps, NEW.car_type, 1)
+        ON CONFLICT (track, num_laps, car_type) DO UPDATE SET races = races + 1;
+    INSERT INTO player_race_counts VALUES (NEW.account_id, NEW.num_laps, 1)
+        ON CONFLICT (account_id, num_laps) DO UPDATE SET races = races + 1;
+END;
+CREATE TRIGGER races_uncounted AFTER DELETE ON races BEGIN
+    UPDATE track_race_counts SET races = races - 1
+        WHERE track = OLD.track AND num_laps = OLD.num_laps AND car_type = OLD.car_type;
+    UPDATE player_race_counts SET races = races - 1 WHERE account_id = OLD.account_id AND num_laps = OLD.num_laps;
+END;
+CREATE INDEX races_of_track ON races (track, num_laps, id);
+CREATE INDEX races_of_track_class ON races (track, num_laps, car_type, id);
+CREATE INDEX races_of_account ON races (account_id, id);
+CREATE INDEX races_of_track_by_time ON races (track, num_laps, seconds, id DESC);
+CREATE INDEX races_of_track_class_by_time ON races (track, num_laps, car_type, seconds, id DESC);
+CREATE INDEX races_of_account_by_time ON races (account_id, seconds, id DESC);
+PRAGMA user_version = 1;
+)sql";
+
+const char* kPostgresTodaysAdditions = R"sql(
+ALTER TABLE races ADD COLUMN seconds DOUBLE PRECISION;
+UPDATE races SET seconds = CAST(timer AS DOUBLE PRECISION);
+CREATE TABLE name_key_form (version INTEGER NOT NULL);
+INSERT INTO name_key_form VALUES (1);
+CREATE TABLE track_race_counts (track INTEGER NOT NULL, num_laps INTEGER NOT NULL, car_type INTEGER NOT NULL,
+    races BIGINT NOT NULL, PRIMARY KEY (track, num_laps, car_type));
+CREATE TABLE player_race_counts (account_id BIGINT NOT NULL, num_laps INTEGER NOT NULL, races BIGINT NOT NULL,
+    PRIMARY KEY (account_id, num_laps));
+INSERT INTO track_race_counts SELECT track, num_laps, car_type, count(*) FROM races GROUP BY track, num_laps, car_type;
+INSERT INTO player_race_counts SELECT account_id, num_laps, count(*) FROM races GROUP BY account_id, num_laps;
+CREATE FUNCTION count_races() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP = 'INSERT' THEN
+        INSERT INTO track_race_counts AS c VALUES (NEW.track, NEW.num_laps, NEW.car_type, 1)
+            ON CONFLICT (track, num_laps, car_type) DO UPDATE SET races = c.races + 1;
+        INSERT INTO player_race_counts AS c VALUES (NEW.account_id, NEW.num_laps, 1)
+            ON CONFLICT (account_id, num_laps) DO UPDATE SET races = c.races + 1;
+        RETURN NEW;
+    END IF;
+    UPDATE track_race_counts SET races = races - 1
+        WHERE track = OLD.track AND num_laps = OLD.num_laps AND car_type = OLD.car_type;
+    UPDATE player_race_counts SET races = races - 1 WHERE account_id = OLD.account_id AND num_laps = OLD.num_laps;
+    RETURN OLD;
+END $$;
+CREATE TRIGGER races_counted AFTER INSERT OR DELETE ON races FOR EACH ROW EXECUTE FUNCTION count_races();
+CREATE INDEX races_of_track ON races (track, num_laps, id);
+CREATE INDEX races_of_track_class ON races (track, num_laps, car_type, id);
+CREATE INDEX races_of_account ON races (account_id, id);
+CREATE INDEX races_of_track_by_time ON races (track, num_laps, seconds, id DESC);
+CREATE INDEX races_of_track_class_by_time ON races (track, num_laps, car_type, seconds, id DESC);
+CREATE INDEX races_of_account_by_time ON races (account_id, seconds, id DESC);
+)sql";
 
 void execSqlite(sqlite3* db, const std::string& sql) {
     char* message = nullptr;
@@ -165,6 +230,17 @@ TEST(RaceListIndexes, SqliteDatabaseOfAnEarlierVersionGetsCountsAndRaceTimes) {
     EXPECT_EQ(openRaceStore("sqlite:" + path, 1)->racesOfTrack(2, 10, 2, 1, ListOrder::Newest).total, 3);
 }
 
+TEST(RaceListIndexes, SqliteDatabaseOfThePreviousVersionGetsRacePlaces) {
+    TempDir temp;
+    const auto path = (temp.path() / "races.db").string();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    execSqlite(db, oldDatabase("INTEGER", "AUTOINCREMENT") + kSqliteTodaysAdditions);
+    sqlite3_close(db);
+    expectListsOfTheOldDatabase(*openRaceStore("sqlite:" + path, 2));
+    EXPECT_EQ(openRaceStore("sqlite:" + path, 1)->racesOfTrack(2, 10, 2, 1, ListOrder::Newest).total, 3);
+}
+
 class PostgresIndexes : public testing::Test {
 protected:
     // One server for the suite, a fresh database for each test.
@@ -216,7 +292,8 @@ TEST_F(PostgresIndexes, PlansReadEveryListInOrderFromAnIndex) {
                 const std::string name = "list" + std::to_string(++number);
                 run("PREPARE " + name + " AS " + postgresParameters(raceListSql(list, order, depth)));
                 const std::string offset = depth == PageDepth::Near ? "0" : "1000";
-                const std::string arguments = list == RaceList::OfPlayer ? "('p7', 10, 5, " + offset + ")"
+                const std::string arguments = list == RaceList::OfPlayer          ? "('p7', 10, 5, " + offset + ")"
+                                              : list == RaceList::OfPlayerAnyLaps ? "('p7', 0, 5, " + offset + ")"
                                               : list == RaceList::OfTrack ? "(3, 10, 5, " + offset + ")"
                                                                           : "(3, 10, 5, " + offset + ", 2)";
                 const std::string plan = run("EXPLAIN EXECUTE " + name + arguments);
@@ -239,6 +316,19 @@ TEST_F(PostgresIndexes, DatabaseOfAnEarlierVersionGetsCountsAndRaceTimes) {
     run("SELECT setval(pg_get_serial_sequence('races', 'id'), 8)");
     expectListsOfTheOldDatabase(*openRaceStore(url_, 2));
     EXPECT_EQ(openRaceStore(url_, 1)->racesOfTrack(2, 10, 2, 1, ListOrder::Newest).total, 3);
+}
+
+TEST_F(PostgresIndexes, DatabaseOfThePreviousVersionGetsRacePlacesAndCountsPerStatement) {
+    run(oldDatabase("BIGINT", "GENERATED BY DEFAULT AS IDENTITY"));
+    run("ALTER TABLE recordings ALTER COLUMN data TYPE BYTEA USING convert_to(data, 'UTF8')");
+    run("SELECT setval(pg_get_serial_sequence('races', 'id'), 8)");
+    run(kPostgresTodaysAdditions);
+    expectListsOfTheOldDatabase(*openRaceStore(url_, 2));
+    EXPECT_EQ(openRaceStore(url_, 1)->racesOfTrack(2, 10, 2, 1, ListOrder::Newest).total, 3);
+    // Only the places are given race by race; the counts change once per statement.
+    EXPECT_EQ(run("SELECT string_agg(tgname, ',') FROM pg_trigger WHERE tgrelid = 'races'::regclass AND NOT tgisinternal"
+                  " AND tgtype & 1 = 1"),
+              "races_placed\n");
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "race/sim/drivability.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "race/sim/lap_state.h"
@@ -167,12 +171,22 @@ public:
             if (tryAll || !from.walls.empty() || from.wallTicks > kWallMemory - kForeseenAfterWall) {
                 everyControl(from, target, reached, nearest);
             } else {
+                // The sequences come with their last tick varying fastest: the states after a
+                // shared beginning are stepped once.
+                std::vector<Control> previous;
+                std::vector<State> after;  // after each tick of the previous sequence but its last
                 for (const std::vector<Control>& sequence : foreseen(from, target)) {
-                    State s = from;
-                    Vec2 place;
-                    double heading = 0;
-                    for (int k = 0; k < target.ticks; ++k) s = tick(s, sequence[k], target.tick - target.ticks + k + 1, place, heading);
-                    keepIfWithin(std::move(s), target, place, heading, reached, nearest);
+                    std::size_t shared = 0;
+                    while (shared < after.size() && sequence[shared] == previous[shared]) ++shared;
+                    after.resize(shared);
+                    for (std::size_t k = shared; k < sequence.size(); ++k) {
+                        Vec2 place;
+                        double heading = 0;
+                        State s = tick(k == 0 ? from : after[k - 1], sequence[k], target.tick - target.ticks + static_cast<int>(k) + 1, place, heading);
+                        if (k + 1 < sequence.size()) after.push_back(std::move(s));
+                        else keepIfWithin(std::move(s), target, place, heading, reached, nearest);
+                    }
+                    previous = sequence;
                 }
             }
         }
@@ -204,15 +218,11 @@ private:
     double aheadBy(const State& s, const Target& target) const {
         if (!target.next) return 0;
         const Steer held = s.driving.steer > 0 ? Steer::Right : (s.driving.steer < 0 ? Steer::Left : Steer::None);
+        const Roll r = rollOf(foresightOf(s), std::vector<Steer>(static_cast<std::size_t>(target.nextTicks), held), 0);
+        Vec2 pushed;
+        for (const Vec2& g : r.gain) pushed = pushed + g;
         double nearest = 1e300;
-        for (int throttle : {1, 0, -1}) {
-            Foresight f{s.driving, Vec2{s.body.position.x, s.body.position.y}, s.body.angle,
-                        Vec2{s.body.velocity.x, s.body.velocity.y}, s.body.spin, 0};
-            Vec2 place;
-            double heading = 0;
-            for (int k = 0; k < target.nextTicks; ++k) foreseeTick(f, {held, throttle}, place, heading);
-            nearest = std::min(nearest, length(place - *target.next));
-        }
+        for (int throttle : {1, 0, -1}) nearest = std::min(nearest, length(r.placeWith(pushed * shareOf(throttle)) - *target.next));
         return nearest;
     }
 
@@ -394,23 +404,20 @@ private:
     // directly; the push follows the heading before each tick's turn.
     std::vector<std::vector<Control>> foreseen(const State& from, const Target& target) const {
         std::vector<std::vector<Control>> found;
-        std::vector<Control> sequence;
-        const Foresight start{from.driving, Vec2{from.body.position.x, from.body.position.y}, from.body.angle,
-                              Vec2{from.body.velocity.x, from.body.velocity.y}, from.body.spin, 0};
+        const Foresight start = foresightOf(from);
         std::vector<std::vector<Steer>> turnings;
         std::vector<Steer> turns;
         foreseeTurns(start, target, turns, turnings);
+        const std::vector<int> throttles = from.driving.lap.RaceOver ? std::vector<int>{from.driving.throttle} : std::vector<int>{1, 0, -1};
         // A racing-line sensor may tell the car it has left or reached a straight on a tick inside
         // the sample, which changes whether its tyres add to the push from the next tick on.
         for (const std::vector<Steer>& turning : turnings) {
+            const Roll unflipped = rollOf(start, turning, 0);
             for (int flipAt = 0; flipAt < target.ticks; ++flipAt) {
-                Foresight f = start;
-                f.flipAt = flipAt;
-                std::vector<std::vector<Control>> more;
-                foresee(f, target, turning, sequence, more);
-                for (std::vector<Control>& m : more) {
-                    if (std::find(found.begin(), found.end(), m) == found.end()) found.push_back(std::move(m));
-                }
+                const Roll r = flipAt == 0 ? unflipped : rollOf(start, turning, flipAt);
+                if (flipAt > 0 && r.gain == unflipped.gain) continue;  // the flag changes nothing here
+                std::vector<Control> sequence;
+                throttlesFor(r, target, turning, throttles, Vec2{}, sequence, found);
             }
         }
         return found;
@@ -422,8 +429,81 @@ private:
         double angle = 0;
         Vec2 velocity;
         double spin = 0;
-        int flipAt = 0;  // the tick before whose step the straight flag flips; 0: it does not
     };
+
+    static Foresight foresightOf(const State& s) {
+        return {s.driving, Vec2{s.body.position.x, s.body.position.y}, s.body.angle, Vec2{s.body.velocity.x, s.body.velocity.y},
+                s.body.spin};
+    }
+
+    // The free-rolling body over the ticks of one steering sequence (no contact). The turns do not
+    // depend on the throttle, so where the body is on the last tick is its place with no push at
+    // all plus, for each earlier tick, that tick's push carried on by the damping: a sum, which
+    // lets every throttle sequence be foreseen without rolling the body again.
+    struct Roll {
+        Vec2 free;               // metres: the body's origin on the last tick, with no push on any tick
+        std::vector<Vec2> gain;  // metres: how far a full push on each tick before the last moves it
+        Vec2 placeWith(Vec2 pushed) const {
+            return toPoints(b2Vec2(static_cast<float>(free.x + pushed.x), static_cast<float>(free.y + pushed.y)));
+        }
+    };
+
+    static double shareOf(int throttle) { return throttle == 1 ? 1 : (throttle == -1 ? -0.5 : 0.5); }
+
+    Roll rollOf(Foresight f, const std::vector<Steer>& turns, int flipAt) const {
+        Roll roll;
+        const std::size_t ticks = turns.size();
+        std::vector<Vec2> carried;  // the velocity each earlier tick's full push still adds
+        const double dt = 1 / kTicksPerSecond;
+        const double damping = 1 / (1 + dt * kLinearDamping);
+        for (std::size_t k = 0; k < ticks; ++k) {
+            if (k > 0 && static_cast<int>(k) == flipAt) f.d.onStraight = !f.d.onStraight;
+            const Turn t = turnTick(f, turns[k]);
+            if (k + 1 == ticks) break;
+            Trig tr = trigOf(t.angle);
+            Vec2 centre{f.position.x + tr.cos * localCentre_.x - tr.sin * localCentre_.y,
+                        f.position.y + tr.sin * localCentre_.x + tr.cos * localCentre_.y};
+            roll.gain.push_back({});
+            carried.push_back(f.d.lap.RaceOver ? Vec2{} : t.facing * (t.handling * power_ * invMass_));
+            f.velocity = f.velocity * damping;
+            centre = centre + f.velocity * dt;
+            for (std::size_t j = 0; j < carried.size(); ++j) {
+                carried[j] = carried[j] * damping;
+                roll.gain[j] = roll.gain[j] + carried[j] * dt;
+            }
+            double a = t.angle;
+            if (f.spin != 0) {
+                a += f.spin * dt;
+                tr = trigOf(a);
+            }
+            f.angle = a;
+            f.position = {centre.x - (tr.cos * localCentre_.x - tr.sin * localCentre_.y),
+                          centre.y - (tr.sin * localCentre_.x + tr.cos * localCentre_.y)};
+        }
+        roll.free = f.position;
+        return roll;
+    }
+
+    // The throttle on each tick whose push the sample's place shows; the last tick's push shows
+    // only in the next sample, so every throttle goes on there.
+    void throttlesFor(const Roll& r, const Target& target, const std::vector<Steer>& turns, const std::vector<int>& throttles, Vec2 pushed,
+                      std::vector<Control>& sequence, std::vector<std::vector<Control>>& found) const {
+        const std::size_t k = sequence.size();
+        if (k + 1 == turns.size()) {
+            if (length(r.placeWith(pushed) - target.at) > kForeseenPlace) return;
+            for (int throttle : throttles) {
+                sequence.push_back({turns[k], throttle});
+                if (std::find(found.begin(), found.end(), sequence) == found.end()) found.push_back(sequence);
+                sequence.pop_back();
+            }
+            return;
+        }
+        for (int throttle : throttles) {
+            sequence.push_back({turns[k], throttle});
+            throttlesFor(r, target, turns, throttles, pushed + r.gain[k] * shareOf(throttle), sequence, found);
+            sequence.pop_back();
+        }
+    }
 
     // Steering first, as it alone sets the heading: the sequences that end on the sample's.
     void foreseeTurns(const Foresight& f, const Target& target, std::vector<Steer>& turns, std::vector<std::vector<Steer>>& found) const {
@@ -434,9 +514,9 @@ private:
         }
         for (Steer steer : steers) {
             Foresight n = f;
-            double heading = 0;
-            Vec2 place;
-            foreseeTick(n, {steer, n.d.throttle}, place, heading, true);
+            const Turn t = turnTick(n, steer);
+            const double heading = t.heading;
+            n.angle = t.angle + n.spin / kTicksPerSecond;
             turns.push_back(steer);
             if (k + 1 == target.ticks) {
                 if (std::fabs(heading - target.heading) <= kForeseenHeading) found.push_back(turns);
@@ -447,43 +527,28 @@ private:
         }
     }
 
-    // Then the throttle on each tick of one steering sequence.
-    void foresee(const Foresight& f, const Target& target, const std::vector<Steer>& turns, std::vector<Control>& sequence,
-                 std::vector<std::vector<Control>>& found) const {
-        const int k = static_cast<int>(sequence.size());
-        const std::vector<int> throttles = f.d.lap.RaceOver ? std::vector<int>{f.d.throttle} : std::vector<int>{1, 0, -1};
-        for (int throttle : throttles) {
-            Foresight n = f;
-            if (k > 0 && k == n.flipAt) n.d.onStraight = !n.d.onStraight;
-            double heading = 0;
-            Vec2 place;
-            const Control c{turns[k], throttle};
-            foreseeTick(n, c, place, heading);
-            sequence.push_back(c);
-            if (k + 1 == target.ticks) {
-                if (length(place - target.at) <= kForeseenPlace && std::fabs(heading - target.heading) <= kForeseenHeading)
-                    found.push_back(sequence);
-            } else {
-                foresee(n, target, turns, sequence, found);
-            }
-            sequence.pop_back();
-        }
-    }
-
     // Whether steering over the ticks left can still take the rotation to the sample's heading.
     static bool couldStillTurnTo(double heading, double wanted, int ticksLeft) {
         constexpr double kFastestTurn = 9;
         return std::fabs(wanted - heading) <= kFastestTurn * ticksLeft + kForeseenHeading;
     }
 
-    // One tick of the free-rolling body; `turnOnly`: of its heading alone.
-    void foreseeTick(Foresight& f, const Control& c, Vec2& place, double& heading, bool turnOnly = false) const {
+    // One tick's steering of the free-rolling body: its heading, the facing its push takes (the
+    // heading before the turn), how much of the push its tyres give, and the body's angle after
+    // the turn. Spin decays as the body's angular damping makes it.
+    struct Turn {
+        double heading = 0;
+        Vec2 facing;
+        double handling = 1;
+        double angle = 0;
+    };
+    Turn turnTick(Foresight& f, Steer steer) const {
         PlayerCar::Driving& d = f.d;
         const float angle = static_cast<float>(f.angle);
         double r = angle == static_cast<float>(toRadians(d.rotation)) ? d.rotation : toDegrees(angle);
         if (!d.lap.RaceOver) {
             const int held = d.steer;
-            switch (c.steer) {
+            switch (steer) {
                 case Steer::None: d.steer = 0; break;
                 case Steer::Left:
                     if (held >= 0) d.steer = -1, d.leftRate = 3;
@@ -496,46 +561,38 @@ private:
                 case Steer::LeftTap: d.steer = 0, d.leftRate = 3; break;
                 case Steer::RightTap: d.steer = 0, d.rightRate = 3; break;
             }
-            d.throttle = c.throttle;
         }
         const double before = r;
-        const Vec2 h = headingOf(r);
-        double m = 1;
+        const Trig facing = trigOf(toRadians(r));
+        Turn t;
+        t.facing = {facing.sin, -facing.cos};
         if (d.steer != 0) {
             double& rate = d.steer > 0 ? d.rightRate : d.leftRate;
             r += d.steer > 0 ? rate : -rate;
             if (rate < 9) rate += 0.5;
-            m = car_->Handling();
+            t.handling = car_->Handling();
         } else {
-            if (d.rightRate > 4.5) r += d.rightRate, d.rightRate -= 0.5;
-            if (d.leftRate > 4.5) r -= d.leftRate, d.leftRate -= 0.5;
+            if (d.rightRate > kTurnRunsOnAbove) r += d.rightRate, d.rightRate -= 0.5;
+            if (d.leftRate > kTurnRunsOnAbove) r -= d.leftRate, d.leftRate -= 0.5;
         }
-        if (d.onStraight) m = 1;
+        if (d.onStraight) t.handling = 1;
         d.rotation = r;
-        double a = r != before ? toRadians(r) : f.angle;
-        place = toPoints(b2Vec2(static_cast<float>(f.position.x), static_cast<float>(f.position.y)));
-        heading = r;
-        const double dt = 1 / kTicksPerSecond;
-        f.spin = f.spin * (1 / (1 + dt * 30));
-        if (turnOnly) {
-            f.angle = a + f.spin * dt;
-            return;
-        }
-        // The body turns round its origin; its centre of mass moves with the turn.
-        double cs = std::cos(a), sn = std::sin(a);
-        Vec2 centre{f.position.x + cs * localCentre_.x - sn * localCentre_.y, f.position.y + sn * localCentre_.x + cs * localCentre_.y};
-        if (!d.lap.RaceOver) {
-            const double push = d.throttle == 1 ? m * power_ : (d.throttle == -1 ? -m * power_ / 2 : m * power_ / 2);
-            f.velocity = f.velocity + h * (push * invMass_);
-        }
-        f.velocity = f.velocity * (1 / (1 + dt * kLinearDamping));
-        centre = centre + f.velocity * dt;
-        if (f.spin != 0) {
-            a += f.spin * dt;
-            cs = std::cos(a), sn = std::sin(a);
-        }
-        f.angle = a;
-        f.position = {centre.x - (cs * localCentre_.x - sn * localCentre_.y), centre.y - (sn * localCentre_.x + cs * localCentre_.y)};
+        t.heading = r;
+        t.angle = r != before ? toRadians(r) : f.angle;
+        f.spin = f.spin * (1 / (1 + (1 / kTicksPerSecond) * 30));
+        return t;
+    }
+
+    // The foresight meets the same few angles over and over (every throttle sequence under one
+    // steering sequence turns alike): their sines and cosines are kept, by the angle's exact value.
+    struct Trig {
+        double angle = std::numeric_limits<double>::quiet_NaN();
+        double sin = 0, cos = 0;
+    };
+    Trig trigOf(double angle) const {
+        Trig& kept = trig_[(std::bit_cast<std::uint64_t>(angle) * 0x9E3779B97F4A7C15ull) >> 55];
+        if (kept.angle != angle) kept = {angle, std::sin(angle), std::cos(angle)};
+        return kept;
     }
 
 public:
@@ -582,6 +639,7 @@ private:
         double heading = 0;
     };
     std::vector<NearMiss> nearMisses_;
+    mutable std::array<Trig, 512> trig_{};
     unsigned long long captures_ = 0;
     unsigned long long heldId_ = 0;
 };

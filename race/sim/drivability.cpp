@@ -193,6 +193,23 @@ public:
         return reached;
     }
 
+    // A car standing still, pinned against a wall by its push, is reproduced by letting go of
+    // the steering and holding one throttle: tried first where the recording does not move.
+    std::vector<State> standing(const std::vector<State>& beam, const Target& target, Miss& nearest) {
+        std::vector<State> reached;
+        for (const State& from : beam) {
+            for (const Control& c : controlsFrom(from.driving)) {
+                if (c.steer != Steer::None) continue;
+                State s = from;
+                Vec2 place;
+                double heading = 0;
+                for (int k = 0; k < target.ticks; ++k) s = tick(s, c, target.tick - target.ticks + k + 1, place, heading);
+                keepIfWithin(std::move(s), target, place, heading, reached, nearest);
+            }
+        }
+        return reached;
+    }
+
 private:
     void keepIfWithin(State s, const Target& target, Vec2 place, double heading, std::vector<State>& reached, Miss& nearest) {
         Miss miss = missOf(target, place, heading);
@@ -687,7 +704,9 @@ DrivenPath driveAlong(const Recording& recording, int track, int spot, const Dri
         if (i + 1 < path.size()) target.next = path[i + 1].at, target.nextTicks = path[i + 1].tick - path[i].tick;
         Miss nearest{1e300, 0};
         search.nextSample();
-        std::vector<State> reached = search.expand(beam, target, false, nearest);
+        std::vector<State> reached;
+        if (path[i].at == path[i - 1].at && path[i].heading == path[i - 1].heading) reached = search.standing(beam, target, nearest);
+        if (reached.empty()) reached = search.expand(beam, target, false, nearest);
         if (reached.empty()) reached = search.expand(beam, target, true, nearest);
         if (reached.empty()) reached = search.reseeded(target);
         if (reached.empty()) {

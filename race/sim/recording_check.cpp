@@ -36,6 +36,8 @@ constexpr double kTurnMargin = 1;            // degrees a sample above steering,
 constexpr double kWallSpinMargin = 100;      // degrees a sample above steering, after a wall contact
 constexpr double kWallSpinReach = 20;        // points beyond touching that count as a contact
 constexpr std::size_t kWallSpinSamples = 8;  // samples that a contact's spin lasts
+// How deep a corner of the car's body may go into a wall: real runs go up to 3.75 points.
+constexpr double kBodyInWalls = 8;
 
 std::string lineText(int line) { return line == 0 ? "the start/finish line" : "checkpoint " + std::to_string(line); }
 
@@ -76,6 +78,27 @@ double depthInWalls(const TrackShape& shape, Vec2 p) {
         if (pointInPolygon(infield, p)) return distanceToBoundary(infield, p);
     }
     return 0;
+}
+
+// The deepest any corner of the car's body goes into the walls along a path, and on which tick.
+// The walls stop the body within a few points (the contact's skin and a fast car's one step);
+// the same path from the other start spot, 80 points aside, puts it well into a wall somewhere
+// on nearly every track.
+struct BodyDepth {
+    double depth = 0;
+    int tick = 0;
+};
+
+BodyDepth deepestBodyInWalls(const std::vector<PathPoint>& path, const TrackShape& shape, const CarClassData& car) {
+    BodyDepth deepest;
+    for (const PathPoint& point : path) {
+        const double r = toRadians(point.heading), c = std::cos(r), s = std::sin(r);
+        for (const Vec2& b : car.body) {
+            const double depth = depthInWalls(shape, {point.at.x + b.x * c - b.y * s, point.at.y + b.x * s + b.y * c});
+            if (depth > deepest.depth) deepest = {depth, point.tick};
+        }
+    }
+    return deepest;
 }
 
 // Whether the car came close enough to touch a wall on one of the samples up to `i`. Each
@@ -281,6 +304,10 @@ RecordingVerdict checkRecordingWithAnyUpgrades(const Recording& recording, Publi
     return verdict;
 }
 
+std::string wrongSide(int startSide) {
+    return "the run starts from the other start side than " + std::to_string(startSide) + " says";
+}
+
 RecordingVerdict checkRecording(const Recording& recording, const PublishedRun& run) {
     const auto carClass = classFromIndex(run.carClass);
     if (!isValidTrack(run.track) || !carClass || (run.startSide != 1 && run.startSide != 2))
@@ -302,6 +329,11 @@ RecordingVerdict checkRecording(const Recording& recording, const PublishedRun& 
 
     const TrackShape& shape = trackShape(run.track);
     const CarClassData& car = classData(*carClass);
+    const std::vector<PathPoint> fromOtherSide = rebuildPath(recording, recordedStartSpot(run.track, 3 - run.startSide));
+    if (const BodyDepth deepest = deepestBodyInWalls(path, shape, car);
+        deepest.depth > kBodyInWalls && deepestBodyInWalls(fromOtherSide, shape, car).depth <= kBodyInWalls)
+        return refused(RecordingFault::WrongStartSide, wrongSide(run.startSide) + " (from the claimed one the car is in a wall on tick " +
+                                                           std::to_string(deepest.tick) + ")");
     const double tolerance = std::max(std::fabs(car.body[0].y), std::fabs(car.body[2].y)) + kRoundingDrift;
     for (const PathPoint& point : path) {
         if (depthInWalls(shape, point.at) > tolerance)
@@ -317,7 +349,13 @@ RecordingVerdict checkRecording(const Recording& recording, const PublishedRun& 
         drivenCar.taps = true;
         if (DrivenPath tapped = driveAlong(recording, run.track, 3 - run.startSide, drivenCar); tapped.drivable) driven = std::move(tapped);
     }
-    if (!driven.drivable && !driven.lostAtWall) return refused(RecordingFault::NotDrivable, driven.reason);
+    if (!driven.drivable && !driven.lostAtWall) {
+        // The same path driven from the other spot tells a run published with the wrong side.
+        if (deepestBodyInWalls(fromOtherSide, shape, car).depth <= kBodyInWalls &&
+            driveAlong(recording, run.track, run.startSide, DrivenCar{*carClass, run.carId, run.engineUpgrade, run.tyreUpgrade}).drivable)
+            return refused(RecordingFault::WrongStartSide, wrongSide(run.startSide) + " (" + driven.reason + ")");
+        return refused(RecordingFault::NotDrivable, driven.reason);
+    }
     if (driven.drivable) {
         if (!driven.finishTick || !driven.clockStartTick)
             return refused(RecordingFault::TooFewLaps, "the car driving the path does not finish ten laps");

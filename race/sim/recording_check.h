@@ -39,6 +39,7 @@ enum class RecordingFault {
     MissedCheckpoint,  // a line of the lap is passed by (a shortcut)
     DrivenBackwards,   // the lines come in reverse order
     TooFewLaps,        // ends before ten laps are complete
+    WrongStartSide,    // the path fits the other start side
     OffTrack,          // a sample lies outside the track surface, through a wall
     NotDrivable,       // no sequence of the game's controls drives the car along the path
     WrongTime,         // lap ten ends at another tick than the claimed race time says

@@ -160,7 +160,7 @@ TEST(RecordingCheck, ForgedRecordingsAreRefusedForWhatIsWrongWithThem) {
          }},
         {"a claimed time 2 s lower", RecordingFault::WrongTime, [](RecordedRun& run) { *run.published.raceTime -= 2; }},
         {"the right path on the wrong track", RecordingFault::MissedCheckpoint, [](RecordedRun& run) { run.published.track = 4; }},
-        {"the right path from the wrong start side", RecordingFault::OffTrack, [](RecordedRun& run) { run.published.startSide = 1; }},
+        {"the right path from the wrong start side", RecordingFault::WrongStartSide, [](RecordedRun& run) { run.published.startSide = 1; }},
     };
     for (const Forgery& f : forgeries) {
         RecordedRun run = real;

@@ -313,6 +313,13 @@ RecordingVerdict checkRecording(const Recording& recording, const PublishedRun& 
     if (!isValidTrack(run.track) || !carClass || (run.startSide != 1 && run.startSide != 2))
         return refused(RecordingFault::NotARace, "the track, car class or start side is not one of the game's");
     const std::vector<PathPoint> path = rebuildPath(recording, recordedStartSpot(run.track, run.startSide));
+    const TrackShape& shape = trackShape(run.track);
+    const CarClassData& car = classData(*carClass);
+    const std::vector<PathPoint> fromOtherSide = rebuildPath(recording, recordedStartSpot(run.track, 3 - run.startSide));
+    if (const BodyDepth deepest = deepestBodyInWalls(path, shape, car);
+        deepest.depth > kBodyInWalls && deepestBodyInWalls(fromOtherSide, shape, car).depth <= kBodyInWalls)
+        return refused(RecordingFault::WrongStartSide, wrongSide(run.startSide) + " (from the claimed one the car is in a wall on tick " +
+                                                           std::to_string(deepest.tick) + ")");
 
     const Excess excess = excessOf(path, run.track, *carClass);
     if (excess.most.speed > kSpeedMargin)
@@ -327,13 +334,6 @@ RecordingVerdict checkRecording(const Recording& recording, const PublishedRun& 
     const LapCount laps = countLaps(path, run.track, *carClass);
     if (laps.lapsDone() < kCountedLaps) return lapFault(laps);
 
-    const TrackShape& shape = trackShape(run.track);
-    const CarClassData& car = classData(*carClass);
-    const std::vector<PathPoint> fromOtherSide = rebuildPath(recording, recordedStartSpot(run.track, 3 - run.startSide));
-    if (const BodyDepth deepest = deepestBodyInWalls(path, shape, car);
-        deepest.depth > kBodyInWalls && deepestBodyInWalls(fromOtherSide, shape, car).depth <= kBodyInWalls)
-        return refused(RecordingFault::WrongStartSide, wrongSide(run.startSide) + " (from the claimed one the car is in a wall on tick " +
-                                                           std::to_string(deepest.tick) + ")");
     const double tolerance = std::max(std::fabs(car.body[0].y), std::fabs(car.body[2].y)) + kRoundingDrift;
     for (const PathPoint& point : path) {
         if (depthInWalls(shape, point.at) > tolerance)

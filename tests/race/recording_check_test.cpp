@@ -171,6 +171,19 @@ TEST(RecordingCheck, ForgedRecordingsAreRefusedForWhatIsWrongWithThem) {
     }
 }
 
+// A real run published with the other start side is refused as such on every track, whether the
+// car's body would be in a wall from the claimed side or only the driving tells.
+TEST(RecordingCheck, RefusesTheOtherStartSideOnEveryTrack) {
+    for (int track = 1; track <= kTrackCount; ++track) {
+        for (int spot : {1, 2}) {
+            RecordedRun run = recordRun(track, CarClass::Sprint, spot);
+            run.published.startSide = spot;
+            const RecordingVerdict verdict = checkRecording(recordingText(run.recording), run.published);
+            EXPECT_EQ(verdict.fault, RecordingFault::WrongStartSide) << "track " << track << ", spot " << spot << ": " << verdict.reason;
+        }
+    }
+}
+
 TEST(RecordingCheck, RefusesTextThatIsNoRaceAndRacesThatDoNotExist) {
     const PublishedRun run{1, 2, 4, 60};
     const std::pair<const char*, RecordingFault> cases[] = {

@@ -70,12 +70,17 @@ struct SweepOf {
     using type = b2Sweep b2Body::*;
     friend type memberOf(SweepOf);
 };
+struct SleepTimeOf {
+    using type = float b2Body::*;
+    friend type memberOf(SleepTimeOf);
+};
 template <typename Tag, typename Tag::type Member>
 struct Reach {
     friend typename Tag::type memberOf(Tag) { return Member; }
 };
 template struct Reach<TransformOf, &b2Body::m_xf>;
 template struct Reach<SweepOf, &b2Body::m_sweep>;
+template struct Reach<SleepTimeOf, &b2Body::m_sleepTime>;
 
 struct BodyState {
     b2Vec2 position;
@@ -84,6 +89,10 @@ struct BodyState {
     float spin = 0;
     b2Transform transform;
     b2Sweep sweep;
+    // A car that has barely moved for half a second falls asleep in the race, which stops it
+    // dead; how long it has been still, and whether it sleeps, go with the body.
+    float sleepTime = 0;
+    bool awake = true;
 };
 
 struct WallContact {
@@ -145,7 +154,7 @@ double centredness(const Target& t, Vec2 place, double heading) {
 
 class Search {
 public:
-    Search(int track, int spot, const DrivenCar& driven) : world_(track), taps_(driven.taps) {
+    Search(int track, int spot, const DrivenCar& driven) : world_(track) {
         PlayerCarSetup setup;
         setup.carClass = driven.carClass;
         setup.carId = driven.carId;
@@ -193,13 +202,20 @@ public:
         return reached;
     }
 
+    std::vector<State> expandWithTaps(const std::vector<State>& beam, const Target& target, Miss& nearest) {
+        taps_ = true;
+        std::vector<State> reached = expand(beam, target, true, nearest);
+        taps_ = false;
+        return reached;
+    }
+
     // A car standing still, pinned against a wall by its push, is reproduced by letting go of
-    // the steering and holding one throttle: tried first where the recording does not move.
+    // the steering and holding its throttle: tried first where the recording does not move.
     std::vector<State> standing(const std::vector<State>& beam, const Target& target, Miss& nearest) {
         std::vector<State> reached;
         for (const State& from : beam) {
             for (const Control& c : controlsFrom(from.driving)) {
-                if (c.steer != Steer::None) continue;
+                if (c.steer != Steer::None || c.throttle != from.driving.throttle) continue;
                 State s = from;
                 Vec2 place;
                 double heading = 0;
@@ -353,6 +369,8 @@ private:
             else contact->GetManifold()->pointCount = 0;
         }
         world_.takeContactStarts();
+        if (s.body.awake) body.*memberOf(SleepTimeOf{}) = s.body.sleepTime;
+        else body.SetAwake(false);
     }
 
     State capture(const State& before) {
@@ -360,7 +378,7 @@ private:
         State s;
         s.id = heldId_ = ++captures_;
         s.body = {body.GetPosition(), body.GetAngle(), body.GetLinearVelocity(), body.GetAngularVelocity(),
-                  body.*memberOf(TransformOf{}), body.*memberOf(SweepOf{})};
+                  body.*memberOf(TransformOf{}), body.*memberOf(SweepOf{}), body.*memberOf(SleepTimeOf{}), body.IsAwake()};
         s.driving = car_->driving();
         s.clockStart = before.clockStart;
         s.wallTicks = before.wallTicks;
@@ -643,7 +661,7 @@ public:
 private:
     static constexpr double kLinearDamping = 1;
     TrackWorld world_;
-    bool taps_;
+    bool taps_ = false;
     RaceEvents events_;
     std::unique_ptr<PlayerCar> car_;
     double power_ = 0;
@@ -708,6 +726,9 @@ DrivenPath driveAlong(const Recording& recording, int track, int spot, const Dri
         if (path[i].at == path[i - 1].at && path[i].heading == path[i - 1].heading) reached = search.standing(beam, target, nearest);
         if (reached.empty()) reached = search.expand(beam, target, false, nearest);
         if (reached.empty()) reached = search.expand(beam, target, true, nearest);
+        // A tap (a start and an end at once) stops a running-on turn; it shows on the sample it
+        // is made in, so it is tried only where nothing else reaches, lest it crowd the beam.
+        if (reached.empty()) reached = search.expandWithTaps(beam, target, nearest);
         if (reached.empty()) reached = search.reseeded(target);
         if (reached.empty()) {
             driven.failedSample = i;

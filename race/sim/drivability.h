@@ -21,9 +21,6 @@ struct DrivenCar {
     int carId = 12;
     int engineUpgrade = kBestUpgrade;
     int tyreUpgrade = kBestUpgrade;
-    // Also tries taps (a start and an end at once, which stops a running-on turn): a wider
-    // search, for a path the narrower one cannot follow.
-    bool taps = false;
 };
 
 struct DrivenPath {

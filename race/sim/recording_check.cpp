@@ -343,16 +343,12 @@ RecordingVerdict checkRecording(const Recording& recording, const PublishedRun& 
     if (!isValidCarId(run.carId) || (run.engineUpgrade != 0 && run.engineUpgrade != kBestUpgrade) ||
         (run.tyreUpgrade != 0 && run.tyreUpgrade != kBestUpgrade))
         return refused(RecordingFault::NotARace, "the car or its upgrades are not one of the game's");
-    DrivenCar drivenCar{*carClass, run.carId, run.engineUpgrade, run.tyreUpgrade};
-    DrivenPath driven = driveAlong(recording, run.track, 3 - run.startSide, drivenCar);
-    if (!driven.drivable) {
-        drivenCar.taps = true;
-        if (DrivenPath tapped = driveAlong(recording, run.track, 3 - run.startSide, drivenCar); tapped.drivable) driven = std::move(tapped);
-    }
+    const DrivenCar drivenCar{*carClass, run.carId, run.engineUpgrade, run.tyreUpgrade};
+    const DrivenPath driven = driveAlong(recording, run.track, 3 - run.startSide, drivenCar);
     if (!driven.drivable && !driven.lostAtWall) {
         // The same path driven from the other spot tells a run published with the wrong side.
         if (deepestBodyInWalls(fromOtherSide, shape, car).depth <= kBodyInWalls &&
-            driveAlong(recording, run.track, run.startSide, DrivenCar{*carClass, run.carId, run.engineUpgrade, run.tyreUpgrade}).drivable)
+            driveAlong(recording, run.track, run.startSide, drivenCar).drivable)
             return refused(RecordingFault::WrongStartSide, wrongSide(run.startSide) + " (" + driven.reason + ")");
         return refused(RecordingFault::NotDrivable, driven.reason);
     }

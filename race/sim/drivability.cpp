@@ -214,6 +214,7 @@ public:
     std::vector<State> standing(const std::vector<State>& beam, const Target& target, Miss& nearest) {
         std::vector<State> reached;
         for (const State& from : beam) {
+            if (from.walls.empty()) continue;  // a car held by nothing but its grip is just setting off
             for (const Control& c : controlsFrom(from.driving)) {
                 if (c.steer != Steer::None || c.throttle != from.driving.throttle) continue;
                 State s = from;

@@ -45,7 +45,7 @@ constexpr std::size_t kReseeds = 24;
 constexpr std::size_t kWallCarry = 300;
 // How far a control's outcome, foreseen without the physics world, may lie from the sample and
 // still be tried in it. Away from the walls the foresight is exact to far less.
-constexpr double kForeseenPlace = 0.12;
+constexpr double kForeseenPlace = 0.05;
 constexpr double kForeseenHeading = 0.05;
 
 // A tap is a start and an end in the same instant: the turn stops at once instead of running on.
@@ -448,12 +448,15 @@ private:
         // A racing-line sensor may tell the car it has left or reached a straight on a tick inside
         // the sample, which changes whether its tyres add to the push from the next tick on.
         for (const std::vector<Steer>& turning : turnings) {
+            // The throttle sequences found for this steering, by number, as more than one flag
+            // change may find the same.
+            std::vector<bool> seen(static_cast<std::size_t>(std::pow(3, target.ticks)));
             const Roll unflipped = rollOf(start, turning, 0);
             for (int flipAt = 0; flipAt < target.ticks; ++flipAt) {
                 const Roll r = flipAt == 0 ? unflipped : rollOf(start, turning, flipAt);
                 if (flipAt > 0 && r.gain == unflipped.gain) continue;  // the flag changes nothing here
                 std::vector<Control> sequence;
-                throttlesFor(r, target, turning, throttles, Vec2{}, sequence, found);
+                throttlesFor(r, target, turning, throttles, Vec2{}, sequence, 0, seen, found);
             }
         }
         return found;
@@ -523,20 +526,23 @@ private:
     // The throttle on each tick whose push the sample's place shows; the last tick's push shows
     // only in the next sample, so every throttle goes on there.
     void throttlesFor(const Roll& r, const Target& target, const std::vector<Steer>& turns, const std::vector<int>& throttles, Vec2 pushed,
-                      std::vector<Control>& sequence, std::vector<std::vector<Control>>& found) const {
+                      std::vector<Control>& sequence, std::size_t number, std::vector<bool>& seen,
+                      std::vector<std::vector<Control>>& found) const {
         const std::size_t k = sequence.size();
         if (k + 1 == turns.size()) {
             if (length(r.placeWith(pushed) - target.at) > kForeseenPlace) return;
-            for (int throttle : throttles) {
-                sequence.push_back({turns[k], throttle});
-                if (std::find(found.begin(), found.end(), sequence) == found.end()) found.push_back(sequence);
+            for (std::size_t t = 0; t < throttles.size(); ++t) {
+                if (seen[number * 3 + t]) continue;
+                seen[number * 3 + t] = true;
+                sequence.push_back({turns[k], throttles[t]});
+                found.push_back(sequence);
                 sequence.pop_back();
             }
             return;
         }
-        for (int throttle : throttles) {
-            sequence.push_back({turns[k], throttle});
-            throttlesFor(r, target, turns, throttles, pushed + r.gain[k] * shareOf(throttle), sequence, found);
+        for (std::size_t t = 0; t < throttles.size(); ++t) {
+            sequence.push_back({turns[k], throttles[t]});
+            throttlesFor(r, target, turns, throttles, pushed + r.gain[k] * shareOf(throttles[t]), sequence, number * 3 + t, seen, found);
             sequence.pop_back();
         }
     }

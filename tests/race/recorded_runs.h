@@ -31,15 +31,17 @@ struct RecordedRun {
 // autopilot drives.
 using Driver = std::function<void(Race&)>;
 
-inline RecordedRun recordRun(int track, CarClass carClass, int spot, Driver driver = nullptr, int carId = 12) {
+// `upgrades` (0 or 10, both engine and tyres): by default car 12 has both and every other none.
+inline RecordedRun recordRun(int track, CarClass carClass, int spot, Driver driver = nullptr, int carId = 12, int upgrades = -1) {
     constexpr int kRollOnTicks = 90;    // the race loop runs on after the finish
     constexpr int kTickLimit = 30 * 600;
     RaceSetup setup;
     setup.track = track;
     setup.classCode = std::string(classData(carClass).code);
     setup.carId = carId;
-    setup.engineUpgrade = carId == 12 ? 10 : 0;
-    setup.tyreUpgrade = carId == 12 ? 10 : 0;
+    if (upgrades < 0) upgrades = carId == 12 ? 10 : 0;
+    setup.engineUpgrade = upgrades;
+    setup.tyreUpgrade = upgrades;
     setup.laps = 10;
     setup.autopilot = !driver;
     setup.throttleHeld = !driver;

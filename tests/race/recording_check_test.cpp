@@ -214,8 +214,9 @@ TEST(RecordingCheck, RefusesSmallCheatsOnTheFastestRunNamingTheSample) {
         cheat.forge(run);
         const RecordingVerdict verdict = checkRecording(recordingText(run.recording), run.published);
         EXPECT_EQ(verdict.fault, cheat.fault) << cheat.what << ": " << verdict.reason;
-        if (verdict.fault == RecordingFault::NotDrivable)
+        if (verdict.fault == RecordingFault::NotDrivable) {
             EXPECT_EQ(verdict.reason.rfind("sample ", 0), 0u) << cheat.what << ": " << verdict.reason;
+        }
     }
 }
 

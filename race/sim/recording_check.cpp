@@ -317,7 +317,8 @@ RecordingVerdict checkRecording(const Recording& recording, const PublishedRun& 
     const CarClassData& car = classData(*carClass);
     const std::vector<PathPoint> fromOtherSide = rebuildPath(recording, recordedStartSpot(run.track, 3 - run.startSide));
     if (const BodyDepth deepest = deepestBodyInWalls(path, shape, car);
-        deepest.depth > kBodyInWalls && deepestBodyInWalls(fromOtherSide, shape, car).depth <= kBodyInWalls)
+        deepest.depth > kBodyInWalls && deepestBodyInWalls(fromOtherSide, shape, car).depth <= kBodyInWalls &&
+        countLaps(fromOtherSide, run.track, *carClass).lapsDone() >= kCountedLaps)
         return refused(RecordingFault::WrongStartSide, wrongSide(run.startSide) + " (from the claimed one the car is in a wall on tick " +
                                                            std::to_string(deepest.tick) + ")");
 

@@ -74,6 +74,10 @@ struct SleepTimeOf {
     using type = float b2Body::*;
     friend type memberOf(SleepTimeOf);
 };
+struct ProxiesOf {
+    using type = b2FixtureProxy* b2Fixture::*;
+    friend type memberOf(ProxiesOf);
+};
 template <typename Tag, typename Tag::type Member>
 struct Reach {
     friend typename Tag::type memberOf(Tag) { return Member; }
@@ -81,6 +85,7 @@ struct Reach {
 template struct Reach<TransformOf, &b2Body::m_xf>;
 template struct Reach<SweepOf, &b2Body::m_sweep>;
 template struct Reach<SleepTimeOf, &b2Body::m_sleepTime>;
+template struct Reach<ProxiesOf, &b2Fixture::m_proxies>;
 
 struct BodyState {
     b2Vec2 position;
@@ -93,6 +98,10 @@ struct BodyState {
     // dead; how long it has been still, and whether it sleeps, go with the body.
     float sleepTime = 0;
     bool awake = true;
+    // The box round each of the body's shapes that the engine's broad phase keeps, a little larger
+    // than the shape and stretched the way it last moved. Which walls the engine looks at for a
+    // contact, and so whether a fast car's step is cut short at a wall, depends on it.
+    std::vector<b2AABB> broadBoxes;
 };
 
 struct WallContact {
@@ -354,6 +363,7 @@ private:
         body.SetTransform(s.body.position, s.body.angle);
         body.*memberOf(TransformOf{}) = s.body.transform;
         body.*memberOf(SweepOf{}) = s.body.sweep;
+        restoreBroadBoxes(s.body.broadBoxes);
         body.SetLinearVelocity(s.body.velocity);
         body.SetAngularVelocity(s.body.spin);
         body.SetAwake(true);
@@ -374,12 +384,32 @@ private:
         else body.SetAwake(false);
     }
 
+    b2BroadPhase& broadPhase() { return const_cast<b2ContactManager&>(world_.physics().GetContactManager()).m_broadPhase; }
+
+    // The broad phase takes a box only as a shape's box, which it widens: moving the proxy away
+    // first makes it take the narrowed box anew.
+    void restoreBroadBoxes(const std::vector<b2AABB>& boxes) {
+        b2BroadPhase& phase = broadPhase();
+        std::size_t i = 0;
+        for (b2Fixture* f = car_->body().GetFixtureList(); f && i < boxes.size(); f = f->GetNext(), ++i) {
+            const int32 proxy = (f->*memberOf(ProxiesOf{}))[0].proxyId;
+            const b2AABB& want = boxes[i];
+            const b2AABB& held = phase.GetFatAABB(proxy);
+            if (held.lowerBound == want.lowerBound && held.upperBound == want.upperBound) continue;
+            const b2Vec2 away(1e4f, 1e4f), margin(b2_aabbExtension, b2_aabbExtension);
+            phase.MoveProxy(proxy, b2AABB{want.lowerBound + away, want.upperBound + away}, b2Vec2_zero);
+            phase.MoveProxy(proxy, b2AABB{want.lowerBound + margin, want.upperBound - margin}, b2Vec2_zero);
+        }
+    }
+
     State capture(const State& before) {
         const b2Body& body = car_->body();
         State s;
         s.id = heldId_ = ++captures_;
         s.body = {body.GetPosition(), body.GetAngle(), body.GetLinearVelocity(), body.GetAngularVelocity(),
-                  body.*memberOf(TransformOf{}), body.*memberOf(SweepOf{}), body.*memberOf(SleepTimeOf{}), body.IsAwake()};
+                  body.*memberOf(TransformOf{}), body.*memberOf(SweepOf{}), body.*memberOf(SleepTimeOf{}), body.IsAwake(), {}};
+        for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+            s.body.broadBoxes.push_back(broadPhase().GetFatAABB((f->*memberOf(ProxiesOf{}))[0].proxyId));
         s.driving = car_->driving();
         s.clockStart = before.clockStart;
         s.wallTicks = before.wallTicks;

@@ -78,6 +78,10 @@ struct ProxiesOf {
     using type = b2FixtureProxy* b2Fixture::*;
     friend type memberOf(ProxiesOf);
 };
+struct ContactFlagsOf {
+    using type = uint32 b2Contact::*;
+    friend type memberOf(ContactFlagsOf);
+};
 template <typename Tag, typename Tag::type Member>
 struct Reach {
     friend typename Tag::type memberOf(Tag) { return Member; }
@@ -86,6 +90,10 @@ template struct Reach<TransformOf, &b2Body::m_xf>;
 template struct Reach<SweepOf, &b2Body::m_sweep>;
 template struct Reach<SleepTimeOf, &b2Body::m_sleepTime>;
 template struct Reach<ProxiesOf, &b2Fixture::m_proxies>;
+template struct Reach<ContactFlagsOf, &b2Contact::m_flags>;
+// The contact's flag for touching, as the engine's header numbers it: whether a contact was
+// touching before a step decides whether the step wakes the car (and so its sleep time).
+constexpr uint32 kTouchingFlag = 0x0002;
 
 struct BodyState {
     b2Vec2 position;
@@ -111,8 +119,20 @@ struct WallContact {
     b2Manifold manifold;
 };
 
+// One of the car's contacts with a wall, touching or not: the engine looks at every one of them
+// for the time a fast car meets a wall, and solves them in the order of the car's list.
+struct ContactKey {
+    const b2Fixture* a = nullptr;
+    const b2Fixture* b = nullptr;
+    int32 childA = 0, childB = 0;
+    bool operator==(const ContactKey&) const = default;
+};
+
+ContactKey keyOf(const b2Contact* c) { return {c->GetFixtureA(), c->GetFixtureB(), c->GetChildIndexA(), c->GetChildIndexB()}; }
+
 struct State {
     BodyState body;
+    std::vector<ContactKey> contacts;  // in the order of the car's list
     PlayerCar::Driving driving;
     std::vector<WallContact> walls;          // touching, with the impulses that warm the next step
     std::vector<const b2Fixture*> sensors;  // sensor lines the body touched at the last step
@@ -367,8 +387,22 @@ private:
         body.SetLinearVelocity(s.body.velocity);
         body.SetAngularVelocity(s.body.spin);
         body.SetAwake(true);
-        // A zero step makes the contacts of the place without moving anything.
-        if (!s.walls.empty()) world_.physics().Step(0, kVelocityIterations, kPositionIterations);
+        // A zero step makes the contacts of the place without moving anything; then the car's
+        // contacts are made again, in the kept order, wherever they differ from the kept ones.
+        world_.physics().Step(0, kVelocityIterations, kPositionIterations);
+        std::vector<b2Contact*> held;
+        for (b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) {
+            if (!isSensorContact(edge->contact)) held.push_back(edge->contact);
+        }
+        if (!std::equal(held.begin(), held.end(), s.contacts.begin(), s.contacts.end(),
+                        [](const b2Contact* c, const ContactKey& k) { return keyOf(c) == k; })) {
+            b2ContactManager& contacts = const_cast<b2ContactManager&>(world_.physics().GetContactManager());
+            for (b2Contact* c : held) contacts.Destroy(c);
+            for (auto k = s.contacts.rbegin(); k != s.contacts.rend(); ++k) {
+                contacts.AddPair(&(const_cast<b2Fixture*>(k->a)->*memberOf(ProxiesOf{}))[k->childA],
+                                 &(const_cast<b2Fixture*>(k->b)->*memberOf(ProxiesOf{}))[k->childB]);
+            }
+        }
         for (b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) {
             b2Contact* contact = edge->contact;
             if (isSensorContact(contact)) continue;
@@ -376,8 +410,14 @@ private:
                 return w.a == contact->GetFixtureA() && w.b == contact->GetFixtureB() && w.childA == contact->GetChildIndexA() &&
                        w.childB == contact->GetChildIndexB();
             });
-            if (saved != s.walls.end()) *contact->GetManifold() = saved->manifold;
-            else contact->GetManifold()->pointCount = 0;
+            uint32& flags = contact->*memberOf(ContactFlagsOf{});
+            if (saved != s.walls.end()) {
+                *contact->GetManifold() = saved->manifold;
+                flags |= kTouchingFlag;
+            } else {
+                contact->GetManifold()->pointCount = 0;
+                flags &= ~kTouchingFlag;
+            }
         }
         world_.takeContactStarts();
         if (s.body.awake) body.*memberOf(SleepTimeOf{}) = s.body.sleepTime;
@@ -416,6 +456,7 @@ private:
         s.finish = before.finish;
         for (const b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) {
             const b2Contact* contact = edge->contact;
+            if (!isSensorContact(contact)) s.contacts.push_back(keyOf(contact));
             if (!contact->IsTouching()) continue;
             if (isSensorContact(contact)) {
                 s.sensors.push_back(otherFixture(contact));

@@ -389,8 +389,14 @@ private:
         body.SetAwake(true);
         // A zero step makes the contacts of the place without moving anything; then the car's
         // contacts are made again, in the kept order, wherever they differ from the kept ones.
-        world_.physics().Step(0, kVelocityIterations, kPositionIterations);
+        // Far from every wall there are none to make.
         std::vector<b2Contact*> held;
+        for (b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) {
+            if (!isSensorContact(edge->contact)) held.push_back(edge->contact);
+        }
+        if (s.contacts.empty() && held.empty()) return restoreSleep(s.body);
+        world_.physics().Step(0, kVelocityIterations, kPositionIterations);
+        held.clear();
         for (b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) {
             if (!isSensorContact(edge->contact)) held.push_back(edge->contact);
         }
@@ -420,7 +426,12 @@ private:
             }
         }
         world_.takeContactStarts();
-        if (s.body.awake) body.*memberOf(SleepTimeOf{}) = s.body.sleepTime;
+        restoreSleep(s.body);
+    }
+
+    void restoreSleep(const BodyState& kept) {
+        b2Body& body = car_->body();
+        if (kept.awake) body.*memberOf(SleepTimeOf{}) = kept.sleepTime;
         else body.SetAwake(false);
     }
 

@@ -27,11 +27,16 @@ struct Car {
 };
 
 struct Totals {
-    int runs = 0, driven = 0, timed = 0, lostAtWall = 0;
+    int runs = 0, driven = 0, timed = 0, lostAtWall = 0, unfinished = 0;
     double slowest = 0, total = 0;
 };
 
 void sweep(const race::RecordedRun& run, int track, race::CarClass carClass, int spot, Car car, const std::string& who, Totals& t) {
+    if (!run.finished) {  // not a race anyone could publish
+        ++t.unfinished;
+        std::printf("track %d class %d %s: did not finish\n", track, static_cast<int>(carClass), who.c_str());
+        return;
+    }
     const auto start = std::chrono::steady_clock::now();
     const race::DrivenPath path = race::driveAlong(run.recording, track, spot, race::DrivenCar{carClass, car.id, car.upgrades, car.upgrades});
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -90,7 +95,8 @@ int main(int argc, char** argv) {
     }
     for (const auto& [what, t] : {std::pair{"autopilot", autopilot}, std::pair{"late-reacting", late}}) {
         if (t.runs == 0) continue;
-        std::printf("%s: %d runs: %d driven, %d race times found to the tick, %d lost at a wall; %.0f ms on average, %.0f ms at most\n",
-                    what, t.runs, t.driven, t.timed, t.lostAtWall, t.total / t.runs, t.slowest);
+        std::printf("%s: %d runs: %d driven, %d race times found to the tick, %d lost at a wall; %.0f ms on average, %.0f ms at most"
+                    " (%d more did not finish)\n",
+                    what, t.runs, t.driven, t.timed, t.lostAtWall, t.total / t.runs, t.slowest, t.unfinished);
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/settings_table.h"
+#include "game/stored_settings.h"
 
 namespace app {
 
@@ -18,7 +19,7 @@ void applyRule(engine::StorageBox& scores, int rule) {
     // A trigger row that holds a bad value is still there: its group keeps what the player has.
     const std::string& trigger = keys.front().name;
     if (scores.contains(trigger) || scores.unreadableRows().contains(trigger)) return;
-    for (const game::SettingKey& key : keys) scores.store(key.name, *key.firstRunValue());
+    for (const game::SettingKey& key : keys) game::store(scores, key, *key.firstRunValue());
 }
 
 }  // namespace

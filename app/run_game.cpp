@@ -1,7 +1,5 @@
 #include "app/run_game.h"
 
-#include <SDL.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,6 +18,7 @@
 #include "app/window_memory.h"
 #include "engine/input_script.h"
 #include "engine/platform.h"
+#include "engine/system.h"
 #include "game/progress_saving.h"
 
 namespace app {
@@ -28,21 +27,14 @@ namespace {
 
 constexpr int kAlreadyRunning = 3;
 
-std::filesystem::path defaultDataDir() {
-    char* pref = SDL_GetPrefPath("Cindertrack", "Cindertrack2");
-    std::filesystem::path dir = pref ? pref : ".";
-    SDL_free(pref);
-    return dir;
-}
+std::filesystem::path defaultDataDir() { return engine::userDataFolder("Cindertrack", "Cindertrack2"); }
 
 // Where the pictures and sounds may be, first found first: CT2_ASSETS when set; beside the
 // program in the build tree; in the data folder of an installation (the same place relative to
 // the program wherever the installation was put).
 std::vector<std::filesystem::path> assetPlaces() {
     if (const char* env = std::getenv("CT2_ASSETS"); env && *env) return {env};
-    char* base = SDL_GetBasePath();
-    std::filesystem::path dir = base ? base : ".";
-    SDL_free(base);
+    const std::filesystem::path dir = engine::programFolder();
     return {dir / "assets", (dir / CT2_INSTALLED_ASSETS).lexically_normal()};
 }
 
@@ -80,7 +72,7 @@ game::Config makeConfig(const CommandLine& options) {
 // Told on stderr, and in a message box when the game has a window.
 void tellPlayer(const CommandLine& options, const std::string& message) {
     std::fprintf(stderr, "cindertrack: %s\n", message.c_str());
-    if (!options.headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Cindertrack 2", message.c_str(), nullptr);
+    if (!options.headless) engine::showSystemWarning("Cindertrack 2", message);
 }
 
 // Quitting is the last chance to write what could not be saved before.
@@ -91,23 +83,66 @@ void saveBeforeQuitting(const CommandLine& options, game::Game& game) {
                             ") and is lost as the game closes.");
 }
 
+// Everything a running game holds. It lives on the heap, held by the main loop's steps, since a
+// web page runs those steps after run() has returned.
+struct Session {
+    explicit Session(const CommandLine& commandLine) : options(commandLine) {}
+
+    CommandLine options;
+    game::Config config;
+    std::unique_ptr<InstanceLock> lock;
+    std::optional<engine::InputScript> script;
+    std::unique_ptr<engine::StorageBox> scores;
+    std::unique_ptr<engine::Runtime> rt;
+    std::unique_ptr<game::Game> game;
+    std::unique_ptr<WindowMemory> window;
+    bool started = false;
+    int failure = 0;  // the exit status when the first scene cannot be shown
+
+    // One tick of the main loop; false once the game is over.
+    bool tick() {
+        if (rt->quitRequested() || (options.frames && rt->clock.tick() >= *options.frames)) return false;
+        if (script) script->feed(*rt);
+        if (lock && lock->rang()) {
+            rt->trace("raise window");
+            rt->raiseWindow();
+        }
+        rt->step();
+        if (script) script->takeShots(*rt);
+        return true;
+    }
+
+    int finish() {
+        window->remember();
+        saveBeforeQuitting(options, *game);
+        bool shotFailed = options.screenshot && !rt->screenshot(*options.screenshot);
+        if (!rt->headless()) {
+            char line[80];
+            std::snprintf(line, sizeof line, "drawn %lld frames in %.2f s", static_cast<long long>(rt->picturesDrawn()),
+                          rt->drawingSeconds());
+            rt->trace(line);
+        }
+        return shotFailed ? 1 : rt->exitCode();
+    }
+};
+
 int run(const CommandLine& options) {
-    game::Config config = makeConfig(options);
+    auto session = std::make_shared<Session>(options);
+    game::Config& config = session->config;
+    config = makeConfig(options);
     makeDataFolder(config.dataDir);
     std::error_code cannotMake;
     // A folder that could not even be made holds no box to guard: the game plays from memory.
-    std::unique_ptr<InstanceLock> lock;
     const bool folderMade = std::filesystem::is_directory(config.dataDir, cannotMake);
-    if (folderMade) lock = InstanceLock::take(config.dataDir);
+    if (folderMade) session->lock = InstanceLock::take(config.dataDir);
     // The running copy's window comes to the front, which says it all; no dialog waits for a click.
-    if (folderMade && !lock) {
+    if (folderMade && !session->lock) {
         if (InstanceLock::ringHolder(config.dataDir)) std::fprintf(stderr, "cindertrack: asked the running copy to show its window\n");
         std::fprintf(stderr, "cindertrack: Cindertrack 2 is already running on the data folder %s; use that window, or close it first.\n",
                      config.dataDir.string().c_str());
         return kAlreadyRunning;
     }
-    std::optional<engine::InputScript> script;
-    if (options.input) script = engine::InputScript::load(*options.input);
+    if (options.input) session->script = engine::InputScript::load(*options.input);
 
     engine::RuntimeOptions runtimeOptions;
     // Printing the box needs neither a window nor a sound device.
@@ -119,61 +154,48 @@ int run(const CommandLine& options) {
     runtimeOptions.trace = options.trace;
     runtimeOptions.quietLibraries = !options.verbose;
 
-    auto scores = openScores(config);
-    applyStoredWindow(*scores, runtimeOptions);
+    session->scores = openScores(config);
+    auto& scores = *session->scores;
+    applyStoredWindow(scores, runtimeOptions);
     if (options.windowSize) {
         std::tie(runtimeOptions.windowWidth, runtimeOptions.windowHeight) = *options.windowSize;
         if (options.headless) std::tie(runtimeOptions.pictureWidth, runtimeOptions.pictureHeight) = *options.windowSize;
     }
     if (options.picturesPerSecond) runtimeOptions.picturesPerSecond = *options.picturesPerSecond;
-    engine::Runtime rt(runtimeOptions);
+    session->rt = std::make_unique<engine::Runtime>(runtimeOptions);
+    auto& rt = *session->rt;
     if (!rt.headless())
         rt.trace("pictures per second " + (options.picturesPerSecond ? std::to_string(*options.picturesPerSecond) : std::string("display")));
-    game::Game game(rt, *scores, config);
+    session->game = std::make_unique<game::Game>(rt, scores, config);
+    auto& game = *session->game;
     auto& scenes = game.scenes;
     startUp(game, options.sets);
-    rt.setLetterBox(game::flagSetting(*scores, game::settings::LetterBox));
-    WindowMemory window(rt, *scores);
+    rt.setLetterBox(game::flagSetting(scores, game::settings::LetterBox));
+    session->window = std::make_unique<WindowMemory>(rt, scores);
 
     if (options.printBox) {
-        std::cout << boxToJson(*scores).dump() << std::endl;
+        std::cout << boxToJson(scores).dump() << std::endl;
         return 0;
     }
 
     registerScenes(game);
-    bool started = false;
-    int failure = 0;
-    scenes.onSceneShown = [&](const std::string& name) { rt.trace("scene " + name); };
-    scenes.onMissingScene = [&](const std::string& name) {
+    scenes.onSceneShown = [&rt](const std::string& name) {
+        rt.trace("scene " + name);
+        // What the menu needs came first; the rest of the files may come now.
+        if (name == "menu") engine::laterFilesHere();
+    };
+    Session& s = *session;
+    scenes.onMissingScene = [&s](const std::string& name) {
         std::fprintf(stderr, "cindertrack: there is no scene named '%s' in this build\n", name.c_str());
-        rt.trace("missing-scene " + name);
-        if (!started) failure = 1;
+        s.rt->trace("missing-scene " + name);
+        if (!s.started) s.failure = 1;
     };
     game::tellWhenProgressCannotBeSaved(game);
     scenes.gotoScene(options.scene);
-    started = true;
-    if (failure) return failure;
+    session->started = true;
+    if (session->failure) return session->failure;
 
-    while (!rt.quitRequested() && (!options.frames || rt.clock.tick() < *options.frames)) {
-        if (script) script->feed(rt);
-        if (lock && lock->rang()) {
-            rt.trace("raise window");
-            rt.raiseWindow();
-        }
-        rt.step();
-        if (script) script->takeShots(rt);
-        engine::yieldToPage();
-    }
-    window.remember();
-    saveBeforeQuitting(options, game);
-    bool shotFailed = options.screenshot && !rt.screenshot(*options.screenshot);
-    if (!rt.headless()) {
-        char line[80];
-        std::snprintf(line, sizeof line, "drawn %lld frames in %.2f s", static_cast<long long>(rt.picturesDrawn()),
-                      rt.drawingSeconds());
-        rt.trace(line);
-    }
-    return shotFailed ? 1 : rt.exitCode();
+    return engine::runMainLoop(rt, [session] { return session->tick(); }, [session] { return session->finish(); });
 }
 
 }  // namespace

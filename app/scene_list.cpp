@@ -1,6 +1,6 @@
 #include "app/scene_list.h"
 
-#include "race/loading_scene.h"
+#include "racing/loading_scene.h"
 #include "champ/champ_final_scene.h"
 #include "champ/champ_heat_scene.h"
 #include "champ/champ_race_settings_scene.h"
@@ -10,8 +10,8 @@
 #include "champ/champ_start_scene.h"
 #include "champ/start_champ_scene.h"
 #include "promo/ad_break_scene.h"
-#include "game/racing/race_scene.h"
-#include "race/results_scene.h"
+#include "racing/race_scene.h"
+#include "racing/results_scene.h"
 #include "ghost/online_race_scene.h"
 #include "ghost/online_results_scene.h"
 #include "menus/car_number_scene.h"
@@ -40,11 +40,11 @@ namespace app {
 
 void registerScenes(game::Game& game) {
     auto& scenes = game.scenes;
-    scenes.add("loading", [&game] { return std::make_unique<race::LoadingScene>(game, "game"); });
-    scenes.add("loading2", [&game] { return std::make_unique<race::LoadingScene>(game, "game2"); });
-    scenes.add("game", [&game] { return std::make_unique<race::RaceScene>(game); });
+    scenes.add("loading", [&game] { return std::make_unique<racing::LoadingScene>(game, "game"); });
+    scenes.add("loading2", [&game] { return std::make_unique<racing::LoadingScene>(game, "game2"); });
+    scenes.add("game", [&game] { return std::make_unique<racing::RaceScene>(game); });
     scenes.add("ad", [&game] { return std::make_unique<promo::AdBreakScene>(game); });
-    scenes.add("results", [&game] { return std::make_unique<race::ResultsScene>(game); });
+    scenes.add("results", [&game] { return std::make_unique<racing::ResultsScene>(game); });
     scenes.add("game2", [&game] { return ghost::openOnlineRace(game); });
     scenes.add("multiresults", [&game] { return std::make_unique<ghost::OnlineResultsScene>(game); });
     scenes.add("loader", [&game] { return std::make_unique<promo::SplashScene>(game); });

@@ -33,7 +33,7 @@ void checkCountry(game::Game& game) {
     game.isEU = game::flagSetting(game.scores, game::settings::isEU);
     if (promo::countsAsEU(country)) {
         game.isEU = true;
-        game.scores.store("isEU", true);
+        game::store(game.scores, game::settings::isEU, true);
         saveOrWarn(game.scores);
     }
     game.bindings = game::ControlBindings::read(game.scores);
@@ -42,27 +42,19 @@ void checkCountry(game::Game& game) {
 }  // namespace
 
 void startUp(game::Game& game, const std::vector<std::pair<std::string, engine::BoxValue>>& presets) {
-    game.g.IsAndroid = true;
     game.sounds = game::Sounds::load(game.rt.audio(), game.config.assetRoot);
 
     applyFirstRunRules(game.scores);
     saveOrWarn(game.scores);
 
-    game.g.SceneToGo = "menu";
-    game.g.AllowMyCoins = false;
-    game.g.ShowReward = false;
-    game.g.ShowInter = false;
-    game.g.CarTyper = "b";
-    game.g.CarType = 1;
-
     checkCountry(game);
     promo::startAdvertising(game);
 
-    if (game.g.IsAndroid)
+    if (game.g.isAndroid)
         game.rt.onKey([&game](const engine::KeyEvent& event) { return routeBackKey(game.g, game.bindings, event); });
 
     if (!presets.empty()) {
-        for (const auto& [key, value] : presets) game.scores.store(key, value);
+        for (const auto& [key, value] : presets) game::storeNamed(game.scores, key, value);
         saveOrWarn(game.scores);
     }
     game.bindings = game::ControlBindings::read(game.scores);

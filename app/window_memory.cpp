@@ -10,10 +10,9 @@ namespace {
 constexpr int64_t kTicksBetweenLooks = 15;
 
 // Stores `value` under `key` unless the box holds it already; true when it stored.
-bool storeChanged(engine::StorageBox& scores, const std::string& key, const engine::BoxValue& value) {
-    if (scores.retrieve(key) == value) return false;
-    scores.store(key, value);
-    return true;
+bool storeChanged(engine::StorageBox& scores, const game::SettingKey& key, const engine::BoxValue& value) {
+    if (scores.retrieve(key.name) == value) return false;
+    return game::store(scores, key, value);
 }
 
 }  // namespace
@@ -44,12 +43,12 @@ WindowMemory::~WindowMemory() {
 
 void WindowMemory::remember() {
     if (rt_.headless()) return;
-    bool changed = storeChanged(scores_, "FullScreen", rt_.fullscreen());
+    bool changed = storeChanged(scores_, game::settings::FullScreen, rt_.fullscreen());
     if (auto placement = rt_.windowPlacement()) {
-        changed |= storeChanged(scores_, "WindowX", static_cast<double>(placement->x));
-        changed |= storeChanged(scores_, "WindowY", static_cast<double>(placement->y));
-        changed |= storeChanged(scores_, "WindowWidth", static_cast<double>(placement->width));
-        changed |= storeChanged(scores_, "WindowHeight", static_cast<double>(placement->height));
+        changed |= storeChanged(scores_, game::settings::WindowX, static_cast<double>(placement->x));
+        changed |= storeChanged(scores_, game::settings::WindowY, static_cast<double>(placement->y));
+        changed |= storeChanged(scores_, game::settings::WindowWidth, static_cast<double>(placement->width));
+        changed |= storeChanged(scores_, game::settings::WindowHeight, static_cast<double>(placement->height));
     }
     if (changed) scores_.save();
 }

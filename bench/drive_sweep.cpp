@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "race/sim/drivability.h"
-#include "race/sim/race_clock.h"
+#include "race/drivability.h"
+#include "race/race_clock.h"
 #include "tests/race/recorded_runs.h"
 
 namespace {

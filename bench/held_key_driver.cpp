@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "race/sim/race.h"
-#include "race/sim/track_lane.h"
+#include "race/race.h"
+#include "race/track_lane.h"
 
 namespace {
 
@@ -65,12 +65,10 @@ struct Outcome {
 };
 
 // Holding the touch controls: the touch rule itself, started when the hold starts, ended when it ends.
-void holdTouches(race::Race& r, int now, int wanted) {
-    if (wanted == now) return;
-    if (now > 0) r.steerRightEnd();
-    if (now < 0) r.steerLeftEnd();
-    if (wanted > 0) r.steerRightStart();
-    if (wanted < 0) r.steerLeftStart();
+void holdTouches(race::Race& r, int wanted) {
+    race::PlayerInput input = r.player().input();
+    input.steer = wanted;
+    r.control(input);
 }
 
 Outcome drive(const Options& o, int track, Way way) {
@@ -102,7 +100,7 @@ Outcome drive(const Options& o, int track, Way way) {
             else if (held != 0 && heldFor < o.shortestHoldTicks) press = held;
             heldFor = press == held ? heldFor + 1 : 1;
             if (way == Way::HoldingKeys) r.holdSteerKeys(press);
-            else holdTouches(r, held, press);
+            else holdTouches(r, press);
             held = press;
         }
         r.tick();
@@ -149,7 +147,7 @@ int main(int argc, char** argv) {
         }
         if (a == "--track") o.lastTrack = o.firstTrack;
     }
-    if (o.firstTrack < 1 || o.firstTrack > 10 || o.laps < 2 || o.tapTicks < 1) {
+    if (o.firstTrack < 1 || o.firstTrack > race::kTrackCount || o.laps < 2 || o.tapTicks < 1) {
         std::fputs(kUsage, stderr);
         return 2;
     }

@@ -51,10 +51,10 @@ struct RaceBench {
         game = std::make_unique<game::Game>(rt, *scores, config);
         app::startUp(*game, {});
         app::registerScenes(*game);
-        scores->store("NoOppSingle", 9.0);
-        scores->store("NoLapsSingle", 30.0);
-        scores->store("TrackID", 4.0);
-        scores->store("ShowAds", false);
+        game::store(*scores, game::settings::NoOppSingle, 9.0);
+        game::store(*scores, game::settings::NoLapsSingle, 30.0);
+        game::store(*scores, game::settings::TrackID, 4.0);
+        game::store(*scores, game::settings::ShowAds, false);
         startRace();
     }
     // A new race, past its rolling start so the field is racing and spread out.

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "race/sim/race.h"
+#include "race/race.h"
 
 namespace {
 

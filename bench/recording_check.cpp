@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "race/sim/drivability.h"
-#include "race/sim/recording_check.h"
+#include "race/drivability.h"
+#include "race/recording_check.h"
 #include "tests/race/recorded_runs.h"
 
 namespace {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "game/sound_channels.h"
 #include "game/text_functions.h"
 
 namespace champ {
 
 namespace {
 
-constexpr int kBeepChannel = 5;
 constexpr int kCountStep = 100;
 constexpr float kPanelX = 318, kPanelY = 200;
 
@@ -32,14 +32,14 @@ ChampFinalScene::ChampFinalScene(game::Game& game) : ChampScreen(game) {
     if (outcome->paidNow) showPrize(*outcome);
     else showClosingMessage(*outcome);
 
-    button("images/butstandings.png", 120, 34, 400, menus::kBottomY, [this] { leave("champstandings"); });
+    button("images/butstandings.png", 120, 34, 400, game::kBottomY, [this] { leave("champstandings"); });
     auto back = [this] { leave("menu"); };
     backButton(back);
     setBack(back);
 }
 
 void ChampFinalScene::showPlace(const FinalOutcome& outcome) {
-    picture(race::cupPicture(outcome.place), 56, 56, 84, 160);
+    picture(racing::cupPicture(outcome.place), 56, 56, 84, 160);
     picture("images/carbgc.png", 110, 80, 84, 232);
     car(outcome.championship, outcome.championship.playerCar, 70, 84, 232);
 }
@@ -52,7 +52,7 @@ void ChampFinalScene::showPrize(const FinalOutcome& outcome) {
     prizeText_ = label(game::comma_value(prize_), 24, kInk, kPanelX + 10, kPanelY + 14, true);
     prizeText_->anchorX = 1;
     picture("images/coin.png", 24, 24, kPanelX + 28, kPanelY + 14);
-    if (game_.soundOn()) game_.rt.audio().play(game_.sounds.BeepSound, kBeepChannel, true);
+    if (game_.soundOn()) game_.rt.audio().play(game_.sounds.BeepSound, game::kPrizeChannel, true);
     frameListener_ = game_.rt.onFrame([this] { countPrize(); }, this);
 }
 
@@ -70,12 +70,12 @@ void ChampFinalScene::countPrize() {
     header_->setCoins(shownCoins_);
     prizeText_->setText(game::comma_value(prizeLeft_ > 0 ? prizeLeft_ : prize_));
     if (prizeLeft_ > 0) return;
-    game_.rt.audio().stop(kBeepChannel);
+    game_.rt.audio().stop(game::kPrizeChannel);
     game_.rt.removeListener(frameListener_);
 }
 
 void ChampFinalScene::leave(const std::string& scene) {
-    game_.rt.audio().stop(kBeepChannel);
+    game_.rt.audio().stop(game::kPrizeChannel);
     game_.rt.removeListener(frameListener_);
     leaveTo(scene);
 }

@@ -25,7 +25,7 @@ ChampHeatScene::ChampHeatScene(game::Game& game) : ChampScreen(game) {
     heading_.emplace(game_, *view_, this, "images/titleheatresult.png", heat->place, game_.coins());
     showMessage(*heat);
     showHeats(*heat);
-    race::showRaceTimes(*view_, game_.g, race::kRaceTimesBesideContinueX, race::kRaceTimesY);
+    racing::showRaceTimes(*view_, game_.g, racing::kRaceTimesBesideContinueX, racing::kRaceTimesY);
     continueControls(*heading_, [this] { moveOn(); });
 }
 
@@ -54,7 +54,7 @@ void ChampHeatScene::showHeats(const HeatOutcome& heat) {
             float x = kColumnX[column], y = 135 + 24.0f * static_cast<float>(place);
             int carId = (*orders[column])[static_cast<size_t>(place - 1)];
             if (carId == championship.playerCar) playerMark(76, 24, x, y);
-            picture(race::cupPicture(place), 22, 22, x - 20, y);
+            picture(racing::cupPicture(place), 22, 22, x - 20, y);
             car(championship, carId, 30, x + 16, y);
         }
     }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "champ/champ_screen.h"
-#include "game/racing/payout_screen_parts.h"
+#include "racing/payout_screen_parts.h"
 
 namespace champ {
 
@@ -21,7 +21,7 @@ private:
     void moveOn();
 
     std::string nextScene_;
-    std::optional<race::ResultsHeading> heading_;
+    std::optional<racing::ResultsHeading> heading_;
 };
 
 }  // namespace champ

@@ -2,16 +2,18 @@
 
 #include <string>
 
+#include "game/settings_panel.h"
+
 namespace champ {
 
 namespace {
 
-constexpr float kPanelX = menus::kSettingsPanelX;
+constexpr float kPanelX = game::kSettingsPanelX;
 
 }  // namespace
 
 ChampRaceSettingsScene::ChampRaceSettingsScene(game::Game& game) : UpgradeRowsScreen(game) {
-    auto back = [this] { leaveTo(game_.g.GameType == "Champ" ? "champstart" : "selecttrack"); };
+    auto back = [this] { leaveTo(game_.g.mode == game::GameMode::Champ ? "champstart" : "selecttrack"); };
     setBack(back);
     auto championship = loadChampionship(game_.scores);
     if (!championship || championship->complete()) {
@@ -24,23 +26,23 @@ ChampRaceSettingsScene::ChampRaceSettingsScene(game::Game& game) : UpgradeRowsSc
     title("images/titleracesettings.png");
     coinHeader();
     showEvent(*championship);
-    upgradeRows(menus::kUpgradeColumnX);
+    upgradeRows(shop::kUpgradeColumnX);
     backButton(back);
-    button("images/butstartrace.png", 140, 38, 400, menus::kBottomY, [this] {
-        leaveTo("loading", [this] { game_.g.GameType = "Champ"; });
+    button("images/butstartrace.png", 140, 38, 400, game::kBottomY, [this] {
+        leaveTo("loading", [this] { game_.g.mode = game::GameMode::Champ; });
     });
 }
 
 // The race to come: its track, which race of the event it is and its laps.
 void ChampRaceSettingsScene::showEvent(const Championship& championship) {
-    picture("images/carbg.png", 200, 170, kPanelX, menus::kPanelY + 2);
+    picture("images/carbg.png", 200, 170, kPanelX, game::kPanelY + 2);
     picture("images/track" + std::to_string(championship.track) + "/track.png", 150, 88, kPanelX,
-            menus::kPanelY - 28);
+            game::kPanelY - 28);
     bool heat = championship.session == 1;
     int laps = raceLaps(game_.scores, championship.session);
     label("Event " + std::to_string(championship.track) + " of " + std::to_string(kEvents), 15, kInk, kPanelX,
-          menus::kPanelY + 32, true);
-    label((heat ? "Heat 1, " : "A-Main, ") + std::to_string(laps) + " laps", 13, kInk, kPanelX, menus::kPanelY + 56);
+          game::kPanelY + 32, true);
+    label((heat ? "Heat 1, " : "A-Main, ") + std::to_string(laps) + " laps", 13, kInk, kPanelX, game::kPanelY + 56);
 }
 
 }  // namespace champ

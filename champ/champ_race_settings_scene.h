@@ -1,13 +1,13 @@
 #pragma once
 #include "champ/champ_screen.h"
-#include "game/shop/upgrade_rows.h"
+#include "shop/upgrade_rows.h"
 
 namespace champ {
 
 // `champracesettings`, before each heat and A-Main: the engine and tyre upgrades for that one
 // race and the start. The laps and the field come from the championship itself, which the
 // panel on the left sums up.
-class ChampRaceSettingsScene : public menus::UpgradeRowsScreen<ChampScreen> {
+class ChampRaceSettingsScene : public shop::UpgradeRowsScreen<ChampScreen> {
 public:
     explicit ChampRaceSettingsScene(game::Game& game);
 

@@ -6,14 +6,14 @@ namespace champ {
 
 namespace {
 
-constexpr int kRowsPerColumn = 5;
-constexpr race::EarningsLayout kEarningsLayout{122, 52, 21, kInk};
+constexpr int kResultRowsPerColumn = 5;
+constexpr racing::EarningsLayout kEarningsLayout{122, 52, 21, kInk};
 
 }  // namespace
 
 ChampResultsScene::ChampResultsScene(game::Game& game) : ChampScreen(game) {
     const double coinsBefore = game_.coins();
-    auto aMain = applyAMainResults(game_.scores, game_.rt.random, game_.g.NewBestLap.value_or(false));
+    auto aMain = applyAMainResults(game_.scores, game_.rt.random, game_.g.lastRace.newBestLap.value_or(false));
     game::saveProgress(game_);
     if (!aMain) {
         setBack([] {});
@@ -27,14 +27,14 @@ ChampResultsScene::ChampResultsScene(game::Game& game) : ChampScreen(game) {
     heading_.emplace(game_, *view_, this, "images/titleamainresult.png", aMain->place, coinsBefore);
     showEarnings(*aMain);
     showOrder(*aMain);
-    race::showRaceTimes(*view_, game_.g, race::kRaceTimesBesideContinueX, race::kRaceTimesY);
+    racing::showRaceTimes(*view_, game_.g, racing::kRaceTimesBesideContinueX, racing::kRaceTimesY);
     continueControls(*heading_, [this] { moveOn(); });
 }
 
 void ChampResultsScene::showEarnings(const AMainOutcome& aMain) {
     const std::vector<std::string> captions = {game::placeLabel(aMain.place) + " Place Payout:",
                                                "New Fastest Lap Bonus:",
-                                               "Difficulty: (" + race::difficultyName(aMain.difficulty) + ") Bonus:"};
+                                               "Difficulty: (" + racing::difficultyName(aMain.difficulty) + ") Bonus:"};
     earnings_.emplace(game_, *view_, this, aMain.payout, captions, kEarningsLayout, *heading_);
 }
 
@@ -46,12 +46,12 @@ void ChampResultsScene::showOrder(const AMainOutcome& aMain) {
     constexpr float kBandWidth = 94, kBandFromCup = 31;
     picture("images/resultbg.png", 214, 190, 371, 210);
     for (int place = 1; place <= kAMainCars; ++place) {
-        float cupX = kColumnCupX[(place - 1) / kRowsPerColumn];
-        float y = 140 + 35.0f * static_cast<float>((place - 1) % kRowsPerColumn);
+        float cupX = kColumnCupX[(place - 1) / kResultRowsPerColumn];
+        float y = 140 + 35.0f * static_cast<float>((place - 1) % kResultRowsPerColumn);
         int carId = aMain.order[static_cast<size_t>(place - 1)];
         bool mine = carId == aMain.next.playerCar;
         if (mine) playerMark(kBandWidth, 32, cupX + kBandFromCup, y);
-        picture(race::cupPicture(place), kCup, kCup, cupX, y);
+        picture(racing::cupPicture(place), kCup, kCup, cupX, y);
         car(aMain.next, carId, kCar, cupX + kCarFromCup, y);
         auto points = label(std::to_string(aMainPoints(place)) + " Pts", 10, mine ? kPlayerYellow : kWhite,
                             cupX + kPointsFromCup, y, true);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "champ/champ_screen.h"
-#include "game/racing/payout_screen_parts.h"
+#include "racing/payout_screen_parts.h"
 
 namespace champ {
 
@@ -20,8 +20,8 @@ private:
     void moveOn();
 
     std::string nextScene_;
-    std::optional<race::ResultsHeading> heading_;
-    std::optional<race::EarningsCountUp> earnings_;
+    std::optional<racing::ResultsHeading> heading_;
+    std::optional<racing::EarningsCountUp> earnings_;
 };
 
 }  // namespace champ

@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "engine/random.h"
+#include "race/race_rules.h"
 
 namespace champ {
 
-constexpr int kCars = 12;         // every car id 1..12 of the class races the championship
+constexpr int kCars = race::kCarsPerClass;  // every car id of the class races the championship
 constexpr int kHeatCars = 6;      // each of the two heats
 constexpr int kAMainCars = 8;     // the A-Main's starters
 constexpr int kQualifiers = 4;    // the first four of each heat start the A-Main
-constexpr int kEvents = 10;       // event n is held on track n
+constexpr int kEvents = race::kTrackCount;  // event n is held on track n
 constexpr int kSeasonOver = kEvents + 1;  // `ChampTrack` once every event is done
 
 // A-Main points by place 1..8; every other place, and every heat, gives none.

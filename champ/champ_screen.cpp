@@ -1,12 +1,12 @@
 #include "champ/champ_screen.h"
 
-#include "game/racing/car_pictures.h"
+#include "game/sound_channels.h"
+#include "racing/car_pictures.h"
 
 namespace champ {
 
 namespace {
 
-constexpr int kMusicChannel = 2;
 
 }  // namespace
 
@@ -20,7 +20,7 @@ std::shared_ptr<engine::Text> ChampScreen::label(const std::string& text, float 
 
 std::shared_ptr<engine::Image> ChampScreen::car(const Championship& championship, int carId, float size, float x,
                                                 float y) {
-    return picture(race::carPicture(championship.classIndex(), carId), size, size, x, y);
+    return picture(racing::carPicture(championship.classIndex(), carId), size, size, x, y);
 }
 
 void ChampScreen::playerMark(float w, float h, float x, float y) {
@@ -36,7 +36,7 @@ void ChampScreen::leaveForTheChampionship(const std::string& why) {
     leaveTo(championship ? continueScene(*championship) : "startchamp");
 }
 
-void ChampScreen::continueControls(race::ResultsHeading& heading, const std::function<void()>& moveOn) {
+void ChampScreen::continueControls(racing::ResultsHeading& heading, const std::function<void()>& moveOn) {
     button("images/butcontinue.png", 126, 42, 80, 292, moveOn);
     focus_.add(heading.video().icon(), [&heading] { heading.video().request(); });
     setBack(moveOn);
@@ -44,7 +44,7 @@ void ChampScreen::continueControls(race::ResultsHeading& heading, const std::fun
 
 void ChampScreen::keepMenuMusic() {
     auto& audio = game_.rt.audio();
-    if (game_.soundOn() && !audio.isPlaying(kMusicChannel)) audio.play(game_.sounds.MenuMusic, kMusicChannel, true);
+    if (game_.soundOn() && !audio.isPlaying(game::kMusicChannel)) audio.play(game_.sounds.MenuMusic, game::kMusicChannel, true);
 }
 
 }  // namespace champ

@@ -6,7 +6,7 @@
 
 #include "champ/championship.h"
 #include "game/menu_screen.h"
-#include "game/racing/payout_screen_parts.h"
+#include "racing/payout_screen_parts.h"
 
 namespace champ {
 
@@ -17,7 +17,7 @@ constexpr engine::Color kPlayerYellow{1, 0.84f, 0.2f, 1};
 
 // What the championship screens share over the menu screens: texts, car pictures, and the way
 // out when the box holds no championship the screen can show.
-class ChampScreen : public menus::MenuScreen {
+class ChampScreen : public game::MenuScreen {
 protected:
     explicit ChampScreen(game::Game& game) : MenuScreen(game) {}
 
@@ -32,7 +32,7 @@ protected:
     void leaveForTheChampionship(const std::string& why);
     // The way on from a result screen: the Continue button and the back key run `moveOn`; the
     // heading's video icon follows Continue in the focus ring.
-    void continueControls(race::ResultsHeading& heading, const std::function<void()>& moveOn);
+    void continueControls(racing::ResultsHeading& heading, const std::function<void()>& moveOn);
     // Starts the menu music unless it plays on from the screen before.
     void keepMenuMusic();
 };

@@ -6,7 +6,7 @@ namespace champ {
 
 namespace {
 
-constexpr int kRowsPerColumn = 3;
+constexpr int kStandingRowsPerColumn = 3;
 
 }  // namespace
 
@@ -24,8 +24,8 @@ ChampStandingsScene::ChampStandingsScene(game::Game& game) : ChampScreen(game) {
     for (int rank = 1; rank <= kCars; ++rank) {
         const Standing& s = standings[static_cast<size_t>(rank - 1)];
         bool mine = s.carId == championship->playerCar;
-        float x = 70 + 116.0f * static_cast<float>((rank - 1) / kRowsPerColumn);
-        float y = 120 + 56.0f * static_cast<float>((rank - 1) % kRowsPerColumn);
+        float x = 70 + 116.0f * static_cast<float>((rank - 1) / kStandingRowsPerColumn);
+        float y = 120 + 56.0f * static_cast<float>((rank - 1) % kStandingRowsPerColumn);
         engine::Color color = mine ? kPlayerYellow : kWhite;
         auto rankText = label(std::to_string(rank) + ": ", 14, color, x - 30, y, true);
         rankText->anchorX = 1;

@@ -32,8 +32,8 @@ ChampStartScene::ChampStartScene(game::Game& game) : ChampScreen(game) {
     if (championship->session == 1) showHeats(*championship);
     else showGrid(*championship);
     backButton(back);
-    button("images/butstandings.png", 120, 34, 232, menus::kBottomY, [this] { leaveTo("champstandings"); });
-    button("images/butcontinue.png", 132, 44, 400, menus::kBottomY, [this] { leaveTo("champracesettings"); });
+    button("images/butstandings.png", 120, 34, 232, game::kBottomY, [this] { leaveTo("champstandings"); });
+    button("images/butcontinue.png", 132, 44, 400, game::kBottomY, [this] { leaveTo("champracesettings"); });
 }
 
 void ChampStartScene::showTrack(int track) {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "game/champ_setup.h"
-#include "game/racing/car_pictures.h"
+#include "racing/car_pictures.h"
 #include "game/stored_settings.h"
 #include "game/text_functions.h"
 
@@ -14,8 +14,6 @@ namespace champ {
 namespace {
 
 using namespace game::settings;
-
-std::string pointsKey(int carId) { return ChampPoints(carId).name; }
 
 std::optional<int> wholeIn(const engine::StorageBox& scores, const game::SettingKey& key) {
     if (auto n = game::storedWhole(scores, key)) return static_cast<int>(*n);
@@ -65,15 +63,15 @@ void addPoints(Championship& c, const std::vector<int>& order) {
 void startNextEvent(Championship& c, engine::Random& random) {
     c.track += 1;
     c.session = 1;
-    c.heats = menus::heatLineup(c.playerCar, random);
+    c.heats = game::heatLineup(c.playerCar, random);
 }
 
 // Stores every key a step can change; the caller adds its own and saves once.
 void storeProgress(engine::StorageBox& scores, const Championship& c) {
-    scores.store("ChampTrack", c.track);
-    scores.store("ChampSession", c.session);
-    scores.store("ChampHeats", menus::joinIds(c.heats));
-    for (int id = 1; id <= kCars; ++id) scores.store(pointsKey(id), c.points[static_cast<size_t>(id - 1)]);
+    game::store(scores, game::settings::ChampTrack, c.track);
+    game::store(scores, game::settings::ChampSession, c.session);
+    game::store(scores, game::settings::ChampHeats, game::joinIds(c.heats));
+    for (int id = 1; id <= kCars; ++id) game::store(scores, game::settings::ChampPoints(id), c.points[static_cast<size_t>(id - 1)]);
 }
 
 }  // namespace
@@ -81,7 +79,7 @@ void storeProgress(engine::StorageBox& scores, const Championship& c) {
 std::vector<int> Championship::heat1() const { return slice(heats, 0, kHeatCars); }
 std::vector<int> Championship::heat2() const { return slice(heats, kHeatCars, kHeatCars); }
 std::vector<int> Championship::aMainCars() const { return slice(heats, 0, kAMainCars); }
-int Championship::classIndex() const { return race::classIndexOf(classCode); }
+int Championship::classIndex() const { return racing::classIndexOf(classCode); }
 
 std::optional<Championship> loadChampionship(const engine::StorageBox& scores) {
     Championship c;
@@ -159,11 +157,11 @@ std::optional<AMainOutcome> applyAMainResults(engine::StorageBox& scores, engine
     std::vector<std::string> record;
     for (int id : out.order) record.push_back(std::to_string(id));
     out.difficulty = static_cast<int>(game::wholeSetting(scores, Difficulty));
-    out.payout = race::singleRacePayout(record, c->playerCar, newBestLap, out.difficulty);
+    out.payout = racing::singleRacePayout(record, c->playerCar, newBestLap, out.difficulty);
     addPoints(*c, out.order);
     startNextEvent(*c, random);
     storeProgress(scores, *c);
-    scores.store("Coins", game::numberSetting(scores, Coins) + out.payout.total());
+    game::store(scores, game::settings::Coins, game::numberSetting(scores, Coins) + out.payout.total());
     scores.save();
     out.next = *c;
     return out;
@@ -178,8 +176,8 @@ std::optional<FinalOutcome> settleFinal(engine::StorageBox& scores) {
     out.place = rankOf(out.standings, c->playerCar);
     out.prize = championshipPrize(out.place);
     out.paidNow = !game::flagSetting(scores, ChampPayout);
-    if (out.paidNow) scores.store("Coins", game::numberSetting(scores, Coins) + out.prize);
-    scores.store("ChampPayout", true);
+    if (out.paidNow) game::store(scores, game::settings::Coins, game::numberSetting(scores, Coins) + out.prize);
+    game::store(scores, game::settings::ChampPayout, true);
     scores.save();
     return out;
 }

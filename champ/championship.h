@@ -12,7 +12,7 @@
 #include "champ/champ_rules.h"
 #include "engine/random.h"
 #include "engine/storage_box.h"
-#include "game/racing/payouts.h"
+#include "racing/payouts.h"
 
 namespace champ {
 
@@ -62,7 +62,7 @@ struct AMainOutcome {
     std::vector<int> order;  // the A-Main's finishing order
     int place = 1;
     int difficulty = 1;  // `Difficulty` as the bonus counted it: 1 Easy, 2 Medium, 3 Hard
-    race::SinglePayout payout;
+    racing::SinglePayout payout;
     Championship next;
 };
 // After the A-Main: the coins for the player's place (with the fastest-lap and difficulty

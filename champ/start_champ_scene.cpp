@@ -46,7 +46,7 @@ void StartChampScene::describe(const Championship& championship) {
 }
 
 void StartChampScene::newChampionship() {
-    auto toGarage = [this] { leaveTo("selectcar", [this] { game_.g.GameType = "Champ"; }); };
+    auto toGarage = [this] { leaveTo("selectcar", [this] { game_.g.mode = game::GameMode::Champ; }); };
     if (!running_) {
         toGarage();
         return;

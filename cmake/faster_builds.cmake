@@ -3,7 +3,8 @@
 #    package build runs with a HOME of its own, where it may not be); a launcher given on the
 #    command line is kept, and a ccache one gets the settings it needs for precompiled headers;
 #  - the standard library headers that nearly every file includes, compiled once per library
-#    instead of once per file (ct2_precompile_common_headers).
+#    instead of once per file, and each library's files compiled several to a unit
+#    (ct2_precompile_common_headers).
 # The web build keeps its own compiler setup.
 if(EMSCRIPTEN)
   set(CT2_FASTER_BUILDS OFF)
@@ -50,7 +51,15 @@ foreach(language C CXX)
   endif()
 endforeach()
 
-# Gives TARGET the common standard headers precompiled.
+# Files compiled on their own rather than with their neighbours: some declare names in an unnamed
+# namespace that a neighbour declares too, two draw warnings only when included in another file
+# (cross_origin.cpp, audio.cpp), and the race server, the slowest file, starts first and alone.
+set(CT2_COMPILED_ALONE busy_indicator.cpp recording_check.cpp recipes_online.cpp
+    champ_race_settings_scene.cpp start_champ_scene.cpp web_files.cpp race_server.cpp cross_origin.cpp audio.cpp)
+
+# Gives TARGET the common standard headers precompiled, and compiles its files eight to a unit
+# (a unity build): most of a file's compile time goes to the headers it includes, and neighbours
+# include the same ones.
 function(ct2_precompile_common_headers target)
   if(NOT CT2_FASTER_BUILDS)
     return()
@@ -58,4 +67,12 @@ function(ct2_precompile_common_headers target)
   target_precompile_headers(${target} PRIVATE
     <algorithm> <array> <cmath> <cstdint> <cstdio> <filesystem> <functional> <map> <memory>
     <optional> <string> <string_view> <utility> <vector>)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source ${sources})
+    get_filename_component(name ${source} NAME)
+    if(name IN_LIST CT2_COMPILED_ALONE)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
 endfunction()

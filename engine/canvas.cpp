@@ -40,6 +40,33 @@ bool everyPixelOpaque(SDL_Surface* surface) {
     return opaque;
 }
 
+// Fills the picture's visible rows per column; leaves them empty when every texel is visible (or
+// the picture is too tall to count its rows in 16 bits).
+void findShownTexels(SDL_Surface* surface, TextureInfo& info) {
+    if (!surface->format->Amask || surface->h > 65535) return;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return;
+    std::vector<uint16_t> from(static_cast<size_t>(rgba->w), 0), to(static_cast<size_t>(rgba->w), 0);
+    bool anyHidden = false;
+    for (int x = 0; x < rgba->w; ++x) {
+        int first = -1, last = -1;
+        for (int y = 0; y < rgba->h; ++y) {
+            const Uint8 alpha = static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3];
+            if (alpha != 255) anyHidden = true;
+            if (alpha == 0) continue;
+            if (first < 0) first = y;
+            last = y;
+        }
+        if (first < 0) continue;
+        from[static_cast<size_t>(x)] = static_cast<uint16_t>(first);
+        to[static_cast<size_t>(x)] = static_cast<uint16_t>(last + 1);
+    }
+    SDL_FreeSurface(rgba);
+    if (!anyHidden) return;
+    info.shownFrom = std::move(from);
+    info.shownTo = std::move(to);
+}
+
 // "images/car1.png" at density 2 is "images/car1@2x.png".
 std::string denser(const std::string& path, int density) {
     auto dot = path.rfind('.');
@@ -49,12 +76,28 @@ std::string denser(const std::string& path, int density) {
 
 }  // namespace
 
-bool Canvas::Quad::operator==(const Quad& other) const {
-    return texture == other.texture && blend == other.blend && std::memcmp(v, other.v, sizeof v) == 0;
-}
+struct Canvas::QuadLook {
+    SDL_FRect uv;
+    SDL_Color tint;
+    SDL_BlendMode blend;
+};
+
+struct Canvas::Quads {
+    struct Quad {
+        SDL_Texture* texture;
+        SDL_BlendMode blend;
+        SDL_Vertex v[4];
+        bool operator==(const Quad& other) const {
+            return texture == other.texture && blend == other.blend && std::memcmp(v, other.v, sizeof v) == 0;
+        }
+    };
+    std::vector<Quad> now, last;
+    std::vector<SDL_Vertex> batchVertices;
+    std::vector<int> batchIndices;
+};
 
 Canvas::Canvas(SDL_Renderer* renderer, std::filesystem::path assetRoot)
-    : renderer_(renderer), assetRoot_(std::move(assetRoot)) {
+    : renderer_(renderer), assetRoot_(std::move(assetRoot)), quads_(std::make_unique<Quads>()) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     chooseDensity();
 }
@@ -79,7 +122,7 @@ void Canvas::chooseDensity() {
             if (info.texture) SDL_DestroyTexture(info.texture);
         kept->clear();
     }
-    lastQuads_.clear();
+    quads_->last.clear();
 }
 
 const TextureInfo& Canvas::picture(const std::string& path) {
@@ -88,12 +131,14 @@ const TextureInfo& Canvas::picture(const std::string& path) {
         found->second.lastPicture = pictureNumber_;
         return found->second;
     }
+    if (stillComing(path)) return notYet_;
     TextureInfo info;
     info.lastPicture = pictureNumber_;
     const std::filesystem::path file = densestFile(path);
     SDL_Surface* surface = IMG_Load(file.string().c_str());
     if (surface) {
         info.opaque = everyPixelOpaque(surface);
+        findShownTexels(surface, info);
         info.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         SDL_FreeSurface(surface);
     }
@@ -107,9 +152,14 @@ const TextureInfo& Canvas::picture(const std::string& path) {
     return pictures_.emplace(path, info).first->second;
 }
 
-std::filesystem::path Canvas::densestFile(const std::string& path) const {
+// A picture of the files that a web page fetches after the start is drawn as nothing until they
+// are there, and only then loaded and kept; on the desktop every file is there from the start.
+bool Canvas::stillComing(const std::string& path) const {
     std::error_code missing;
-    if (!std::filesystem::exists(assetRoot_ / path, missing)) waitForLaterFiles();
+    return !std::filesystem::exists(assetRoot_ / path, missing) && !laterFilesHere();
+}
+
+std::filesystem::path Canvas::densestFile(const std::string& path) const {
     for (int d = density_; d >= 2; --d) {
         std::filesystem::path variant = assetRoot_ / denser(path, d);
         std::error_code ignored;
@@ -135,8 +185,9 @@ const TextureInfo* Canvas::fittedPicture(const std::string& path, const Affine& 
     if (found != fitted_.end()) {
         if (found->second.texture) SDL_DestroyTexture(found->second.texture);
         fitted_.erase(found);
-        lastQuads_.clear();
+        quads_->last.clear();
     }
+    if (stillComing(path)) return nullptr;
     TextureInfo info = makeFitted(path, pixelW, pixelH);
     info.lastPicture = pictureNumber_;
     const TextureInfo& kept = fitted_.emplace(path, info).first->second;
@@ -185,21 +236,21 @@ void Canvas::releasePicturesUnusedSince(uint64_t since) {
             ++it;
         }
     }
-    lastQuads_.clear();  // a released texture's address may come back for another picture
+    quads_->last.clear();  // a released texture's address may come back for another picture
 }
 
 void Canvas::beginPicture() {
     chooseDensity();
     ++pictureNumber_;
-    quads_.clear();
+    quads_->now.clear();
 }
 
 bool Canvas::finishPicture(bool evenUnchanged) {
-    bool unchanged = !remade_ && quads_ == lastQuads_;
+    bool unchanged = !remade_ && quads_->now == quads_->last;
     remade_ = false;
     if (unchanged && !evenUnchanged) return false;
     send();
-    std::swap(quads_, lastQuads_);
+    std::swap(quads_->now, quads_->last);
     return true;
 }
 
@@ -207,43 +258,80 @@ bool Canvas::finishPicture(bool evenUnchanged) {
 void Canvas::send() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    for (size_t start = 0; start < quads_.size();) {
+    const std::vector<Quads::Quad>& quads = quads_->now;
+    std::vector<SDL_Vertex>& vertices = quads_->batchVertices;
+    std::vector<int>& indices = quads_->batchIndices;
+    for (size_t start = 0; start < quads.size();) {
         size_t end = start;
-        const Quad& first = quads_[start];
-        batchVertices_.clear();
-        batchIndices_.clear();
-        while (end < quads_.size() && quads_[end].texture == first.texture && quads_[end].blend == first.blend) {
-            int base = static_cast<int>(batchVertices_.size());
-            batchVertices_.insert(batchVertices_.end(), std::begin(quads_[end].v), std::end(quads_[end].v));
-            for (int i : {0, 1, 2, 0, 2, 3}) batchIndices_.push_back(base + i);
+        const Quads::Quad& first = quads[start];
+        vertices.clear();
+        indices.clear();
+        while (end < quads.size() && quads[end].texture == first.texture && quads[end].blend == first.blend) {
+            int base = static_cast<int>(vertices.size());
+            vertices.insert(vertices.end(), std::begin(quads[end].v), std::end(quads[end].v));
+            for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
             ++end;
         }
         if (first.texture) SDL_SetTextureBlendMode(first.texture, first.blend);
         else SDL_SetRenderDrawBlendMode(renderer_, first.blend);
-        SDL_RenderGeometry(renderer_, first.texture, batchVertices_.data(), static_cast<int>(batchVertices_.size()),
-                           batchIndices_.data(), static_cast<int>(batchIndices_.size()));
+        SDL_RenderGeometry(renderer_, first.texture, vertices.data(), static_cast<int>(vertices.size()),
+                           indices.data(), static_cast<int>(indices.size()));
         start = end;
     }
 }
 
 void Canvas::fillQuad(const Affine& m, float w, float h, float ax, float ay, Color color) {
     const SDL_Color tint = toSdl(color, 1.0f);
-    quad(m, w, h, ax, ay, nullptr, {0, 0, 1, 1}, tint, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    quad(m, w, h, ax, ay, nullptr, {{0, 0, 1, 1}, tint, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND});
 }
 
 void Canvas::texturedQuad(const Affine& m, float w, float h, float ax, float ay, SDL_Texture* texture,
-                          SDL_FRect source, int texW, int texH, Color tint, bool opaque, bool additive) {
+                          TexelRect source, int texW, int texH, Color tint, bool opaque, bool additive) {
     if (!texture || texW <= 0 || texH <= 0) return;
     SDL_FRect uv{source.x / texW, source.y / texH, source.w / texW, source.h / texH};
     const SDL_Color sdlTint = toSdl(tint, 1.0f);
     const SDL_BlendMode blend = additive                          ? SDL_BLENDMODE_ADD
                                 : opaque && sdlTint.a == 255 ? SDL_BLENDMODE_NONE
                                                               : SDL_BLENDMODE_BLEND;
-    quad(m, w, h, ax, ay, texture, uv, sdlTint, blend);
+    quad(m, w, h, ax, ay, texture, {uv, sdlTint, blend});
 }
 
-void Canvas::quad(const Affine& m, float w, float h, float ax, float ay, SDL_Texture* texture, SDL_FRect uv,
-                  SDL_Color tint, SDL_BlendMode blend) {
+void Canvas::pictureQuad(const Affine& m, float w, float h, float ax, float ay, const TextureInfo& picture,
+                         TexelRect source, Color tint, bool additive) {
+    if (!picture.texture || source.w <= 0 || source.h <= 0) return;
+    TexelRect part = source;
+    const auto columns = static_cast<int>(picture.shownFrom.size());
+    const bool wholeColumns = source.y <= 0 && source.y + source.h >= static_cast<float>(picture.height);
+    if (columns == picture.width && wholeColumns) {
+        // Visible texels spread to the texels beside them under filtering: one more on each side.
+        const int begin = std::max(0, static_cast<int>(std::floor(source.x)));
+        const int end = std::min(columns, static_cast<int>(std::ceil(source.x + source.w)));
+        int left = end, right = begin, top = picture.height, bottom = 0;
+        for (int x = begin; x < end; ++x) {
+            const auto at = static_cast<size_t>(x);
+            if (picture.shownFrom[at] >= picture.shownTo[at]) continue;
+            left = std::min(left, x);
+            right = x + 1;
+            top = std::min(top, static_cast<int>(picture.shownFrom[at]));
+            bottom = std::max(bottom, static_cast<int>(picture.shownTo[at]));
+        }
+        if (left >= right) return;  // nothing visible in this part of the picture
+        const float x0 = std::max(source.x, static_cast<float>(left - 1));
+        const float x1 = std::min(source.x + source.w, static_cast<float>(right + 1));
+        const float y0 = std::max(source.y, static_cast<float>(top - 1));
+        const float y1 = std::min(source.y + source.h, static_cast<float>(bottom + 1));
+        part = {x0, y0, x1 - x0, y1 - y0};
+    }
+    // The part keeps its place: its anchor moves by what was left out before it.
+    const float partW = w * part.w / source.w, partH = h * part.h / source.h;
+    const float partAx = (ax * w - w * (part.x - source.x) / source.w) / partW;
+    const float partAy = (ay * h - h * (part.y - source.y) / source.h) / partH;
+    texturedQuad(m, partW, partH, partAx, partAy, picture.texture, part, picture.width, picture.height, tint,
+                 picture.opaque && !additive, additive);
+}
+
+void Canvas::quad(const Affine& m, float w, float h, float ax, float ay, SDL_Texture* texture, const QuadLook& look) {
+    const auto& [uv, tint, blend] = look;
     if (tint.a <= kInvisibleAlpha) return;
     float left = -ax * w, top = -ay * h;
     Point corners[4] = {m.apply({left, top}), m.apply({left + w, top}), m.apply({left + w, top + h}),
@@ -257,12 +345,12 @@ void Canvas::quad(const Affine& m, float w, float h, float ax, float ay, SDL_Tex
     }
     if (maxX <= 0 || maxY <= 0 || minX >= areaW_ || minY >= areaH_) return;
     float u1 = uv.x + uv.w, v1 = uv.y + uv.h;
-    Quad q{texture, blend,
+    Quads::Quad q{texture, blend,
            {{{corners[0].x, corners[0].y}, tint, {uv.x, uv.y}},
             {{corners[1].x, corners[1].y}, tint, {u1, uv.y}},
             {{corners[2].x, corners[2].y}, tint, {u1, v1}},
             {{corners[3].x, corners[3].y}, tint, {uv.x, v1}}}};
-    quads_.push_back(q);
+    quads_->now.push_back(q);
 }
 
 }  // namespace engine

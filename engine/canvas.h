@@ -1,6 +1,4 @@
 #pragma once
-#include <SDL.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -9,8 +7,14 @@
 #include <vector>
 
 #include "engine/geometry.h"
+#include "engine/sdl_handles.h"
 
 namespace engine {
+
+// A rectangle of a texture, in its pixels.
+struct TexelRect {
+    float x = 0, y = 0, w = 0, h = 0;
+};
 
 struct TextureInfo {
     SDL_Texture* texture = nullptr;
@@ -18,6 +22,9 @@ struct TextureInfo {
     int height = 0;
     bool opaque = false;        // every pixel fully opaque: drawn without blending
     uint64_t lastPicture = 0;   // the last picture that drew it
+    // For each column of texels, the first row with a visible texel and one past the last
+    // (equal: none visible); empty when every texel is visible.
+    std::vector<uint16_t> shownFrom, shownTo;
 };
 
 // Draws the display tree onto one SDL renderer (a window's or an offscreen surface's) whose
@@ -65,21 +72,22 @@ public:
     // quads look the same as before.
     void textureRemade() { remade_ = true; }
 
+    // Draws `source` (texels) of an asset picture on w x h points, only the part of it that has
+    // visible texels: the wholly transparent margins of a sprite or an icon draw nothing, so
+    // leaving them out saves blending them and gives the same picture.
+    void pictureQuad(const Affine& toScreen, float w, float h, float ax, float ay, const TextureInfo& picture,
+                     TexelRect source, Color tint, bool additive = false);
     void fillQuad(const Affine& toScreen, float w, float h, float ax, float ay, Color color);
     // `additive` adds the picture's light to what lies below instead of covering it.
     void texturedQuad(const Affine& toScreen, float w, float h, float ax, float ay, SDL_Texture* texture,
-                      SDL_FRect source, int texW, int texH, Color tint, bool opaque = false, bool additive = false);
+                      TexelRect source, int texW, int texH, Color tint, bool opaque = false, bool additive = false);
 
 private:
-    struct Quad {
-        SDL_Texture* texture;
-        SDL_BlendMode blend;
-        SDL_Vertex v[4];
-        bool operator==(const Quad& other) const;
-    };
-    void quad(const Affine& toScreen, float w, float h, float ax, float ay, SDL_Texture* texture, SDL_FRect uv,
-              SDL_Color tint, SDL_BlendMode blend);
+    struct QuadLook;  // texture part, tint and blend mode, in SDL's terms
+    struct Quads;     // this picture's quads, the last picture's and the buffers that send them
+    void quad(const Affine& toScreen, float w, float h, float ax, float ay, SDL_Texture* texture, const QuadLook& look);
     void chooseDensity();
+    bool stillComing(const std::string& path) const;
     std::filesystem::path densestFile(const std::string& path) const;
     TextureInfo makeFitted(const std::string& path, int pixelW, int pixelH);
     void send();
@@ -88,13 +96,12 @@ private:
     std::filesystem::path assetRoot_;
     std::map<std::string, TextureInfo> pictures_;
     std::map<std::string, TextureInfo> fitted_;  // by path; a null texture: cannot be fitted
+    const TextureInfo notYet_;  // a picture whose file is still on its way
     int density_ = 0;
     uint64_t pictureNumber_ = 0;
-    std::vector<Quad> quads_, lastQuads_;
+    std::unique_ptr<Quads> quads_;
     bool remade_ = false;
     float areaW_ = 480, areaH_ = 320;
-    std::vector<SDL_Vertex> batchVertices_;
-    std::vector<int> batchIndices_;
 };
 
 }  // namespace engine

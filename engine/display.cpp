@@ -114,12 +114,10 @@ void Image::draw(Canvas& canvas, const Affine& parentToScreen, float parentAlpha
     const TextureInfo* fitted = fittedToPixels ? canvas.fittedPicture(path, m, w, h) : nullptr;
     const TextureInfo& tex = fitted ? *fitted : canvas.picture(path);
     if (!tex.texture) return;
-    SDL_FRect all{0, 0, static_cast<float>(tex.width), static_cast<float>(tex.height)};
-    canvas.texturedQuad(m, w, h, anchorX, anchorY, tex.texture, all, tex.width, tex.height,
-                        {1, 1, 1, parentAlpha * alpha}, tex.opaque);
+    TexelRect all{0, 0, static_cast<float>(tex.width), static_cast<float>(tex.height)};
+    canvas.pictureQuad(m, w, h, anchorX, anchorY, tex, all, {1, 1, 1, parentAlpha * alpha});
     if (hovered && parentAlpha * alpha >= 1)
-        canvas.texturedQuad(m, w, h, anchorX, anchorY, tex.texture, all, tex.width, tex.height,
-                            {1, 1, 1, kHoverGlow}, false, true);
+        canvas.pictureQuad(m, w, h, anchorX, anchorY, tex, all, {1, 1, 1, kHoverGlow}, true);
 }
 
 Sprite::Sprite(SpriteSheet sheet, std::vector<SpriteSequence> sequences)
@@ -154,9 +152,9 @@ void Sprite::draw(Canvas& canvas, const Affine& parentToScreen, float parentAlph
     // cars' sheets then drew nothing).
     const int columns = std::max(1, sheet_.frameCount);
     const float frameW = static_cast<float>(tex.width) / static_cast<float>(columns);
-    const SDL_FRect source{static_cast<float>((frame_ - 1) % columns) * frameW, 0, frameW, static_cast<float>(tex.height)};
-    canvas.texturedQuad(parentToScreen.then(localTransform()), width(), height(), anchorX, anchorY, tex.texture,
-                        source, tex.width, tex.height, {1, 1, 1, parentAlpha * alpha});
+    const TexelRect source{static_cast<float>((frame_ - 1) % columns) * frameW, 0, frameW, static_cast<float>(tex.height)};
+    canvas.pictureQuad(parentToScreen.then(localTransform()), width(), height(), anchorX, anchorY, tex, source,
+                       {1, 1, 1, parentAlpha * alpha});
 }
 
 Text::Text(std::string text, float size, Color color, bool bold)
@@ -246,7 +244,7 @@ void Text::draw(Canvas& canvas, const Affine& parentToScreen, float parentAlpha)
     }
     float w = static_cast<float>(texW_) / kTextOversample, h = static_cast<float>(texH_) / kTextOversample;
     if (wrapWidth_ > 0) w = wrapWidth_;
-    SDL_FRect all{0, 0, static_cast<float>(texW_), static_cast<float>(texH_)};
+    TexelRect all{0, 0, static_cast<float>(texW_), static_cast<float>(texH_)};
     float drawnW = wrapWidth_ > 0 ? static_cast<float>(texW_) / kTextOversample : w;
     Affine m = parentToScreen.then(localTransform());
     // A wrapped block keeps its layout width; its lines are aligned inside it by the renderer.

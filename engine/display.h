@@ -1,12 +1,11 @@
 #pragma once
-#include <SDL.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/geometry.h"
+#include "engine/sdl_handles.h"
 
 namespace engine {
 

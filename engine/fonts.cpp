@@ -1,5 +1,7 @@
 #include "engine/fonts.h"
 
+#include <SDL_ttf.h>
+
 #include <cstdio>
 #include <map>
 #include <utility>

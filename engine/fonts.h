@@ -1,5 +1,5 @@
 #pragma once
-#include <SDL_ttf.h>
+#include "engine/sdl_handles.h"
 
 namespace engine {
 

@@ -32,10 +32,8 @@ float FramePacer::blend() const {
 }
 
 void FramePacer::pictureShown(bool displayWaited) {
-    double now = time_.now();
-    nextPicture_ += picturePeriod_;
-    // Fell behind the display (a slow picture): aim at the next picture time from now.
-    if (nextPicture_ < now - picturePeriod_) nextPicture_ = now;
+    const double now = time_.now();
+    advancePicture(now);
     if (displayWaited) {
         nextPicture_ = std::max(nextPicture_, now);
         return;
@@ -43,6 +41,16 @@ void FramePacer::pictureShown(bool displayWaited) {
     // At the tick rate or below, one picture follows each tick: none falls between two ticks.
     double until = picturePeriod_ >= tickPeriod_ - 1e-9 ? nextTickDue_ : std::min(nextPicture_, nextTickDue_);
     if (until > now) time_.sleepFor(until - now);
+}
+
+bool FramePacer::pictureDue() const { return time_.now() >= nextPicture_ - 1e-9; }
+
+void FramePacer::pictureDrawn() { advancePicture(time_.now()); }
+
+void FramePacer::advancePicture(double now) {
+    nextPicture_ += picturePeriod_;
+    // Fell behind the display (a slow picture): aim at the next picture time from now.
+    if (nextPicture_ < now - picturePeriod_) nextPicture_ = now;
 }
 
 }  // namespace engine

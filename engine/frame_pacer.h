@@ -27,10 +27,16 @@ public:
     // A picture has been shown. Waits for the display's next picture time unless the display's
     // own wait (vsync) already took that time, or the next tick comes first.
     void pictureShown(bool displayWaited);
+    // For a display that calls for pictures rather than waits for them: whether a picture is due
+    // now, and that one was drawn (never waiting).
+    bool pictureDue() const;
+    void pictureDrawn();
 
     double picturesPerSecond() const { return 1.0 / picturePeriod_; }
 
 private:
+    void advancePicture(double now);
+
     double tickPeriod_, picturePeriod_;
     TimeSource time_;
     double lastTickDue_ = 0, nextTickDue_ = 0;

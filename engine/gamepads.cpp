@@ -1,10 +1,16 @@
 #include "engine/gamepads.h"
 
+#include <SDL.h>
+
+#include <type_traits>
+
 #include "engine/runtime.h"
 
 namespace engine {
 
 namespace {
+
+static_assert(std::is_same_v<SDL_JoystickID, int32_t>, "pads are kept by SDL's joystick ids");
 
 constexpr Sint16 kPressedAt = 16000;   // about half way
 constexpr Sint16 kReleasedBelow = 11000;
@@ -59,7 +65,7 @@ void Gamepads::open(Runtime& runtime, int deviceIndex) {
     runtime.trace(std::string("gamepad connected ") + (name ? name : "?"));
 }
 
-void Gamepads::close(Runtime& runtime, SDL_JoystickID id) {
+void Gamepads::close(Runtime& runtime, int32_t id) {
     auto found = pads_.find(id);
     if (found == pads_.end()) return;
     Pad& pad = found->second;
@@ -78,7 +84,7 @@ void Gamepads::report(Runtime& runtime, Pad& pad, const std::string& button, boo
     if (padEvent(button, down, event)) runtime.key(event);
 }
 
-void Gamepads::axisMoved(Runtime& runtime, Pad& pad, SDL_GameControllerAxis axis, Sint16 value) {
+void Gamepads::axisMoved(Runtime& runtime, Pad& pad, int axis, int value) {
     for (const AxisButton& b : kAxisButtons) {
         if (b.axis != axis) continue;
         int push = value * b.side;
@@ -117,7 +123,7 @@ bool Gamepads::handle(Runtime& runtime, const SDL_Event& e) {
         case SDL_CONTROLLERAXISMOTION: {
             auto found = pads_.find(e.caxis.which);
             if (found != pads_.end())
-                axisMoved(runtime, found->second, static_cast<SDL_GameControllerAxis>(e.caxis.axis), e.caxis.value);
+                axisMoved(runtime, found->second, e.caxis.axis, e.caxis.value);
             return true;
         }
         default: return false;

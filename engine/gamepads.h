@@ -1,11 +1,11 @@
 #pragma once
-#include <SDL.h>
-
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 
 #include "engine/input.h"
+#include "engine/sdl_handles.h"
 
 namespace engine {
 
@@ -37,13 +37,13 @@ private:
         std::set<std::string> held;
     };
     void open(Runtime& runtime, int deviceIndex);
-    void close(Runtime& runtime, SDL_JoystickID id);
+    void close(Runtime& runtime, int32_t id);
     void report(Runtime& runtime, Pad& pad, const std::string& button, bool down);
-    void axisMoved(Runtime& runtime, Pad& pad, SDL_GameControllerAxis axis, Sint16 value);
+    void axisMoved(Runtime& runtime, Pad& pad, int axis, int value);
     bool pressedNow(const Pad& pad, const std::string& button) const;
 
-    std::map<SDL_JoystickID, Pad> pads_;
-    SDL_JoystickID newest_ = -1;
+    std::map<int32_t, Pad> pads_;  // by SDL's joystick instance id
+    int32_t newest_ = -1;
 };
 
 }  // namespace engine

@@ -12,6 +12,8 @@ struct Color {
     float r = 1, g = 1, b = 1, a = 1;
 };
 
+inline constexpr Color kBlack{0, 0, 0, 1}, kWhite{1, 1, 1, 1};
+
 // A 2D affine transform: screen = (a c tx; b d ty) * local.
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;

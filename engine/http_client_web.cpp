@@ -168,11 +168,9 @@ void HttpClient::poll() {
     }
 }
 
-void HttpClient::wait(std::chrono::milliseconds longest) {
-    if (transfers_.empty()) return;
-    emscripten_sleep(static_cast<unsigned>(std::min<long long>(longest.count(), 10)));
-    poll();
-}
+// A page cannot wait: answers arrive only once the game has handed the control back to the
+// browser, so this hands over what has arrived so far.
+void HttpClient::wait(std::chrono::milliseconds) { poll(); }
 
 size_t HttpClient::pending() const { return transfers_.size(); }
 

@@ -4,8 +4,15 @@ namespace engine {
 
 bool canQuit() { return true; }
 void storageSaved() {}
-void yieldToPage() {}
-void waitForLaterFiles() {}
+
+int runMainLoop(Runtime&, std::function<bool()> tick, std::function<int()> finish) {
+    while (tick()) {
+    }
+    return finish();
+}
+
+bool laterFilesHere() { return true; }
+double firstScreenMilliseconds(double designedMs) { return designedMs; }
 void showScreenKeyboard(bool) {}
 
 }  // namespace engine

@@ -352,7 +352,25 @@ void Runtime::step() {
     if (headless() && http_.pending() > 0) http_.wait(std::chrono::milliseconds(100));
     else http_.poll();
     runTick();
-    if (pacer_) drawPicturesUntilNextTick();
+    if (!pacer_) return;
+    if (drawnByDisplayFrames_) pacer_->tickDone();
+    else drawPicturesUntilNextTick();
+}
+
+bool Runtime::displayFrame(const std::function<bool()>& tick) {
+    // More ticks than this in one frame (a page that was hidden, a long stall) are not caught
+    // up: the pacer starts its schedule afresh instead.
+    constexpr int kMostTicksPerFrame = 4;
+    if (!pacer_) return tick();  // nothing to show: a tick a frame
+    drawnByDisplayFrames_ = true;
+    int ticks = 0;
+    while (pacer_->tickDue() && ticks < kMostTicksPerFrame) {
+        if (!tick()) return false;
+        ++ticks;
+    }
+    if (ticks == 0 && window_) window_->pollEvents(*this);
+    if (!picturesCapped_ || pacer_->pictureDue()) drawPicture();
+    return true;
 }
 
 // Calls each listener of a list that is still there when its turn comes; listeners added
@@ -395,15 +413,27 @@ void Runtime::drawPicturesUntilNextTick() {
         bool displayWaited = false;
         if (drawn) {
             if (window_) displayWaited = window_->present() && !picturesCapped_;
-            double now = window_ ? static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency())
-                                 : virtualSeconds_;
-            if (firstPictureAt_ < 0) firstPictureAt_ = now;
-            lastPictureAt_ = now;
-            ++picturesDrawn_;
+            countPicture();
         }
         pacer_->pictureShown(displayWaited);
         if (window_ && !pacer_->tickDue()) window_->pollEvents(*this);
     } while (!pacer_->tickDue() && !quit_);
+}
+
+void Runtime::drawPicture() {
+    if (render(pacer_->blend(), false)) {
+        if (window_) window_->present();
+        countPicture();
+    }
+    pacer_->pictureDrawn();
+}
+
+void Runtime::countPicture() {
+    double now = window_ ? static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency())
+                         : virtualSeconds_;
+    if (firstPictureAt_ < 0) firstPictureAt_ = now;
+    lastPictureAt_ = now;
+    ++picturesDrawn_;
 }
 
 double Runtime::drawingSeconds() const { return firstPictureAt_ < 0 ? 0 : lastPictureAt_ - firstPictureAt_; }

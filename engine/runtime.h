@@ -17,6 +17,7 @@
 #include "engine/owner.h"
 #include "engine/random.h"
 #include "engine/screen_shape.h"
+#include "engine/sdl_handles.h"
 #include "engine/timers.h"
 #include "engine/tweens.h"
 
@@ -135,6 +136,11 @@ public:
     // a tick with requests outstanding waits a moment for their answers, so the virtual clock
     // does not race past the network.
     void step();
+    // One frame of a display that calls the game (a web page's frame callback) instead of waiting
+    // for it: runs `tick` (which calls step) for each tick that has fallen due, a few at most, then
+    // draws one picture, as a window draws them between ticks. From the first call on, step()
+    // draws nothing itself. Returns false once `tick` does (the game ends); nothing is drawn then.
+    bool displayFrame(const std::function<bool()>& tick);
     // Pictures drawn and shown so far (a picture in which nothing moved is not drawn again), and
     // the seconds from the first to the last tick of the drawing loop.
     int64_t picturesDrawn() const { return picturesDrawn_; }
@@ -179,6 +185,8 @@ private:
     void dispatchTouch(const TouchEvent& event);
     void runTick();
     void drawPicturesUntilNextTick();
+    void drawPicture();  // one picture between the last two ticks, shown in the window
+    void countPicture();  // a picture was drawn and shown now
     // Draws the stage at a blend; false when nothing changed since the last picture and
     // `evenUnchanged` is not set (the last picture still stands).
     bool render(float blend, bool evenUnchanged);
@@ -200,6 +208,7 @@ private:
     int64_t picturesDrawn_ = 0;
     bool releasePictures_ = false;
     bool picturesCapped_ = false;  // drawing fewer pictures than the display shows
+    bool drawnByDisplayFrames_ = false;  // displayFrame() draws, not step()
     std::shared_ptr<Group> stage_, sceneLayer_, overlayLayer_;
 
     std::vector<Listener<std::function<void()>>> frameListeners_;

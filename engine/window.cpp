@@ -6,6 +6,7 @@
 
 #include <SDL_image.h>
 
+#include "engine/gamepads.h"
 #include "engine/runtime.h"
 
 namespace engine {
@@ -33,6 +34,14 @@ bool fellBackToNoDisplay() {
     return name == "offscreen" || name == "dummy" || name == "evdev";
 }
 
+// Mesa's software renderer draws with a thread for each core; handing the tiles of a picture to
+// that many threads and waiting for them costs more CPU than they save on this game's pictures.
+// Two keep a picture at 1920 x 1080 well inside a display's picture time for less CPU in all.
+// Read when the renderer is made; a count the user set stays.
+void fewerSoftwareRendererThreads() {
+    if (SDL_GetCPUCount() > 2) SDL_setenv("LP_NUM_THREADS", "2", 0);
+}
+
 // The renderer turns mouse positions into its logical points, whose origin is the screen's
 // top-left corner; the game's content coordinates may begin beside or above it.
 Point toContent(const Runtime& runtime, float x, float y) { return {x + runtime.screen().left, y + runtime.screen().top}; }
@@ -48,6 +57,7 @@ Window::Window(const WindowSetup& setup) {
         SDL_setenv("SDL_VIDEO_X11_WMCLASS", setup.appId.c_str(), 1);
         SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", setup.appId.c_str(), 1);
     }
+    fewerSoftwareRendererThreads();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     if (fellBackToNoDisplay()) {

@@ -1,16 +1,15 @@
 #pragma once
-#include <SDL.h>
-
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "engine/gamepads.h"
 #include "engine/input.h"
+#include "engine/sdl_handles.h"
 
 namespace engine {
 
+class Gamepads;
 class Runtime;
 
 // Where the window is on the desktop and how large, in screen coordinates, while it is windowed.

@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <string>
 
-#include "game/network/race_list.h"
-#include "game/network/race_service_wire.h"
+#include "network/race_list.h"
+#include "network/race_service_wire.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    if (auto list = online::parseRaceList(text)) online::lastPage(list->total);
+    if (auto list = network::parseRaceList(text)) network::lastPage(list->total);
     const size_t lineEnd = text.find('\n');
     const std::string token = lineEnd == std::string::npos ? std::string() : text.substr(0, lineEnd);
-    online::parseSignup(lineEnd == std::string::npos ? text : text.substr(lineEnd + 1), token);
-    online::parsePublished(text);
+    network::parseSignup(lineEnd == std::string::npos ? text : text.substr(lineEnd + 1), token);
+    network::parsePublished(text);
     return 0;
 }

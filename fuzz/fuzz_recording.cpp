@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "race/sim/recording.h"
-#include "race/sim/recording_check.h"
+#include "race/recording.h"
+#include "race/recording_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

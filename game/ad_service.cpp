@@ -1,6 +1,6 @@
 #include "game/ad_service.h"
 
-namespace promo {
+namespace game {
 
 std::string kindName(AdKind kind) {
     switch (kind) {
@@ -11,4 +11,4 @@ std::string kindName(AdKind kind) {
     return kBanner;
 }
 
-}  // namespace promo
+}  // namespace game

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace promo {
+namespace game {
 
 // The three kinds of ad the game asks for.
 enum class AdKind { Banner, Interstitial, RewardedVideo };
@@ -43,4 +43,4 @@ public:
     virtual bool isLoaded(AdKind kind) const = 0;
 };
 
-}  // namespace promo
+}  // namespace game

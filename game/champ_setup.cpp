@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
-namespace menus {
+#include "race/race_rules.h"
+
+namespace game {
 
 namespace {
 
@@ -23,12 +25,12 @@ std::vector<int> drawFrom(std::vector<int> pool, size_t count, engine::Random& r
 
 std::vector<int> championshipNumbers(int playerCar, int playerNumber, engine::Random& random) {
     std::vector<int> pool;
-    for (int n = 1; n <= 99; ++n)
+    for (int n = race::kLowestRaceNumber; n <= race::kHighestRaceNumber; ++n)
         if (n != playerNumber) pool.push_back(n);
     std::vector<int> others = drawFrom(std::move(pool), 11, random);
     std::vector<int> numbers;
     auto next = others.begin();
-    for (int id = 1; id <= 12; ++id) numbers.push_back(id == playerCar ? playerNumber : *next++);
+    for (int id = 1; id <= race::kCarsPerClass; ++id) numbers.push_back(id == playerCar ? playerNumber : *next++);
     return numbers;
 }
 
@@ -43,7 +45,7 @@ void carryPlayerNumber(std::vector<int>& numbers, int playerCar, int playerNumbe
 
 std::vector<int> heatLineup(int playerCar, engine::Random& random) {
     std::vector<int> others;
-    for (int id = 1; id <= 12; ++id)
+    for (int id = 1; id <= race::kCarsPerClass; ++id)
         if (id != playerCar) others.push_back(id);
     std::vector<int> lineup = {playerCar};
     for (int id : drawFrom(std::move(others), 11, random)) lineup.push_back(id);
@@ -59,15 +61,15 @@ std::string joinIds(const std::vector<int>& ids) {
 bool setUpChampionship(engine::StorageBox& scores, const std::string& classCode, int playerCar,
                        engine::Random& random) {
     int playerNumber = static_cast<int>(game::wholeSetting(scores, game::settings::CarNumber));
-    scores.store("ChampCarType", classCode);
-    scores.store("ChampCar", playerCar);
-    scores.store("ChampTrack", 1);
-    scores.store("ChampSession", 1);
-    scores.store("ChampNumbers", joinIds(championshipNumbers(playerCar, playerNumber, random)));
-    for (int id = 1; id <= 12; ++id) scores.store("ChampPoints" + std::to_string(id), 0);
-    scores.store("ChampHeats", joinIds(heatLineup(playerCar, random)));
-    scores.store("ChampPayout", false);
+    game::store(scores, game::settings::ChampCarType, classCode);
+    game::store(scores, game::settings::ChampCar, playerCar);
+    game::store(scores, game::settings::ChampTrack, 1);
+    game::store(scores, game::settings::ChampSession, 1);
+    game::store(scores, game::settings::ChampNumbers, joinIds(championshipNumbers(playerCar, playerNumber, random)));
+    for (int id = 1; id <= race::kCarsPerClass; ++id) game::store(scores, game::settings::ChampPoints(id), 0);
+    game::store(scores, game::settings::ChampHeats, joinIds(heatLineup(playerCar, random)));
+    game::store(scores, game::settings::ChampPayout, false);
     return scores.save();
 }
 
-}  // namespace menus
+}  // namespace game

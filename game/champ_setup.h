@@ -5,7 +5,7 @@
 #include "engine/random.h"
 #include "engine/storage_box.h"
 
-namespace menus {
+namespace game {
 
 // Race numbers of car ids 1..12: the player's car carries `playerNumber`, every other car a number
 // from 1 to 99 drawn uniformly among those that are neither the player's nor drawn already.
@@ -26,4 +26,4 @@ std::string joinIds(const std::vector<int>& ids);
 bool setUpChampionship(engine::StorageBox& scores, const std::string& classCode, int playerCar,
                        engine::Random& random);
 
-}  // namespace menus
+}  // namespace game

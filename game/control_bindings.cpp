@@ -87,8 +87,8 @@ ControlBindings ControlBindings::read(const engine::StorageBox& box) {
 
 void ControlBindings::store(engine::StorageBox& box) const {
     for (Control c : kAllControls) {
-        box.store(std::string(keysSetting(c).name), joinList(keys(c), false));
-        box.store(std::string(buttonsSetting(c).name), joinList(buttons(c), true));
+        game::store(box, keysSetting(c), joinList(keys(c), false));
+        game::store(box, buttonsSetting(c), joinList(buttons(c), true));
     }
 }
 

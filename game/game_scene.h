@@ -19,7 +19,7 @@ protected:
     ~GameScene() override { game_.rt.releaseOwner(this); }
 
     void setBack(std::function<void()> action) {
-        if (game_.g.IsAndroid) game_.g.backFunc = std::move(action);
+        if (game_.g.isAndroid) game_.g.backFunc = std::move(action);
     }
     engine::TimerId after(double ms, std::function<void()> action) {
         return game_.rt.timers.after(ms, std::move(action), this);

@@ -3,7 +3,7 @@
 #include "game/backdrop.h"
 #include "engine/alert.h"
 
-namespace menus {
+namespace game {
 
 MenuScreen::MenuScreen(game::Game& game) : GameScene(game), focus_(game.rt, this) {}
 
@@ -69,4 +69,4 @@ std::shared_ptr<engine::Image> MenuScreen::backButton(std::function<void()> acti
     return button("images/butback.png", 90, 34, 58, kBottomY, std::move(action));
 }
 
-}  // namespace menus
+}  // namespace game

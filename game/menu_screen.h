@@ -6,7 +6,7 @@
 #include "game/game_scene.h"
 #include "engine/focus_ring.h"
 
-namespace menus {
+namespace game {
 
 // What the menu screens share: pictures placed by their centre, buttons that answer a tap, a
 // click, Enter on the keyboard and A on a gamepad (through the focus ring), and one way out.
@@ -60,4 +60,4 @@ inline engine::TweenTo toX(float x, double delay = 0) {
     return to;
 }
 
-}  // namespace menus
+}  // namespace game

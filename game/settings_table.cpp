@@ -1,6 +1,6 @@
 #include "game/settings_table.h"
 
-#include "game/network/player_name.h"
+#include "game/player_name.h"
 
 #include <charconv>
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "game/control_bindings.h"
+#include "race/race_rules.h"
 
 namespace game {
 
@@ -17,11 +18,12 @@ namespace {
 using enum SettingType;
 using std::string;
 constexpr double kLargestWhole = 9e15;  // every whole number up to here is exact in the box
-constexpr int kClasses = 4, kCarsPerClass = 12, kTracks = 10;
+using race::kCarsPerClass, race::kTrackCount, race::kClassCount;
+using race::kLowestRaceNumber, race::kHighestRaceNumber, race::kFewestLaps, race::kMostLaps;
 
 engine::BoxValue ownedAtStart(int, int carId) { return carId <= 2; }
 
-// Empty before the first championship, then one race number (1 to 99) for each of the twelve car ids.
+// Empty before the first championship, then one race number for each of the twelve car ids.
 bool isChampNumbers(std::string_view text) {
     if (text.empty()) return true;
     int numbers = 0;
@@ -29,7 +31,9 @@ bool isChampNumbers(std::string_view text) {
         const size_t comma = std::min(text.find(',', at), text.size());
         int number = 0;
         const auto [end, error] = std::from_chars(text.data() + at, text.data() + comma, number);
-        if (error != std::errc() || end != text.data() + comma || number < 1 || number > 99) return false;
+        if (error != std::errc() || end != text.data() + comma || number < kLowestRaceNumber ||
+            number > kHighestRaceNumber)
+            return false;
         at = comma + 1;
     }
     return numbers == kCarsPerClass;
@@ -42,7 +46,8 @@ const Setting VibeOn{.name = "VibeOn", .type = Boolean, .firstRun = true, .first
 const Setting Difficulty{.name = "Difficulty", .type = Whole, .firstRun = 2.0, .low = 1, .high = 3, .firstRunRule = 14};
 const Setting Camera{.name = "Camera", .type = Whole, .firstRun = 2.0, .low = 1, .high = 3, .firstRunRule = 8};  // zoom
 const Setting ButConfig{.name = "ButConfig", .type = Whole, .firstRun = 1.0, .low = 1, .high = 3, .firstRunRule = 5};
-const Setting CarNumber{.name = "CarNumber", .type = Whole, .firstRun = 1.0, .low = 1, .high = 99, .firstRunRule = 12};
+const Setting CarNumber{.name = "CarNumber", .type = Whole, .firstRun = 1.0, .low = kLowestRaceNumber, .high = kHighestRaceNumber,
+                        .firstRunRule = 12};
 const Setting ShowAds{.name = "ShowAds", .type = Boolean, .firstRun = true, .firstRunRule = 21};
 const Setting HasConsent{.name = "HasConsent", .type = Boolean, .firstRun = false, .firstRunRule = 1};
 const Setting isEU{.name = "isEU", .type = Boolean, .firstRun = false, .firstRunRule = 2};
@@ -51,18 +56,19 @@ const Setting isEU{.name = "isEU", .type = Boolean, .firstRun = false, .firstRun
 // A balance with a fraction reads as its whole coins rather than as none.
 const Setting Coins{.name = "Coins", .type = Whole, .firstRun = 0.0, .low = 0, .high = kLargestWhole, .firstRunRule = 20,
                     .fractionReadsAsWholePart = true};
-const Setting Cars{.name = "Cars", .type = Boolean, .firstRun = false, .firstRunRule = 17, .outer = kClasses,
+const Setting Cars{.name = "Cars", .type = Boolean, .firstRun = false, .firstRunRule = 17, .outer = kClassCount,
                    .inner = kCarsPerClass, .firstRunOf = ownedAtStart};  // Cars<class><car>: owned
 const Setting CurrentCar{.name = "CurrentCar", .type = Whole, .firstRun = 1.0, .low = 1, .high = kCarsPerClass,
-                         .firstRunRule = 19, .outer = kClasses};
-const Setting BestLap{.name = "BestLap", .type = Number, .firstRun = 10000.0, .low = 0.01, .high = 10000,
-                      .firstRunRule = 18, .outer = kTracks};  // seconds, per track; 10000 = none yet
+                         .firstRunRule = 19, .outer = kClassCount};
+const Setting BestLap{.name = "BestLap", .type = Number, .firstRun = race::kNoStoredLapYet, .low = 0.01,
+                      .high = race::kNoStoredLapYet, .firstRunRule = 18, .outer = kTrackCount};  // seconds, per track
 const Setting TotalTime{.name = "TotalTime", .type = Number, .firstRun = 400.0, .low = 0, .high = kLargestWhole,
-                        .firstRunRule = 3, .outer = kTracks};  // last published race time, per track
+                        .firstRunRule = 3, .outer = kTrackCount};  // last published race time, per track
 
 // Race set-up
-const Setting TrackID{.name = "TrackID", .type = Whole, .firstRun = 1.0, .low = 1, .high = kTracks, .firstRunRule = 13};
-const Setting NoLapsSingle{.name = "NoLapsSingle", .type = Whole, .firstRun = 10.0, .low = 3, .high = 30, .firstRunRule = 15};
+const Setting TrackID{.name = "TrackID", .type = Whole, .firstRun = 1.0, .low = 1, .high = kTrackCount, .firstRunRule = 13};
+const Setting NoLapsSingle{.name = "NoLapsSingle", .type = Whole, .firstRun = 10.0, .low = kFewestLaps, .high = kMostLaps,
+                           .firstRunRule = 15};
 const Setting NoOppSingle{.name = "NoOppSingle", .type = Whole, .firstRun = 7.0, .low = 1, .high = 9, .firstRunRule = 16};
 // Fitted for the next race; every race-settings screen stores 0 when it opens.
 const Setting EngineUpgrade{.name = "EngineUpgrade", .type = Whole, .low = 0, .high = 10, .choices = {0.0, 10.0}};
@@ -74,11 +80,13 @@ const Setting ChampPayout{.name = "ChampPayout", .type = Boolean, .firstRun = fa
 const Setting ChampNumbers{.name = "ChampNumbers", .type = Text, .firstRun = string(), .firstRunRule = 9,
                            .textRule = isChampNumbers, .textRuleName = "empty or twelve race numbers from 1 to 99 separated by commas"};
 // Heat and A-Main laps share the single race's range.
-const Setting NoLapsChamp1{.name = "NoLapsChamp1", .type = Whole, .firstRun = 8.0, .low = 3, .high = 30, .firstRunRule = 10};
-const Setting NoLapsChamp2{.name = "NoLapsChamp2", .type = Whole, .firstRun = 15.0, .low = 3, .high = 30, .firstRunRule = 10};
+const Setting NoLapsChamp1{.name = "NoLapsChamp1", .type = Whole, .firstRun = 8.0, .low = kFewestLaps, .high = kMostLaps,
+                           .firstRunRule = 10};
+const Setting NoLapsChamp2{.name = "NoLapsChamp2", .type = Whole, .firstRun = 15.0, .low = kFewestLaps, .high = kMostLaps,
+                           .firstRunRule = 10};
 const Setting ChampCar{.name = "ChampCar", .type = Whole, .low = 1, .high = kCarsPerClass};
 const Setting ChampCarType{.name = "ChampCarType", .type = Text, .choices = {string("s"), string("m"), string("b"), string()}};
-const Setting ChampTrack{.name = "ChampTrack", .type = Whole, .low = 1, .high = kTracks + 1};  // 11: season over
+const Setting ChampTrack{.name = "ChampTrack", .type = Whole, .low = 1, .high = kTrackCount + 1};  // 11: season over
 const Setting ChampSession{.name = "ChampSession", .type = Whole, .low = 1, .high = 2};  // 1 heats, 2 A-Main
 const Setting ChampHeats{.name = "ChampHeats", .type = Text};
 const Setting ChampPoints{.name = "ChampPoints", .type = Whole, .low = 0, .high = 1000000, .outer = kCarsPerClass};
@@ -86,14 +94,14 @@ const Setting ChampPoints{.name = "ChampPoints", .type = Whole, .low = 0, .high 
 // Online
 const Setting UserID{.name = "UserID", .type = Whole, .firstRun = 0.0, .low = 0, .high = kLargestWhole, .firstRunRule = 7};
 const Setting UserName{.name = "UserName", .type = Text, .firstRun = string(), .firstRunRule = 7,
-                       .textRule = online::isPlayerName,
+                       .textRule = game::isPlayerName,
                        .textRuleName = "a player name of at most 64 bytes of plain text, without ' , / \" or stray spaces"};
-const Setting MultiCarType{.name = "MultiCarType", .type = Whole, .firstRun = 4.0, .low = 1, .high = kClasses, .firstRunRule = 6};
+const Setting MultiCarType{.name = "MultiCarType", .type = Whole, .firstRun = 4.0, .low = 1, .high = kClassCount, .firstRunRule = 6};
 const Setting MultiCar{.name = "MultiCar", .type = Whole, .firstRun = 1.0, .low = 1, .high = kCarsPerClass, .firstRunRule = 6};
 const Setting AccountToken{.name = "AccountToken", .type = Text};  // proves the account to the race service
 // The order the race browser and the race search list races in, as the player last chose it.
-const Setting RaceListOrder{.name = "RaceListOrder", .type = Text, .firstRun = string("newest"),
-                            .choices = {string("newest"), string("fastest")}};
+const Setting RaceListOrder{.name = "RaceListOrder", .type = Text, .firstRun = string(race::kNewestFirst),
+                            .choices = {string(race::kNewestFirst), string(race::kFastestFirst)}};
 
 // Result records
 const Setting singleresult{.name = "singleresult", .type = Text};
@@ -171,7 +179,7 @@ bool Setting::accepts(const engine::BoxValue& value) const {
     case SettingType::Whole:
     case SettingType::Number: {
         const double* n = std::get_if<double>(&value);
-        if (!n || *n < low || *n > high) return false;
+        if (!n || !std::isfinite(*n) || *n < low || *n > high) return false;
         return type == SettingType::Number || *n == std::floor(*n);
     }
     }

@@ -1,9 +1,9 @@
 #pragma once
 #include "game/game.h"
+#include "game/sound_channels.h"
 
 namespace game {
 
-constexpr int kMusicChannel = 2;  // the menu music's channel; every other channel plays effects
 
 // Sets the music channel to the stored music volume and every other channel to the stored
 // effects volume; what is playing changes at once.

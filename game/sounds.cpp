@@ -4,7 +4,7 @@ namespace game {
 
 Sounds Sounds::load(engine::Audio& audio, const std::filesystem::path& assetRoot) {
     Sounds s;
-    s.MenuMusic = audio.load(assetRoot / "audio/music.wav");
+    s.MenuMusic = audio.load(assetRoot / "audio/music.mp3");
     s.EngineSound = audio.load(assetRoot / "audio/engine.wav");
     s.SkidSound = audio.load(assetRoot / "audio/skid.mp3");
     s.BlinkSound = audio.load(assetRoot / "blink.mp3");

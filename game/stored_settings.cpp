@@ -1,5 +1,6 @@
 #include "game/stored_settings.h"
 
+#include <iostream>
 #include <stdexcept>
 
 namespace game {
@@ -46,6 +47,21 @@ int64_t wholeSetting(const engine::StorageBox& box, const SettingKey& key) {
 double numberSetting(const engine::StorageBox& box, const SettingKey& key) { return required(storedNumber(box, key), key); }
 bool flagSetting(const engine::StorageBox& box, const SettingKey& key) { return required(storedFlag(box, key), key); }
 std::string textSetting(const engine::StorageBox& box, const SettingKey& key) { return required(storedText(box, key), key); }
+
+bool store(engine::StorageBox& box, const SettingKey& key, const engine::BoxValue& value) {
+    if (std::optional<engine::BoxValue> readable = key.setting->readable(value)) {
+        box.store(key.name, std::move(*readable));
+        return true;
+    }
+    std::cerr << "not stored: " << key.name << " takes " << describeValidValues(*key.setting) << "\n";
+    return false;
+}
+
+bool storeNamed(engine::StorageBox& box, const std::string& name, const engine::BoxValue& value) {
+    if (std::optional<SettingKey> key = findSetting(name)) return store(box, *key, value);
+    box.store(name, value);
+    return true;
+}
 
 int controlLayout(const engine::StorageBox& box) {
     const auto layout = box.number(std::string(settings::ButConfig.name));

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "race/race_rules.h"
+
 namespace game {
 
 std::string comma_value(const std::string& number) {
@@ -61,9 +63,7 @@ std::string lapTimeText(double seconds) {
 }
 
 std::string storedBestLapText(std::optional<double> stored) {
-    // The first-run value is 10000 s; no lap of a real race comes near an hour.
-    constexpr double kNoLapYet = 3600;
-    if (!stored || !std::isfinite(*stored) || *stored <= 0 || *stored >= kNoLapYet) return kNoTime;
+    if (!stored || !std::isfinite(*stored) || *stored <= 0 || *stored >= race::kNoLapYet) return kNoTime;
     return lapTimeText(*stored);
 }
 

@@ -4,16 +4,15 @@
 // it can show the player ahead at a checkpoint the recorded car has not reached yet.
 //
 // The crossings follow the race's own rules to the tick: the car is moved along its path exactly
-// as the replay moves it, a line counts on the tick on which the car's body starts to overlap it
-// (as the physics world reports a sensor contact), and only the line that is due counts. The
+// as the replay moves it, and its crossings are those the race would count (race::crossingTicks). The
 // recording check's path has one point a sample and so knows a later crossing only to within
 // three ticks; the gap wants the very tick on which the race will count it. Plain C++, no display.
 
 #include <optional>
 #include <vector>
 
-#include "race/sim/recording.h"
-#include "race/sim/car_classes.h"
+#include "race/recording.h"
+#include "race/car_classes.h"
 
 namespace ghost {
 
@@ -22,12 +21,6 @@ struct GhostStart {
     int track = 1;
     int spot = 1;  // its grid spot, 1 or 2: the other one than the challenger's
     race::CarClass carClass = race::CarClass::Sprint;
-};
-
-// One tick of the recorded car's path.
-struct GhostPose {
-    race::Vec2 at;
-    double heading = 0;
 };
 
 // The racing ticks (the first tick after the start is 1, paused ticks left out) on which the
@@ -46,10 +39,10 @@ struct GhostCrossings {
 
 // The recorded car's place on every racing tick: index k is tick k + 1. It ends where the samples
 // run out.
-std::vector<GhostPose> recordedPath(const race::Recording& recording, const GhostStart& start);
+std::vector<race::Pose> recordedPath(const race::Recording& recording, const GhostStart& start);
 
 // The crossings of a path of that car over `laps` laps on the start's track.
-GhostCrossings crossingsAlong(const std::vector<GhostPose>& path, const GhostStart& start, int laps);
+GhostCrossings crossingsAlong(const std::vector<race::Pose>& path, const GhostStart& start, int laps);
 
 // Both in one: what the live gap of a challenge needs.
 GhostCrossings ghostCrossings(const race::Recording& recording, const GhostStart& start, int laps);

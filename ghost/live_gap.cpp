@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "race/sim/lap_state.h"
-#include "race/sim/track_world.h"
+#include "race/lap_state.h"
+#include "race/track_world.h"
 
 namespace ghost {
 

@@ -1,10 +1,13 @@
 #include "ghost/my_ghosts_scene.h"
 
+#include <utility>
+
 #include "game/coin_header.h"
 #include "game/progress_saving.h"
-#include "game/racing/car_pictures.h"
-#include "game/racing/race_hud.h"
+#include "racing/car_pictures.h"
+#include "racing/race_hud.h"
 #include "game/text_functions.h"
+#include "race/race_rules.h"
 
 namespace ghost {
 
@@ -21,16 +24,18 @@ constexpr engine::Color kTimeColor{1, 0.83f, 0.35f, 1};
 }  // namespace
 
 void chooseMyGhost(game::Game& game, const PersonalGhost& ghost, const std::string& cameFrom) {
-    game::SessionGlobals& g = game.g;
-    g.OpGame = game::splitit(race::recordingText(ghost.recording), ',');
-    g.OtherCar = ghost.carId;
-    g.CarType = ghost.carClass;
-    g.CarNumber = ghost.carNumber;
-    g.SideID = 3 - ghost.startSpot;
-    g.GhostName = kOwnGhostName;
-    g.CreateRace = false;
-    g.GoBackMulti = cameFrom;
-    game.scores.store("TrackID", ghost.track);
+    game::ChosenChallenge chosen;
+    chosen.carId = ghost.carId;
+    chosen.playerSpot = race::otherGridSpot(ghost.startSpot);
+    chosen.carClass = race::classFromIndex(ghost.carClass).value_or(race::CarClass::Sprint);
+    chosen.carNumber = ghost.carNumber;
+    chosen.ghostName = kOwnGhostName;
+    chosen.ownGhost = true;
+    chosen.recording = ghost.recording;
+    chosen.backScene = cameFrom;
+    game.g.challenge = std::move(chosen);
+    game.g.online.createRace = false;
+    game::store(game.scores, game::settings::TrackID, ghost.track);
     game::saveProgress(game, game::SaveKind::Setting);
 }
 
@@ -78,7 +83,7 @@ void MyGhostsScene::addRow(const PersonalGhost& ghost, int index) {
     auto time = row->make<engine::Text>(game::lapTimeText(ghost.seconds()), 12, kTimeColor, true);
     time->anchorX = 0;
     time->x = 22;
-    picture(race::carPicture(ghost.carClass, ghost.carId), 28, 28, 98, 0, row.get());
+    picture(racing::carPicture(ghost.carClass, ghost.carId), 28, 28, 98, 0, row.get());
 }
 
 }  // namespace ghost

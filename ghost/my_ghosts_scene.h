@@ -11,7 +11,7 @@ void chooseMyGhost(game::Game& game, const PersonalGhost& ghost, const std::stri
 
 // `myghosts`: the tracks on which the player keeps a personal ghost, with its time and car; a
 // tap races it (through `multiracesettings`). Back and the back key lead to the lobby `multi`.
-class MyGhostsScene : public menus::MenuScreen {
+class MyGhostsScene : public game::MenuScreen {
 public:
     explicit MyGhostsScene(game::Game& game);
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/display.h"
-#include "race/sim/geometry.h"
+#include "race/geometry.h"
 
 namespace ghost {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/racing/payouts.h"
+#include "racing/payouts.h"
 
 namespace ghost {
 
@@ -16,7 +16,7 @@ int onlinePlace(const std::vector<std::string>& record);
 // What the online results pay: 2000 coins for first place, none for second, 2000 more for a new
 // best lap. In the shape of a single race's payout, with no difficulty bonus, so that the
 // results screens count it in alike.
-race::SinglePayout onlinePayout(const std::vector<std::string>& record, bool newBestLap);
+racing::SinglePayout onlinePayout(const std::vector<std::string>& record, bool newBestLap);
 
 // The run may be published from the results when it beat the time last published on its track;
 // an equal time does not.

@@ -5,8 +5,9 @@
 #include "game/backdrop.h"
 #include "game/game_scene.h"
 #include "engine/alert.h"
-#include "game/network/idle_timer.h"
-#include "game/racing/race_settings.h"
+#include "network/idle_timer.h"
+#include "racing/race_settings.h"
+#include "race/race_rules.h"
 #include "game/stored_settings.h"
 #include "game/text_functions.h"
 #include "ghost/personal_ghosts.h"
@@ -22,22 +23,24 @@ constexpr float kGhostOpacity = 0.45f;
 
 std::filesystem::path recordingPath(const game::Game& game) { return game.config.dataDir / "data.txt"; }
 
-bool isChallenge(const game::Game& game) { return game.g.CreateRace.has_value() && !*game.g.CreateRace; }
+bool isChallenge(const game::Game& game) { return game.g.online.createRace == false; }
 
 // The online race's settings; on the way the session globals take what the race hands over:
-// `CarTyper` from the online car and, in create mode, the hidden recorded car: car 1 of the
+// the race's class from the online car and, in create mode, the hidden recorded car: car 1 of the
 // midget cars with race number 1, the player on spot 1.
-race::RaceSettings onlineSettings(game::Game& game, bool createMode) {
-    race::RaceSettings settings = race::readOnlineRaceSettings(game);
+racing::RaceSettings onlineSettings(game::Game& game, bool createMode) {
+    racing::RaceSettings settings = racing::readOnlineRaceSettings(game);
     game::SessionGlobals& g = game.g;
-    g.CarTyper = settings.setup.classCode;
+    g.carClass = race::classFromCode(settings.setup.classCode).value_or(g.carClass);
     if (createMode) {
-        g.OtherCar = 1;
-        g.SideID = 1;
-        g.CarType = 1;
-        g.CarNumber = 1;
+        g.challenge.carId = 1;
+        g.challenge.playerSpot = 1;
+        g.challenge.carClass = race::CarClass::Midget;
+        g.challenge.carNumber = 1;
     }
-    settings.setup.online = race::OnlineSetup{g.SideID == 2 ? 2 : 1, g.CarType, g.OtherCar.value_or(1), g.CarNumber.value_or(1)};
+    const game::ChosenChallenge& chosen = g.challenge;
+    settings.setup.online = race::OnlineSetup{chosen.playerSpot == 2 ? 2 : 1, static_cast<int>(chosen.carClass),
+                                              chosen.carId.value_or(1), chosen.carNumber.value_or(1)};
     settings.sceneAfter = createMode ? "upload" : "multiresults";
     return settings;
 }
@@ -48,7 +51,7 @@ public:
     explicit RaceErrorScene(game::Game& game) : GameScene(game) {
         game::addBackdrop(*view_, game.rt.screen());
         setBack([] {});
-        online::setIdleTimer(game_.rt, true);  // no race follows the download
+        network::setIdleTimer(game_.rt, true);  // no race follows the download
         engine::showAlert(game_.rt, kRaceErrorTitle, kRaceErrorMessage, {"OK"});
         gotoScene("multi");
     }
@@ -60,19 +63,19 @@ std::unique_ptr<engine::Scene> refusedRaceScene(game::Game& game) { return std::
 
 std::optional<race::Recording> challengeRecording(const game::Game& game, std::string& error) {
     const game::SessionGlobals& g = game.g;
-    if (!g.OpGame) {
+    if (!g.challenge.recording) {
         error = "no race has been downloaded";
         return std::nullopt;
     }
-    if (!g.OtherCar || !race::isValidCarId(*g.OtherCar)) {
+    if (!g.challenge.carId || !race::isValidCarId(*g.challenge.carId)) {
         error = "the race's car id is not 1 to 12";
         return std::nullopt;
     }
-    if (!g.CarNumber || *g.CarNumber < 1 || *g.CarNumber > 99) {
+    if (!g.challenge.carNumber || *g.challenge.carNumber < race::kLowestRaceNumber || *g.challenge.carNumber > race::kHighestRaceNumber) {
         error = "the race's race number is not 1 to 99";
         return std::nullopt;
     }
-    return race::parseRecording(*g.OpGame, error);
+    return *g.challenge.recording;
 }
 
 std::unique_ptr<engine::Scene> openOnlineRace(game::Game& game) {
@@ -91,10 +94,10 @@ OnlineRaceScene::OnlineRaceScene(game::Game& game, std::optional<race::Recording
     if (!file_.ok()) game_.rt.trace("recording failed: " + file_.error());
     if (against) {
         const race::ComputerCar& recorded = *race_->computers().front();
-        gap_.emplace(ghostCrossings(*against, {race_->track(), recorded.slot(), recorded.carClass()}, kOnlineLaps),
-                     kOnlineLaps);
+        gap_.emplace(ghostCrossings(*against, {race_->track(), recorded.slot(), recorded.carClass()}, race::kOnlineLaps),
+                     race::kOnlineLaps);
     }
-    run_ = std::make_unique<OnlineRun>(*race_, [this](const race::Sample& sample) { file_.append(sample); }, std::move(against));
+    run_ = std::make_unique<race::OnlineRun>(*race_, [this](const race::Sample& sample) { file_.append(sample); }, std::move(against));
     if (createMode_) {
         track_->setComputerCarVisible(0, false);
         map_->setComputerDotsVisible(false);
@@ -106,19 +109,20 @@ OnlineRaceScene::OnlineRaceScene(game::Game& game, std::optional<race::Recording
         hud_->setComputerHelmetOpacity(0, kGhostOpacity);
         showGhost();
     }
-    after(kStandingStartMs, [this] { race_->start(); });
+    after(race::kStandingStartMs, [this] { race_->start(); });
 }
 
 // The gap and the name tag follow the race on every frame, after its tick.
 void OnlineRaceScene::showGhost() {
     gapReadout_.emplace(*view_);
-    if (game_.g.GhostName && !game_.g.GhostName->empty()) nameTag_.emplace(track_->world(), *game_.g.GhostName);
+    const std::string ghostName = game_.g.challenge.ghostName.value_or("");
+    if (!ghostName.empty()) nameTag_.emplace(track_->world(), ghostName);
     game_.rt.onFrame([this] {
         gapReadout_->setPaused(race_->paused());
         if (nameTag_) {
             const race::ComputerCar& recorded = *race_->computers().front();
             // The tag stays solid over the see-through car and fades out with it.
-            nameTag_->follow(recorded.position(), race::cameraZoom(settings_.display.camera).zoom,
+            nameTag_->follow(recorded.position(), racing::cameraZoom(settings_.display.camera).zoom,
                              std::min(1.0f, track_->computerNumber(0)->alpha / kGhostOpacity));
         }
         if (!gap_ || race_->paused()) return;
@@ -136,30 +140,30 @@ void OnlineRaceScene::showGhost() {
 void OnlineRaceScene::playerFinished() {
     const std::vector<int>& line = race_->lineTicks(0);
     const double ownTime = race::RaceClock::valueAfter(line.back() - line.front());
-    game_.g.FinalTime = ownTime;
+    game_.g.online.finalTime = ownTime;
     RaceScene::playerFinished();
-    game_.g.RaceTime = ownTime;
+    game_.g.lastRace.raceTime = ownTime;
 }
 
 void OnlineRaceScene::endRace() {
     const std::string record = race_->multiresult();
     keepNewBestLap();
-    game_.scores.store("multiresult", record);
+    game::store(game_.scores, game::settings::multiresult, record);
     game::saveProgress(game_);
     game_.rt.audio().stop(0);
     removeStuff();
     finishRecording();
     keepPersonalGhost();
     // The download kept the screen awake for the race; whatever follows may let it sleep again.
-    online::setIdleTimer(game_.rt, true);
-    game_.g.SceneToGo = settings_.sceneAfter;
+    network::setIdleTimer(game_.rt, true);
+    game_.g.ads.sceneAfterBreak = settings_.sceneAfter;
     game_.rt.trace("multiresult " + record);
     gotoScene("ad");
 }
 
 void OnlineRaceScene::quitRace() {
     finishRecording();
-    online::setIdleTimer(game_.rt, true);
+    network::setIdleTimer(game_.rt, true);
     RaceScene::quitRace();
 }
 
@@ -175,9 +179,9 @@ void OnlineRaceScene::finishRecording() {
 
 // The player's ten laps count from the first crossing of the line, whoever started the clock.
 void OnlineRaceScene::keepPersonalGhost() {
-    game_.g.NewPersonalGhost = false;
+    game_.g.online.newPersonalGhost = false;
     const std::vector<int>& line = race_->lineTicks(0);
-    if (!file_.ok() || line.size() <= static_cast<std::size_t>(kOnlineLaps)) return;
+    if (!file_.ok() || line.size() <= static_cast<std::size_t>(race::kOnlineLaps)) return;
     std::string error;
     auto recording = race::loadRecording(file_.path(), error);
     if (!recording) {
@@ -186,7 +190,7 @@ void OnlineRaceScene::keepPersonalGhost() {
     }
     PersonalGhost run;
     run.track = race_->track();
-    run.ticks = line[kOnlineLaps] - line.front();
+    run.ticks = line[race::kOnlineLaps] - line.front();
     run.carClass = static_cast<int>(game::wholeSetting(game_.scores, game::settings::MultiCarType));
     run.carId = race_->player().carId();
     run.carNumber = static_cast<int>(game::wholeSetting(game_.scores, game::settings::CarNumber));
@@ -196,7 +200,7 @@ void OnlineRaceScene::keepPersonalGhost() {
     run.tyreUpgrade = race_->setup().tyreUpgrade;
     switch (keepIfFastest(game_.config.dataDir, run, error)) {
         case KeepResult::Kept:
-            game_.g.NewPersonalGhost = true;
+            game_.g.online.newPersonalGhost = true;
             game_.rt.trace("personal ghost kept " + game::lapTimeText(run.seconds()));
             break;
         case KeepResult::Slower: break;

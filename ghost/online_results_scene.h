@@ -5,8 +5,8 @@
 
 #include "game/game_scene.h"
 #include "engine/focus_ring.h"
-#include "game/racing/payout_screen_parts.h"
-#include "game/racing/payouts.h"
+#include "racing/payout_screen_parts.h"
+#include "racing/payouts.h"
 
 namespace ghost {
 
@@ -25,10 +25,10 @@ private:
     void showClassificationOf(const std::vector<std::string>& record);
     void leave(const std::string& scene);
 
-    race::SinglePayout payout_;
+    racing::SinglePayout payout_;
     bool leaving_ = false;
-    std::optional<race::ResultsHeading> heading_;
-    std::optional<race::EarningsCountUp> earnings_;
+    std::optional<racing::ResultsHeading> heading_;
+    std::optional<racing::EarningsCountUp> earnings_;
     engine::FocusRing focus_;
 };
 

@@ -4,10 +4,10 @@
 
 #include "engine/folder_file.h"
 
-#include "race/sim/car_classes.h"
-#include "race/sim/race_clock.h"
-#include "race/sim/recording_check.h"
-#include "race/sim/track_shape.h"
+#include "race/car_classes.h"
+#include "race/race_clock.h"
+#include "race/recording_check.h"
+#include "race/track_shape.h"
 
 namespace ghost {
 
@@ -31,7 +31,8 @@ json toJson(const PersonalGhost& ghost) {
 // race service would judge a published one, in the time the ghost says: its own ten laps, from its
 // first touch of the start/finish line, to the tick. `why` says why not.
 bool drivable(const PersonalGhost& ghost, std::string& why) {
-    race::PublishedRun run{ghost.track, 3 - ghost.startSpot, ghost.carClass, race::RaceClock::valueAfter(ghost.ticks)};
+    race::PublishedRun run{ghost.track, race::otherGridSpot(ghost.startSpot), ghost.carClass,
+                           race::RaceClock::valueAfter(ghost.ticks)};
     run.carId = ghost.carId;
     race::RecordingVerdict verdict;
     if (ghost.engineUpgrade && ghost.tyreUpgrade) {
@@ -61,9 +62,9 @@ std::optional<PersonalGhost> fromJson(const json& doc, int track) {
     if (!doc.is_object()) return std::nullopt;
     const auto kept = wholeIn(doc, "track", track, track);
     const auto ticks = wholeIn(doc, "ticks", 1, 30 * 3600);
-    const auto carClass = wholeIn(doc, "carClass", 1, 4);
+    const auto carClass = wholeIn(doc, "carClass", 1, race::kClassCount);
     const auto carId = wholeIn(doc, "carId", 1, race::kCarsPerClass);
-    const auto carNumber = wholeIn(doc, "carNumber", 1, 99);
+    const auto carNumber = wholeIn(doc, "carNumber", race::kLowestRaceNumber, race::kHighestRaceNumber);
     const auto startSpot = wholeIn(doc, "startSpot", 1, 2);
     const auto text = doc.find("recording");
     if (!kept || !ticks || !carClass || !carId || !carNumber || !startSpot || text == doc.end() || !text->is_string())

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "race/sim/recording.h"
+#include "race/recording.h"
 
 namespace ghost {
 

@@ -2,16 +2,17 @@
 
 #include <sstream>
 
+#include "game/sound_channels.h"
 #include "game/text_functions.h"
 #include "engine/alert.h"
 #include "engine/folder_file.h"
-#include "game/network/account.h"
-#include "game/network/challenge_message.h"
-#include "game/network/idle_timer.h"
-#include "game/network/race_service_wire.h"
+#include "network/account.h"
+#include "network/challenge_message.h"
+#include "network/idle_timer.h"
+#include "network/race_service_wire.h"
 #include "game/stored_settings.h"
 #include "ghost/my_ghosts_scene.h"
-#include "race/sim/recording_check.h"
+#include "race/recording_check.h"
 
 namespace ghost {
 
@@ -20,8 +21,6 @@ namespace {
 constexpr double kLongestPublishedRace = 300;  // seconds; exactly 300 is published
 constexpr int kUploadPayout = 2000;
 constexpr double kLeaveDelayMs = 500;
-constexpr int kMusicChannel = 2, kBeepChannel = 4;
-constexpr engine::Color kBlack{0, 0, 0, 1};
 
 // The whole recording file, or nothing when it cannot be read.
 std::optional<std::string> readRecording(const std::filesystem::path& file) {
@@ -31,11 +30,11 @@ std::optional<std::string> readRecording(const std::filesystem::path& file) {
 
 // 2,000 coins for the publication, and the fastest lap bonus for a newly created race: after a
 // challenge the results screen has paid that already.
-race::SinglePayout uploadPayout(const game::Game& game) {
-    race::SinglePayout payout;
+racing::SinglePayout uploadPayout(const game::Game& game) {
+    racing::SinglePayout payout;
     payout.placePayout = kUploadPayout;
-    if (game.g.NewBestLap.value_or(false) && game.g.CreateRace.value_or(false))
-        payout.fastestLapBonus = race::kFastestLapBonus;
+    if (game.g.lastRace.newBestLap.value_or(false) && game.g.online.createRace.value_or(false))
+        payout.fastestLapBonus = racing::kFastestLapBonus;
     return payout;
 }
 
@@ -46,21 +45,21 @@ UploadScene::UploadScene(game::Game& game) : OnlineScreen(game) {
     title("images/titleupload.png");
     game::CoinHeader(*view_, game_.coins());
     setBack([] {});
-    if (game_.soundOn() && !game_.rt.audio().isPlaying(kMusicChannel))
-        game_.rt.audio().play(game_.sounds.MenuMusic, kMusicChannel, true);
+    if (game_.soundOn() && !game_.rt.audio().isPlaying(game::kMusicChannel))
+        game_.rt.audio().play(game_.sounds.MenuMusic, game::kMusicChannel, true);
 
     // Without a finished race there is nothing to publish: the error screen leads back.
-    if (!game_.g.FinalTime) {
+    if (!game_.g.online.finalTime) {
         after(kLeaveDelayMs, [this] { leave("uploaderror"); });
         return;
     }
     // The length comes first, so that a race that is too long never leads to the sign-up.
-    if (*game_.g.FinalTime > kLongestPublishedRace) {
+    if (*game_.g.online.finalTime > kLongestPublishedRace) {
         after(kLeaveDelayMs, [this] { leave("300rule"); });
         return;
     }
     picture("images/uploading.png", 260, 90, 240, 240);
-    if (online::storedAccount(game_.scores).userId == 0) {
+    if (network::storedAccount(game_.scores).userId == 0) {
         after(kLeaveDelayMs, [this] { leave("signup"); });
         return;
     }
@@ -74,13 +73,13 @@ void UploadScene::publish() {
         after(kLeaveDelayMs, [this] { leave("uploaderror"); });
         return;
     }
-    const online::Account account = online::storedAccount(game_.scores);
+    const network::Account account = network::storedAccount(game_.scores);
     const int track = game::wholeSetting(game_.scores, game::settings::TrackID);
     const int carType = game::wholeSetting(game_.scores, game::settings::MultiCarType);
     // Our own run is checked as the service will check it: one it would refuse is a fault of ours,
     // which is traced rather than sent.
-    const int sideId = game_.g.SideID.value_or(1);
-    race::PublishedRun run{track, online::startSideFor(sideId), carType, *game_.g.FinalTime};
+    const int sideId = game_.g.challenge.playerSpot.value_or(1);
+    race::PublishedRun run{track, network::startSideFor(sideId), carType, *game_.g.online.finalTime};
     run.carId = game::wholeSetting(game_.scores, game::settings::MultiCar);
     // Read as the race read them: a box without upgrades raced without them.
     run.engineUpgrade = static_cast<int>(game::storedWhole(game_.scores, game::settings::EngineUpgrade).value_or(0));
@@ -91,7 +90,7 @@ void UploadScene::publish() {
         after(kLeaveDelayMs, [this] { leave("uploaderror"); });
         return;
     }
-    online::PublishRequest race;
+    network::PublishRequest race;
     race.recording = std::move(*recording);
     race.userId = account.userId;
     race.token = account.token;
@@ -99,20 +98,20 @@ void UploadScene::publish() {
     race.kart = run.carId;
     race.engineUpgrade = run.engineUpgrade;
     race.tyreUpgrade = run.tyreUpgrade;
-    race.finalTime = *game_.g.FinalTime;
+    race.finalTime = *game_.g.online.finalTime;
     race.sideId = sideId;
     race.carType = carType;
     race.carNumber = game::wholeSetting(game_.scores, game::settings::CarNumber);
 
-    online::setIdleTimer(game_.rt, false);
-    using Outcome = online::Outcome<online::Published>;
-    cancelOnLeave(service().publish(race, guarded<online::Published>([this, track](const Outcome& outcome) {
-        online::setIdleTimer(game_.rt, true);
+    network::setIdleTimer(game_.rt, false);
+    using Outcome = network::Outcome<network::Published>;
+    cancelOnLeave(service().publish(race, guarded<network::Published>([this, track](const Outcome& outcome) {
+        network::setIdleTimer(game_.rt, true);
         if (outcome.accountUnknown) return accountNotKnown([this] { leave("uploaderror"); });
         if (!outcome.ok()) return leave("uploaderror");
         const auto& raceId = outcome.value->raceId;
         game_.rt.trace("race published" + (raceId ? " " + std::to_string(*raceId) : std::string()));
-        game_.scores.store("TotalTime" + std::to_string(track), *game_.g.FinalTime);
+        game::store(game_.scores, game::settings::TotalTime(track), *game_.g.online.finalTime);
         game::saveProgress(game_);
         leave("uploadcomplete");
     })));
@@ -120,7 +119,7 @@ void UploadScene::publish() {
 
 UploadCompleteScene::UploadCompleteScene(game::Game& game)
     : MenuScreen(game), payout_(uploadPayout(game)), countUp_(payout_), shownCoins_(game.coins()) {
-    game_.scores.store("Coins", shownCoins_ + payout_.total());
+    game::store(game_.scores, game::settings::Coins, shownCoins_ + payout_.total());
     const bool saved = game::saveProgress(game_);
     game_.rt.trace((saved ? "payout stored " : "payout pending ") + std::to_string(payout_.total()));
 
@@ -130,7 +129,7 @@ UploadCompleteScene::UploadCompleteScene(game::Game& game)
     buildPayout();
     picture("images/send.png", 200, 64, 360, 148);
     button("images/butemail.png", 96, 34, 310, 206, [this] {
-        game_.rt.openURL(online::mailtoAddress(online::challengeMessage(game::textSetting(game_.scores, game::settings::UserName))));
+        game_.rt.openURL(network::mailtoAddress(network::challengeMessage(game::textSetting(game_.scores, game::settings::UserName))));
     });
     button("images/butcopy.png", 96, 34, 410, 206, [this] { copyChallenge(); });
     auto back = [this] { goBack(); };
@@ -138,14 +137,14 @@ UploadCompleteScene::UploadCompleteScene(game::Game& game)
     setBack(back);
     // The run just published may be the track's new personal ghost: it can be raced at once.
     const int track = static_cast<int>(game::wholeSetting(game_.scores, game::settings::TrackID));
-    if (auto ghost = game_.g.NewPersonalGhost ? loadPersonalGhost(game_.config.dataDir, track) : std::nullopt) {
+    if (auto ghost = game_.g.online.newPersonalGhost ? loadPersonalGhost(game_.config.dataDir, track) : std::nullopt) {
         button("images/butraceghost.png", 150, 34, 360, 262, [this, ghost = *ghost] {
             stopCounting();
             leaveTo("multiracesettings", [this, ghost] { chooseMyGhost(game_, ghost, "multi"); });
         });
     }
 
-    if (game_.soundOn()) game_.rt.audio().play(game_.sounds.BeepSound, kBeepChannel, true);
+    if (game_.soundOn()) game_.rt.audio().play(game_.sounds.BeepSound, game::kCountUpChannel, true);
     frameListener_ = game_.rt.onFrame([this] { everyFrame(); }, this);
 }
 
@@ -153,13 +152,13 @@ void UploadCompleteScene::buildPayout() {
     picture("images/carbg2.png", 244, 150, 130, 190);
     const char* labels[2] = {"Upload Payout:", "New Fastest Lap Bonus:"};
     // After a challenge there is no bonus here, so its line is left out.
-    const int lines = game_.g.CreateRace.value_or(false) ? 2 : 1;
+    const int lines = game_.g.online.createRace.value_or(false) ? 2 : 1;
     for (int line = 0; line < lines; ++line) {
         const float top = 148 + 54.0f * static_cast<float>(line);
-        auto label = view_->make<engine::Text>(labels[line], 14, kBlack);
+        auto label = view_->make<engine::Text>(labels[line], 14, engine::kBlack);
         label->x = 130;
         label->y = top;
-        auto amount = view_->make<engine::Text>(game::comma_value(countUp_.shownAmount(line)), 17, kBlack);
+        auto amount = view_->make<engine::Text>(game::comma_value(countUp_.shownAmount(line)), 17, engine::kBlack);
         amount->anchorX = 1;
         amount->x = 144;
         amount->y = top + 21;
@@ -174,18 +173,18 @@ void UploadCompleteScene::everyFrame() {
     header_->setCoins(shownCoins_);
     for (size_t line = 0; line < amounts_.size(); ++line)
         if (amounts_[line]) amounts_[line]->setText(game::comma_value(countUp_.shownAmount(static_cast<int>(line))));
-    if (countUp_.done()) game_.rt.audio().stop(kBeepChannel);
+    if (countUp_.done()) game_.rt.audio().stop(game::kCountUpChannel);
 }
 
 // There is no text-message composer on a computer: the message goes to the clipboard instead.
 void UploadCompleteScene::copyChallenge() {
-    game_.rt.setClipboard(online::challengeMessage(game::textSetting(game_.scores, game::settings::UserName)).body);
+    game_.rt.setClipboard(network::challengeMessage(game::textSetting(game_.scores, game::settings::UserName)).body);
     engine::showAlert(game_.rt, "Message Copied",
                       "Your challenge is on the clipboard: paste it into a message to your friends.", {"OK"});
 }
 
 void UploadCompleteScene::stopCounting() {
-    game_.rt.audio().stop(kBeepChannel);
+    game_.rt.audio().stop(game::kCountUpChannel);
     game_.rt.removeListener(frameListener_);
 }
 
@@ -199,7 +198,7 @@ UploadErrorScene::UploadErrorScene(game::Game& game) : MenuScreen(game) {
     title("images/titleerror.png");
     game::CoinHeader(*view_, game_.coins());
     picture("images/error.png", 300, 110, 240, 180);
-    button("images/buttryagain.png", 140, 38, 400, menus::kBottomY, [this] { leaveTo("upload"); });
+    button("images/buttryagain.png", 140, 38, 400, game::kBottomY, [this] { leaveTo("upload"); });
     auto back = [this] { leaveTo("multi"); };
     backButton(back);
     setBack(back);

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/network/idle_timer.h"
+#include "network/idle_timer.h"
 #include "game/stored_settings.h"
 #include "game/text_functions.h"
 #include "ghost/online_race_scene.h"
-#include "ghost/personal_ghosts.h"
-#include "race/sim/race_clock.h"
-#include "race/sim/recorded_path.h"
-#include "race/sim/track_world.h"
+#include "race/race_clock.h"
+#include "race/recorded_path.h"
+#include "race/track_world.h"
 
 namespace ghost {
 
@@ -19,7 +18,6 @@ namespace {
 constexpr float kBarY = 16, kButtonsY = 296;
 constexpr float kNameWidth = 200;
 constexpr engine::Color kBarColor{0, 0, 0, 0.55f};
-constexpr engine::Color kWhite{1, 1, 1, 1};
 
 struct Speed {
     double factor;
@@ -35,24 +33,19 @@ constexpr float kSpeedX[] = {112, 166, 220};
 // The recorded car takes the other grid spot than the one its challenger would take.
 GhostStart startOf(const game::Game& game) {
     const int track = static_cast<int>(game::wholeSetting(game.scores, game::settings::TrackID));
-    const int spot = game.g.SideID == 2 ? 1 : 2;
-    return {track, spot, race::classFromIndex(game.g.CarType).value_or(race::CarClass::Sprint)};
+    const int spot = race::otherGridSpot(game.g.challenge.playerSpot.value_or(1));
+    return {track, spot, game.g.challenge.carClass};
 }
 
-// A race of the recorded car alone, built only for its track and pictures.
-race::RaceSetup pictureSetup(const game::Game& game, const GhostStart& start) {
-    race::RaceSetup setup;
-    setup.track = start.track;
-    setup.classCode = std::string(race::classData(start.carClass).code);
-    setup.carId = game.g.OtherCar.value_or(1);
-    setup.carNumber = game.g.CarNumber.value_or(1);
-    setup.laps = kOnlineLaps;
-    return setup;
+// The recorded car alone, as its pictures show it; a car id out of range shows car 1.
+std::vector<racing::CarLook> recordedCar(const game::Game& game, const GhostStart& start) {
+    const int carId = game.g.challenge.carId.value_or(1);
+    return {{start.carClass, race::isValidCarId(carId) ? carId : 1, game.g.challenge.carNumber.value_or(1)}};
 }
 
-std::string watchingText(const std::string& name) {
+std::string watchingText(const std::string& name, bool ownGhost) {
+    if (ownGhost) return "Watching your ghost";
     if (name.empty()) return "Watching the race";
-    if (name == kOwnGhostName) return "Watching your ghost";
     return "Watching " + name;
 }
 
@@ -72,31 +65,30 @@ WatchRaceScene::WatchRaceScene(game::Game& game, const race::Recording& recordin
     : MenuScreen(game),
       start_(startOf(game)),
       path_(recordedPath(recording, start_)),
-      crossings_(crossingsAlong(path_, start_, kOnlineLaps)),
-      race_(std::make_unique<race::Race>(pictureSetup(game, start_))) {
+      crossings_(crossingsAlong(path_, start_, race::kOnlineLaps)) {
     if (game_.HideAds) game_.HideAds();
     // Nobody touches the screen while watching: it stays awake, and the race after it too.
-    online::setIdleTimer(game_.rt, false);
+    network::setIdleTimer(game_.rt, false);
     const int camera = static_cast<int>(game::wholeSetting(game_.scores, game::settings::Camera));
-    zoom_ = race::cameraZoom(camera).zoom;
-    track_ = std::make_unique<race::TrackView>(*view_, *race_, camera, game_.rt.random);
-    const std::string name = game_.g.GhostName.value_or("");
+    zoom_ = racing::cameraZoom(camera).zoom;
+    track_ = std::make_unique<racing::TrackView>(*view_, start_.track, recordedCar(game_, start_), camera, game_.rt.random);
+    const std::string name = game_.g.challenge.ghostName.value_or("");
     if (!name.empty()) nameTag_.emplace(track_->world(), name);
 
     auto hud = view_->make<engine::Group>();
     auto bar = hud->make<engine::Rect>(480, 32, kBarColor);
     bar->x = 240;
     bar->y = kBarY;
-    map_ = std::make_unique<race::TrackMap>(*hud, *race_);
-    auto who = hud->make<engine::Text>(watchingText(name), 13, kWhite, true);
+    map_ = std::make_unique<racing::TrackMap>(*hud, start_.track, recordedCar(game_, start_));
+    auto who = hud->make<engine::Text>(watchingText(name, game_.g.challenge.ownGhost), 13, engine::kWhite, true);
     who->anchorX = 0;
     if (who->width() > kNameWidth) who->setScale(kNameWidth / who->width());  // clear of the lap
     who->x = 10;
     who->y = kBarY;
-    lap_ = hud->make<engine::Text>("", 13, kWhite, true);
+    lap_ = hud->make<engine::Text>("", 13, engine::kWhite, true);
     lap_->x = 270;
     lap_->y = kBarY;
-    time_ = hud->make<engine::Text>("", 13, kWhite, true);
+    time_ = hud->make<engine::Text>("", 13, engine::kWhite, true);
     time_->anchorX = 1;
     time_->x = 470;
     time_->y = kBarY;
@@ -106,8 +98,8 @@ WatchRaceScene::WatchRaceScene(game::Game& game, const race::Recording& recordin
         speedButtons_.push_back(button(kSpeeds[i].picture, 50, 30, kSpeedX[i], kButtonsY, [this, i] { chooseSpeed(i); },
                                        hud.get()));
     auto back = [this] {
-        online::setIdleTimer(game_.rt, true);  // no race follows
-        leaveTo(game_.g.GoBackMulti.value_or("multi"));
+        network::setIdleTimer(game_.rt, true);  // no race follows
+        leaveTo(game_.g.challenge.backScene.value_or("multi"));
     };
     button("images/butbacksmall.png", 60, 30, 300, kButtonsY, back, hud.get());
     button("images/butraceit.png", 110, 34, 414, kButtonsY, [this] { leaveTo("multiracesettings"); }, hud.get());
@@ -142,7 +134,7 @@ double WatchRaceScene::speed() const { return paused_ ? 0 : kSpeeds[speed_].fact
 
 void WatchRaceScene::tick() {
     watched_ = std::min(watched_ + speed(), static_cast<double>(path_.size()));
-    const race::CarPose pose = poseAt(watched_);
+    const race::Pose pose = poseAt(watched_);
     track_->update({pose});
     map_->update({pose.at});
     if (nameTag_) nameTag_->follow(pose.at, zoom_, 1);
@@ -164,22 +156,22 @@ void WatchRaceScene::togglePause() {
 
 // Between two ticks of the recording the car is shown part of the way, as the race draws it
 // between its ticks, so that half speed glides instead of stepping.
-race::CarPose WatchRaceScene::poseAt(double ticks) const {
-    auto onTick = [this](std::size_t tick) -> race::CarPose {
+race::Pose WatchRaceScene::poseAt(double ticks) const {
+    auto onTick = [this](std::size_t tick) -> race::Pose {
         if (tick == 0 || path_.empty())
             return {race::TrackWorld::onlineSpot(start_.track, start_.spot), race::kOnlineStartHeading};
-        const GhostPose& pose = path_[std::min(tick, path_.size()) - 1];
+        const race::Pose& pose = path_[std::min(tick, path_.size()) - 1];
         return {pose.at, pose.heading};
     };
     const double whole = std::floor(ticks);
     const auto tick = static_cast<std::size_t>(whole);
-    return race::poseBetween(onTick(tick), onTick(tick + 1), static_cast<float>(ticks - whole));
+    return racing::poseBetween(onTick(tick), onTick(tick + 1), static_cast<float>(ticks - whole));
 }
 
 // Laps begun by the racing tick `tick`: the start/finish crossings so far, the finish not counted.
 int WatchRaceScene::lapsBegun(int tick) const {
     int laps = 0;
-    for (int lap = 1; lap <= kOnlineLaps; ++lap)
+    for (int lap = 1; lap <= race::kOnlineLaps; ++lap)
         if (auto at = crossings_.tickAt(lap, 0); at && *at <= tick) laps = lap;
     return laps;
 }
@@ -187,9 +179,9 @@ int WatchRaceScene::lapsBegun(int tick) const {
 // The race clock runs from the first crossing of the line and stops at the finish.
 void WatchRaceScene::showReadouts() {
     const int tick = static_cast<int>(watched_);
-    lap_->setText("Lap: " + std::to_string(lapsBegun(tick)) + "/" + std::to_string(kOnlineLaps));
+    lap_->setText("Lap: " + std::to_string(lapsBegun(tick)) + "/" + std::to_string(race::kOnlineLaps));
     const auto clockStart = crossings_.tickAt(1, 0);
-    const auto finish = crossings_.tickAt(kOnlineLaps + 1, 0);
+    const auto finish = crossings_.tickAt(race::kOnlineLaps + 1, 0);
     if (!clockStart || tick < *clockStart) {
         time_->setText("Time: " + std::string(game::kNoTime));
         return;

@@ -7,7 +7,7 @@ namespace menus {
 // What the garage shows of each car class, by class index 1..4.
 struct GarageClass {
     int index;
-    std::string code;         // `CarTyper`: "s", "m", "b", or "" for sprint cars
+    std::string code;         // class code: "s", "m", "b", or "" for sprint cars
     std::string prefix;       // car pictures are "images/" + prefix + car id + ".png"
     std::string picture;      // the class's name plate on its tile
     int sampleCar;            // the car shown on the tile

@@ -7,7 +7,7 @@
 namespace menus {
 
 // `carnumber`: the race number 1 to 99 painted on the player's car, stored as `CarNumber`.
-class CarNumberScene : public MenuScreen {
+class CarNumberScene : public game::MenuScreen {
 public:
     explicit CarNumberScene(game::Game& game);
 

@@ -7,7 +7,7 @@
 namespace menus {
 
 // `butconfig`: the control layout 1 to 3 of the race, stored as `ButConfig`.
-class ControlLayoutScene : public MenuScreen {
+class ControlLayoutScene : public game::MenuScreen {
 public:
     explicit ControlLayoutScene(game::Game& game);
 

@@ -2,22 +2,24 @@
 
 #include <algorithm>
 
+#include "game/sound_channels.h"
 #include "game/stored_settings.h"
 #include "game/text_functions.h"
 #include "game/champ_setup.h"
-#include "game/shop/purchases.h"
-#include "race/sim/car_classes.h"
+#include "shop/purchases.h"
+#include "race/car_classes.h"
 
 namespace menus {
 
 namespace {
 
-constexpr float kCarX = 170, kCarY = kPanelY - 14;  // the car's place on the panel
+race::CarClass classOf(const GarageClass& carClass) { return static_cast<race::CarClass>(carClass.index); }
+
+constexpr float kCarX = 170, kCarY = game::kPanelY - 14;  // the car's place on the panel
 constexpr float kCarSize = 120;
 constexpr float kTileCarScale = 0.7f;
 constexpr float kBarX = 326;
-constexpr float kStatusY = kPanelY + 68;
-constexpr int kMoneyChannel = 3;
+constexpr float kStatusY = game::kPanelY + 68;
 constexpr engine::Color kGreen{0.10f, 0.55f, 0.18f, 1};
 constexpr engine::Color kRed{0.80f, 0.10f, 0.08f, 1};
 
@@ -25,7 +27,7 @@ float tileX(size_t index) { return 75 + 110 * static_cast<float>(index); }
 
 // A car picture of the chosen class at its place on the panel, full size, at `alpha`.
 engine::TweenTo onThePanel(float alpha) {
-    engine::TweenTo to = toAlpha(alpha);
+    engine::TweenTo to = game::toAlpha(alpha);
     to.x = kCarX;
     to.y = kCarY;
     to.xScale = to.yScale = 1.0f;
@@ -35,13 +37,13 @@ engine::TweenTo onThePanel(float alpha) {
 }  // namespace
 
 GarageScene::GarageScene(game::Game& game)
-    : PurchaseScreen(game), mode_(game.g.GameType.value_or("Single")) {
+    : PurchaseScreen(game), mode_(game.g.mode.value_or(game::GameMode::Single)) {
     background();
     title(shopping() ? "images/titleshop.png" : "images/titleselectcar.png");
     coinHeader();
     buildTiles();
     buildCarView();
-    if (mode_ != "multi") backButton([this] { goBack(); });
+    if (mode_ != game::GameMode::Online) backButton([this] { goBack(); });
     setBack([this] { goBack(); });
 }
 
@@ -50,14 +52,14 @@ void GarageScene::buildTiles() {
         const GarageClass& carClass = garageClasses()[i];
         ClassTile& tile = tiles_[i];
         float x = tileX(i);
-        tile.tile = button("images/carbg.png", 100, 150, x, kPanelY, [this, index = carClass.index] { chooseClass(index); });
-        tile.plate = picture(carClass.picture, 92, 24, x, kPanelY - 56);
+        tile.tile = button("images/carbg.png", 100, 150, x, game::kPanelY, [this, index = carClass.index] { chooseClass(index); });
+        tile.plate = picture(carClass.picture, 92, 24, x, game::kPanelY - 56);
     }
     // Every car picture starts on its class's tile; only the tile's sample car shows.
     for (size_t i = 0; i < tiles_.size(); ++i) {
         const GarageClass& carClass = garageClasses()[i];
-        for (int id = 1; id <= 12; ++id) {
-            auto car = picture(carPicture(carClass, id), kCarSize, kCarSize, tileX(i), kPanelY + 14);
+        for (int id = 1; id <= race::kCarsPerClass; ++id) {
+            auto car = picture(carPicture(carClass, id), kCarSize, kCarSize, tileX(i), game::kPanelY + 14);
             car->setScale(kTileCarScale);
             car->alpha = id == carClass.sampleCar ? 1.0f : 0.0f;
             tiles_[i].cars.push_back(car);
@@ -68,9 +70,9 @@ void GarageScene::buildTiles() {
 void GarageScene::buildCarView() {
     carView_ = view_->make<engine::Group>();
     carView_->alpha = 0;
-    picture("images/carbg2.png", 300, 170, 240, kPanelY, carView_.get());
-    picture("images/speedtext.png", 70, 44, 288, kPanelY - 12, carView_.get());
-    for (float y : {kPanelY - 23, kPanelY - 1}) {
+    picture("images/carbg2.png", 300, 170, 240, game::kPanelY, carView_.get());
+    picture("images/speedtext.png", 70, 44, 288, game::kPanelY - 12, carView_.get());
+    for (float y : {game::kPanelY - 23, game::kPanelY - 1}) {
         auto field = carView_->make<engine::Rect>(52, 10, engine::Color{1, 1, 1, 1});
         field->anchorX = 0;
         field->x = kBarX;
@@ -81,7 +83,7 @@ void GarageScene::buildCarView() {
         bar->anchorX = 0;
         bar->x = kBarX + 1;
         bar->y = y;
-        (y < kPanelY - 12 ? speedBar_ : handlingBar_) = bar;
+        (y < game::kPanelY - 12 ? speedBar_ : handlingBar_) = bar;
     }
     statusCoin_ = picture("images/coin.png", 14, 14, kCarX, kStatusY, carView_.get());
     status_ = carView_->make<engine::Text>("", 14, kGreen, true);
@@ -93,24 +95,24 @@ void GarageScene::buildCarView() {
         for (auto& car : tile.cars) view_->toFront(car.get());
     padlock_ = picture("images/padlock.png", 44, 56, kCarX, kCarY, view_.get());
     padlock_->alpha = 0;
-    left_ = button("images/butleft.png", 40, 56, 48, kPanelY, [this] { showCar(-1); });
-    right_ = button("images/butright.png", 40, 56, 432, kPanelY, [this] { showCar(+1); });
-    continue_ = button("images/butcontinue.png", 120, 40, 410, kBottomY, [this] { confirm(); });
-    unlock_ = button("images/butunlock.png", 120, 40, 410, kBottomY, [this] { unlock(); });
+    left_ = button("images/butleft.png", 40, 56, 48, game::kPanelY, [this] { showCar(-1); });
+    right_ = button("images/butright.png", 40, 56, 432, game::kPanelY, [this] { showCar(+1); });
+    continue_ = button("images/butcontinue.png", 120, 40, 410, game::kBottomY, [this] { confirm(); });
+    unlock_ = button("images/butunlock.png", 120, 40, 410, game::kBottomY, [this] { unlock(); });
     for (auto& control : {left_, right_, continue_, unlock_}) control->alpha = 0;
 }
 
-bool GarageScene::owned(int carId) const { return ownsCar(game_.scores, chosen().index, carId); }
+bool GarageScene::owned(int carId) const { return shop::ownsCar(game_.scores, chosen().index, carId); }
 
 void GarageScene::fadeTo(const std::shared_ptr<engine::DisplayObject>& object, float alpha) {
     game_.rt.tweens.cancelFor(object.get());
-    ease(object, toAlpha(alpha));
+    ease(object, game::toAlpha(alpha));
 }
 
 void GarageScene::chooseClass(int index) {
     if (chosen_) return;
     chosen_ = index;
-    game_.g.CarTyper = chosen().code;
+    game_.g.carClass = classOf(chosen());
     shownCar_ = static_cast<int>(game::wholeSetting(game_.scores, game::settings::CurrentCar(index)));
 
     for (size_t i = 0; i < tiles_.size(); ++i) {
@@ -136,7 +138,7 @@ void GarageScene::chooseClass(int index) {
 void GarageScene::showCar(int step) {
     if (!chosen_ || !ready_) return;
     int next = shownCar_ + step;
-    if (next < 1 || next > 12) return;
+    if (next < 1 || next > race::kCarsPerClass) return;
     shownCar_ = next;
     ready_ = false;
     showRatings();
@@ -159,8 +161,8 @@ void GarageScene::showRatings() {
 }
 
 void GarageScene::dimArrows() {
-    fadeTo(left_, shownCar_ == 1 ? kDimmed : 1.0f);
-    fadeTo(right_, shownCar_ == 12 ? kDimmed : 1.0f);
+    fadeTo(left_, shownCar_ == 1 ? game::kDimmed : 1.0f);
+    fadeTo(right_, shownCar_ == race::kCarsPerClass ? game::kDimmed : 1.0f);
 }
 
 // The status line, padlock and the one button of the shown car; `fade` eases them, else at once.
@@ -182,7 +184,7 @@ void GarageScene::showStatus(bool fade) {
         status_->setColor(kGreen);
         status_->x = kCarX - status_->width() / 2;
     } else {
-        status_->setText(game::comma_value(carPrice(chosen().index, shownCar_)));
+        status_->setText(game::comma_value(shop::carPrice(chosen().index, shownCar_)));
         status_->setColor(kRed);
         float left = kCarX - (status_->width() + 18) / 2;
         statusCoin_->x = left + 7;
@@ -193,8 +195,8 @@ void GarageScene::showStatus(bool fade) {
 void GarageScene::unlock() {
     if (!chosen_ || owned(shownCar_)) return;
     int classIndex = chosen().index;
-    answerPurchase(buyCar(game_.scores, classIndex, shownCar_),
-                   "purchase car " + std::to_string(classIndex) + " " + std::to_string(shownCar_), kMoneyChannel,
+    answerPurchase(shop::buyCar(game_.scores, classIndex, shownCar_),
+                   "purchase car " + std::to_string(classIndex) + " " + std::to_string(shownCar_), game::kCarBoughtChannel,
                    "OOPS! You do not have enough coins to purchase this car. Win some races to earn more coins",
                    [this] { showStatus(false); });
 }
@@ -204,28 +206,28 @@ void GarageScene::confirm() {
     const GarageClass& carClass = chosen();
     int car = shownCar_;
     auto& scores = game_.scores;
-    if (mode_ == "multi") {
+    if (mode_ == game::GameMode::Online) {
         leaveTo("multi", [&] {
-            game_.g.CarTyper = carClass.code;
-            scores.store("MultiCar", car);
-            scores.store("MultiCarType", carClass.index);
+            game_.g.carClass = classOf(carClass);
+            game::store(scores, game::settings::MultiCar, car);
+            game::store(scores, game::settings::MultiCarType, carClass.index);
             game::saveProgress(game_, game::SaveKind::Setting);
         });
-    } else if (mode_ == "Champ") {
+    } else if (mode_ == game::GameMode::Champ) {
         leaveTo("champsettings", [&] {
-            game_.g.CarTyper = carClass.code;
-            setUpChampionship(scores, carClass.code, car, game_.rt.random);
+            game_.g.carClass = classOf(carClass);
+            game::setUpChampionship(scores, carClass.code, car, game_.rt.random);
             game::saveProgress(game_);
         });
     } else {
         leaveTo("selecttrack", [&] {
-            game_.g.CarTyper = carClass.code;
-            scores.store("CurrentCar" + std::to_string(carClass.index), car);
+            game_.g.carClass = classOf(carClass);
+            game::store(scores, game::settings::CurrentCar(carClass.index), car);
             game::saveProgress(game_, game::SaveKind::Setting);
         });
     }
 }
 
-void GarageScene::goBack() { leaveTo(mode_ == "multi" ? "multi" : "menu"); }
+void GarageScene::goBack() { leaveTo(mode_ == game::GameMode::Online ? "multi" : "menu"); }
 
 }  // namespace menus

@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "menus/car_classes.h"
-#include "game/shop/purchase_screen.h"
+#include "shop/purchase_screen.h"
 
 namespace menus {
 
 // `selectcar`, the garage: choose a class, look through its twelve cars with their ratings, buy
-// locked cars and confirm one. What confirming does depends on `GameType`: a single race goes on
+// locked cars and confirm one. What confirming does depends on the game mode: a single race goes on
 // to the track selection, an online race back to the lobby, a championship is set up; the shop
 // only looks and buys.
-class GarageScene : public PurchaseScreen<MenuScreen> {
+class GarageScene : public shop::PurchaseScreen<game::MenuScreen> {
 public:
     explicit GarageScene(game::Game& game);
 
@@ -36,10 +36,10 @@ private:
     void goBack();
     void fadeTo(const std::shared_ptr<engine::DisplayObject>& object, float alpha);
     bool owned(int carId) const;
-    bool shopping() const { return mode_ == "Shop"; }
+    bool shopping() const { return mode_ == game::GameMode::Shop; }
     const GarageClass& chosen() const { return garageClass(*chosen_); }
 
-    std::string mode_;
+    game::GameMode mode_;
     std::optional<int> chosen_;
     int shownCar_ = 1;
     bool ready_ = true;

@@ -23,7 +23,7 @@ std::shared_ptr<engine::Text> addText(engine::Group& parent, const std::string& 
 
 }  // namespace
 
-KeysScene::KeysScene(game::Game& game) : MenuScreen(game) {
+KeysScene::KeysScene(game::Game& game) : game::MenuScreen(game) {
     background();
     title("images/titlekeys.png");
     game::CoinHeader(*view_, game_.coins());
@@ -34,7 +34,7 @@ KeysScene::KeysScene(game::Game& game) : MenuScreen(game) {
     status_ = addText(*view_, kHint, 9, kSoftInk, 240, kRowsTop + kRowStep * 6 + 4);
     // Newer than the focus ring and the back key: while waiting, every key is the binding's.
     game_.rt.onKey([this](const engine::KeyEvent& event) { return onKey(event); }, this);
-    button("images/butdefaults.png", 90, 34, 422, kBottomY, [this] { restoreDefaults(); });
+    button("images/butdefaults.png", 90, 34, 422, game::kBottomY, [this] { restoreDefaults(); });
     auto back = [this] { leaveTo("butconfig"); };
     backButton(back);
     setBack(back);

@@ -14,7 +14,7 @@ namespace menus {
 // and screen uses them. Escape (on a pad its Back button, "View" on most) always leaves: while
 // waiting it keeps the control as it was, otherwise it goes back to `butconfig`, so neither can
 // be bound here. Traces "bound <control> to <key>".
-class KeysScene : public MenuScreen {
+class KeysScene : public game::MenuScreen {
 public:
     explicit KeysScene(game::Game& game);
 

@@ -1,5 +1,6 @@
 #include "menus/main_menu_scene.h"
 
+#include "game/sound_channels.h"
 #include "engine/alert.h"
 #include "engine/platform.h"
 #include "game/stored_settings.h"
@@ -9,7 +10,6 @@ namespace menus {
 namespace {
 
 constexpr float kOptionsAway = -800;  // where the options panel waits, left of its place
-constexpr int kMusicChannel = 2;
 
 std::string levelPicture(const char* stem, int level) { return "images/" + std::string(stem) + std::to_string(level) + ".png"; }
 
@@ -17,14 +17,14 @@ std::string levelPicture(const char* stem, int level) { return "images/" + std::
 }  // namespace
 
 MainMenuScene::MainMenuScene(game::Game& game)
-    : MenuScreen(game),
+    : game::MenuScreen(game),
       soundOn_(game.soundOn()),
       vibeOn_(game::flagSetting(game.scores, game::settings::VibeOn)),
       difficultyLevel_(static_cast<int>(game::wholeSetting(game.scores, game::settings::Difficulty))),
       cameraLevel_(static_cast<int>(game::wholeSetting(game.scores, game::settings::Camera))) {
     auto& audio = game_.rt.audio();
     // Coming back from another menu screen the music is still playing: let it run on.
-    if (soundOn_ && !audio.isPlaying(kMusicChannel)) audio.play(game_.sounds.MenuMusic, kMusicChannel, true);
+    if (soundOn_ && !audio.isPlaying(game::kMusicChannel)) audio.play(game_.sounds.MenuMusic, game::kMusicChannel, true);
 
     background();
     picture("images/menubg.png", 480, 320, 240, 160);
@@ -40,17 +40,17 @@ void MainMenuScene::buildModes() {
     modes_ = view_->make<engine::Group>();
     auto* modes = modes_.get();
     button("images/butchampionship.png", 170, 40, 110, 132, [this] {
-        leaveTo("startchamp", [this] { game_.g.GameType = "Champ"; });
+        leaveTo("startchamp", [this] { game_.g.mode = game::GameMode::Champ; });
     }, modes);
     button("images/butsinglerace.png", 170, 40, 110, 178, [this] {
-        leaveTo("selectcar", [this] { game_.g.GameType = "Single"; });
+        leaveTo("selectcar", [this] { game_.g.mode = game::GameMode::Single; });
     }, modes);
-    // The online mode leaves `GameType` as it is: the lobby sets it itself.
+    // The online mode leaves the game mode as it is: the lobby sets it itself.
     button("images/butmulti.png", 170, 40, 110, 224, [this] {
         leaveTo(game::wholeSetting(game_.scores, game::settings::UserID) == 0 ? "signup" : "multi");
     }, modes);
     button("images/butshop.png", 82, 34, 66, 268, [this] {
-        leaveTo("selectcar", [this] { game_.g.GameType = "Shop"; });
+        leaveTo("selectcar", [this] { game_.g.mode = game::GameMode::Shop; });
     }, modes);
     button("images/butsettings.png", 82, 34, 154, 268, [this] { openOptions(); }, modes);
 }
@@ -76,7 +76,7 @@ void MainMenuScene::buildOptions() {
     button("images/butcarnumber2.png", kW, kH, kLeft, 234, [this] { leaveTo("carnumber"); }, panel);
     button("images/butconfig.png", kW, kH, kRight, 234, [this] { leaveTo("butconfig"); }, panel);
     button("images/butmoreoptions.png", kW, kH, kRight, 284, [this] { leaveTo("moreoptions"); }, panel);
-    button("images/butback.png", 90, 34, 58, kBottomY, [this] { closeOptions(); }, panel);
+    button("images/butback.png", 90, 34, 58, game::kBottomY, [this] { closeOptions(); }, panel);
     showSettings();
 }
 
@@ -91,29 +91,29 @@ void MainMenuScene::showSettings() {
 void MainMenuScene::openOptions() {
     game_.rt.tweens.cancelFor(modes_.get());
     game_.rt.tweens.cancelFor(options_.get());
-    ease(modes_, toX(kOptionsAway));
-    ease(options_, toX(0, 300));
+    ease(modes_, game::toX(kOptionsAway));
+    ease(options_, game::toX(0, 300));
 }
 
 void MainMenuScene::closeOptions() {
     game_.rt.tweens.cancelFor(modes_.get());
     game_.rt.tweens.cancelFor(options_.get());
-    ease(options_, toX(kOptionsAway));
-    ease(modes_, toX(0, 300));
+    ease(options_, game::toX(kOptionsAway));
+    ease(modes_, game::toX(0, 300));
 }
 
 void MainMenuScene::toggleSound() {
     soundOn_ = !soundOn_;
-    game_.scores.store("SoundOn", soundOn_);
+    game::store(game_.scores, game::settings::SoundOn, soundOn_);
     game::saveProgress(game_, game::SaveKind::Setting);
-    if (soundOn_) game_.rt.audio().play(game_.sounds.MenuMusic, kMusicChannel, true);
+    if (soundOn_) game_.rt.audio().play(game_.sounds.MenuMusic, game::kMusicChannel, true);
     else game_.rt.audio().stop(0);
     showSettings();
 }
 
 void MainMenuScene::toggleVibration() {
     vibeOn_ = !vibeOn_;
-    game_.scores.store("VibeOn", vibeOn_);
+    game::store(game_.scores, game::settings::VibeOn, vibeOn_);
     game::saveProgress(game_, game::SaveKind::Setting);
     if (vibeOn_) game_.rt.vibrate();
     showSettings();
@@ -121,14 +121,14 @@ void MainMenuScene::toggleVibration() {
 
 void MainMenuScene::cycleDifficulty() {
     difficultyLevel_ = difficultyLevel_ % 3 + 1;
-    game_.scores.store("Difficulty", difficultyLevel_);
+    game::store(game_.scores, game::settings::Difficulty, difficultyLevel_);
     game::saveProgress(game_, game::SaveKind::Setting);
     showSettings();
 }
 
 void MainMenuScene::cycleCamera() {
     cameraLevel_ = cameraLevel_ % 3 + 1;
-    game_.scores.store("Camera", cameraLevel_);
+    game::store(game_.scores, game::settings::Camera, cameraLevel_);
     game::saveProgress(game_, game::SaveKind::Setting);
     showSettings();
 }

@@ -8,7 +8,7 @@ namespace menus {
 
 // `menu`: the game modes, the options panel with the lasting settings, the side buttons, and the
 // exit dialog on the back key.
-class MainMenuScene : public MenuScreen {
+class MainMenuScene : public game::MenuScreen {
 public:
     explicit MainMenuScene(game::Game& game);
 

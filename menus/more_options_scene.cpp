@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/sound_channels.h"
 #include "game/coin_header.h"
 #include "game/progress_saving.h"
 #include "game/sound_levels.h"
@@ -12,24 +13,23 @@ namespace menus {
 namespace {
 
 constexpr int kVolumeStep = 10;
-constexpr int kSampleChannel = 3;  // where the effects volume is tried out
 constexpr float kVolumeX = 150, kSwitchX = 350;
 
 }  // namespace
 
 MoreOptionsScene::MoreOptionsScene(game::Game& game)
-    : MenuScreen(game),
+    : game::MenuScreen(game),
       fullScreen_(game.rt.fullscreen()),
       vsync_(game::flagSetting(game.scores, game::settings::VSync)) {
     background();
     title("images/titlemoreoptions.png");
     game::CoinHeader(*view_, game_.coins());
-    picture("images/carbg.png", 200, 170, kVolumeX, kPanelY + 2);
-    buildVolume(music_, "images/musicvolume.png", kPanelY - 60);
-    buildVolume(effects_, "images/effectsvolume.png", kPanelY + 16);
+    picture("images/carbg.png", 200, 170, kVolumeX, game::kPanelY + 2);
+    buildVolume(music_, "images/musicvolume.png", game::kPanelY - 60);
+    buildVolume(effects_, "images/effectsvolume.png", game::kPanelY + 16);
     // Pictures of 180 x 60 at three quarters, as on the options panel.
-    fullScreenButton_ = button("images/butwindowed.png", 135, 45, kSwitchX, kPanelY - 30, [this] { toggleFullScreen(); });
-    vsyncButton_ = button("images/butvsyncon.png", 135, 45, kSwitchX, kPanelY + 30, [this] { toggleVsync(); });
+    fullScreenButton_ = button("images/butwindowed.png", 135, 45, kSwitchX, game::kPanelY - 30, [this] { toggleFullScreen(); });
+    vsyncButton_ = button("images/butvsyncon.png", 135, 45, kSwitchX, game::kPanelY + 30, [this] { toggleVsync(); });
     showSwitches();
     // F11 changes the window without this page: the switch follows it.
     game.rt.onFrame([this] {
@@ -59,20 +59,20 @@ void MoreOptionsScene::changeVolume(Volume& volume, int step) {
     const int next = std::clamp(volume.percent + step, low, high);
     if (next != volume.percent) {
         volume.percent = next;
-        game_.scores.store(std::string(volume.setting.name), next);
+        game::store(game_.scores, volume.setting, next);
         game::saveProgress(game_, game::SaveKind::Setting);
         game::applyVolumes(game_);
         // Music plays on while the player listens; an effect is tried out at its new loudness.
-        if (&volume == &effects_ && game_.soundOn()) game_.rt.audio().play(game_.sounds.MoneySound, kSampleChannel);
+        if (&volume == &effects_ && game_.soundOn()) game_.rt.audio().play(game_.sounds.MoneySound, game::kVolumeSampleChannel);
     }
     volume.text->setText(std::to_string(volume.percent) + "%");
-    volume.down->alpha = volume.percent == low ? kDimmed : 1.0f;
-    volume.up->alpha = volume.percent == high ? kDimmed : 1.0f;
+    volume.down->alpha = volume.percent == low ? game::kDimmed : 1.0f;
+    volume.up->alpha = volume.percent == high ? game::kDimmed : 1.0f;
 }
 
 void MoreOptionsScene::toggleFullScreen() {
     fullScreen_ = !game_.rt.fullscreen();
-    game_.scores.store("FullScreen", fullScreen_);
+    game::store(game_.scores, game::settings::FullScreen, fullScreen_);
     game::saveProgress(game_, game::SaveKind::Setting);
     game_.rt.setFullscreen(fullScreen_);
     showSwitches();
@@ -80,7 +80,7 @@ void MoreOptionsScene::toggleFullScreen() {
 
 void MoreOptionsScene::toggleVsync() {
     vsync_ = !vsync_;
-    game_.scores.store("VSync", vsync_);
+    game::store(game_.scores, game::settings::VSync, vsync_);
     game::saveProgress(game_, game::SaveKind::Setting);
     game_.rt.setVsync(vsync_);
     showSwitches();

@@ -9,7 +9,7 @@ namespace menus {
 // `moreoptions`, the second page of options, reached from the main menu's options panel: music
 // and effects volume, full screen or window, and vsync. Each change is stored, saved and applied
 // at once.
-class MoreOptionsScene : public MenuScreen {
+class MoreOptionsScene : public game::MenuScreen {
 public:
     explicit MoreOptionsScene(game::Game& game);
 

@@ -1,7 +1,5 @@
 #include "menus/race_settings_scene.h"
 
-#include "game/stored_settings.h"
-
 namespace menus {
 
 RaceSettingsScene::RaceSettingsScene(game::Game& game) : UpgradeRowsScreen(game) {
@@ -10,41 +8,12 @@ RaceSettingsScene::RaceSettingsScene(game::Game& game) : UpgradeRowsScreen(game)
     background();
     title("images/titleracesettings.png");
     coinHeader();
-    picture("images/carbg.png", 200, 170, kSettingsPanelX, kPanelY + 2);
-    buildCounter(laps_, "images/nolaps.png", kPanelY - 60);
-    buildCounter(opponents_, "images/noopp.png", kPanelY + 16);
-    upgradeRows(kUpgradeColumnX);
+    settingsPanel(laps_, "images/nolaps.png", opponents_, "images/noopp.png");
+    upgradeRows(shop::kUpgradeColumnX);
     auto back = [this] { leaveTo("selecttrack"); };
     backButton(back);
-    button("images/butstartrace.png", 140, 38, 400, kBottomY, [this] { leaveTo("loading"); });
+    button("images/butstartrace.png", 140, 38, 400, game::kBottomY, [this] { leaveTo("loading"); });
     setBack(back);
-}
-
-void RaceSettingsScene::buildCounter(Counter& counter, const char* label, float y) {
-    counter.value = static_cast<int>(game::wholeSetting(game_.scores, counter.setting));
-    picture(label, 170, 22, kSettingsPanelX, y);
-    counter.text = view_->make<engine::Text>(std::to_string(counter.value), 26, engine::Color{0, 0, 0, 1}, true);
-    counter.text->x = kSettingsPanelX;
-    counter.text->y = y + 32;
-    counter.down = button("images/butdown.png", 38, 38, kSettingsPanelX - 56, y + 32,
-                          [this, &counter] { change(counter, -1); });
-    counter.up = button("images/butup.png", 38, 38, kSettingsPanelX + 56, y + 32,
-                        [this, &counter] { change(counter, +1); });
-    change(counter, 0);
-}
-
-// A step of 0 only shows the value and dims the buttons at its bounds.
-void RaceSettingsScene::change(Counter& counter, int step) {
-    int next = counter.value + step;
-    if (next < counter.low || next > counter.high) return;
-    if (step != 0) {
-        counter.value = next;
-        game_.scores.store(std::string(counter.setting.name), next);
-        game::saveProgress(game_, game::SaveKind::Setting);
-    }
-    counter.text->setText(std::to_string(counter.value));
-    counter.down->alpha = counter.value == counter.low ? kDimmed : 1.0f;
-    counter.up->alpha = counter.value == counter.high ? kDimmed : 1.0f;
 }
 
 }  // namespace menus

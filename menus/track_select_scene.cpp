@@ -5,7 +5,7 @@
 #include "game/coin_header.h"
 #include "game/stored_settings.h"
 #include "game/text_functions.h"
-#include "race/sim/track_shape.h"
+#include "race/track_shape.h"
 
 namespace menus {
 
@@ -21,44 +21,44 @@ std::string trackNamePlate(int track) { return "images/speedway" + std::to_strin
 }  // namespace
 
 TrackSelectScene::TrackSelectScene(game::Game& game)
-    : MenuScreen(game),
+    : game::MenuScreen(game),
       shownTrack_(static_cast<int>(game::wholeSetting(game.scores, game::settings::TrackID))) {
     background();
     title("images/titlespeedway.png");
     game::CoinHeader(*view_, game_.coins());
-    picture("images/carbg2.png", 300, 170, kPanelX, kPanelY);
+    picture("images/carbg2.png", 300, 170, kPanelX, game::kPanelY);
     for (int track = 1; track <= race::kTrackCount; ++track) {
-        auto image = picture(trackPicture(track), 228, 133, placeOf(track), kPanelY - 12);
+        auto image = picture(trackPicture(track), 228, 133, placeOf(track), game::kPanelY - 12);
         image->alpha = track == shownTrack_ ? 1.0f : 0.0f;
         tracks_.push_back(image);
     }
-    namePlate_ = picture(trackNamePlate(shownTrack_), 120, 30, kPanelX, kPanelY + 68);
+    namePlate_ = picture(trackNamePlate(shownTrack_), 120, 30, kPanelX, game::kPanelY + 68);
     bestLap_ = view_->make<engine::Text>("", 13, engine::Color{1, 1, 1, 1}, true);
     bestLap_->x = kPanelX;
-    bestLap_->y = kBottomY;
+    bestLap_->y = game::kBottomY;
     showNameAndBestLap();
-    left_ = button("images/butleft.png", 40, 56, 48, kPanelY, [this] { showTrack(-1); });
-    right_ = button("images/butright.png", 40, 56, 432, kPanelY, [this] { showTrack(+1); });
+    left_ = button("images/butleft.png", 40, 56, 48, game::kPanelY, [this] { showTrack(-1); });
+    right_ = button("images/butright.png", 40, 56, 432, game::kPanelY, [this] { showTrack(+1); });
     dimArrows();
     auto back = [this] { leaveTo(online() ? "multi" : "selectcar"); };
     backButton(back);
-    button("images/butcontinue.png", 120, 40, 410, kBottomY, [this] {
+    button("images/butcontinue.png", 120, 40, 410, game::kBottomY, [this] {
         leaveTo(online() ? "multiracesettings" : "racesettings", [this] {
-            game_.scores.store("TrackID", shownTrack_);
+            game::store(game_.scores, game::settings::TrackID, shownTrack_);
             game::saveProgress(game_, game::SaveKind::Setting);
         });
     });
     setBack(back);
 }
 
-bool TrackSelectScene::online() const { return game_.g.GameType == "multi"; }
+bool TrackSelectScene::online() const { return game_.g.mode == game::GameMode::Online; }
 
 // Where a track's picture lies while `shownTrack_` sits on the panel.
 float TrackSelectScene::placeOf(int track) const { return kPanelX + kSpacing * static_cast<float>(track - shownTrack_); }
 
 void TrackSelectScene::dimArrows() {
-    left_->alpha = shownTrack_ == 1 ? kDimmed : 1.0f;
-    right_->alpha = shownTrack_ == race::kTrackCount ? kDimmed : 1.0f;
+    left_->alpha = shownTrack_ == 1 ? game::kDimmed : 1.0f;
+    right_->alpha = shownTrack_ == race::kTrackCount ? game::kDimmed : 1.0f;
 }
 
 // The shown track's name and the player's best lap there change at once with the arrow.
@@ -78,7 +78,7 @@ void TrackSelectScene::showTrack(int step) {
     for (int track = 1; track <= race::kTrackCount; ++track) {
         auto& image = tracks_[static_cast<size_t>(track - 1)];
         game_.rt.tweens.cancelFor(image.get());
-        engine::TweenTo to = toAlpha(track == shownTrack_ ? 1.0f : 0.0f);
+        engine::TweenTo to = game::toAlpha(track == shownTrack_ ? 1.0f : 0.0f);
         to.x = placeOf(track);
         if (track == shownTrack_) to.onComplete = [this] { ready_ = true; };
         ease(image, std::move(to));

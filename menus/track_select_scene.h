@@ -8,7 +8,7 @@ namespace menus {
 
 // `selecttrack`: one of the ten tracks for a single race or a new online race, stored as
 // `TrackID` on Continue.
-class TrackSelectScene : public MenuScreen {
+class TrackSelectScene : public game::MenuScreen {
 public:
     explicit TrackSelectScene(game::Game& game);
 

@@ -5,7 +5,7 @@
 #include "game/coin_header.h"
 #include "game/stored_settings.h"
 #include "online/fit_text.h"
-#include "game/racing/car_pictures.h"
+#include "racing/car_pictures.h"
 
 namespace online {
 
@@ -23,15 +23,15 @@ LobbyScene::LobbyScene(game::Game& game) : MenuScreen(game) {
     picture("images/win.png", 220, 48, kSideX, 124);
 
     button("images/butdownload.png", 170, 40, kModesX, 114, [this] {
-        leaveTo("downloadrace", [this] { game_.g.CreateRace = false; });
+        leaveTo("downloadrace", [this] { game_.g.online.createRace = false; });
     });
     button("images/butsearch.png", 170, 40, kModesX, 158, [this] {
-        leaveTo("searchrace", [this] { game_.g.CreateRace = false; });
+        leaveTo("searchrace", [this] { game_.g.online.createRace = false; });
     });
     button("images/butcreate.png", 170, 40, kModesX, 202, [this] {
         leaveTo("selecttrack", [this] {
-            game_.g.CreateRace = true;
-            game_.g.GameType = "multi";
+            game_.g.online.createRace = true;
+            game_.g.mode = game::GameMode::Online;
         });
     });
     // The player's own best runs, raced without the race service.
@@ -45,9 +45,9 @@ LobbyScene::LobbyScene(game::Game& game) : MenuScreen(game) {
     panel->strokeWidth = 1;
     const int carClass = static_cast<int>(game::wholeSetting(game_.scores, game::settings::MultiCarType));
     const int car = static_cast<int>(game::wholeSetting(game_.scores, game::settings::MultiCar));
-    picture(race::carPicture(carClass, car), 60, 60, kSideX - 55, 186);
+    picture(racing::carPicture(carClass, car), 60, 60, kSideX - 55, 186);
     button("images/butselectcar.png", 110, 34, kSideX + 50, 186, [this] {
-        leaveTo("selectcar", [this] { game_.g.GameType = "multi"; });
+        leaveTo("selectcar", [this] { game_.g.mode = game::GameMode::Online; });
     });
     auto name = view_->make<engine::Text>("Username: " + game::textSetting(game_.scores, game::settings::UserName), 13,
                                           engine::Color{1, 1, 1, 1}, true);

@@ -2,8 +2,8 @@
 
 #include "game/coin_header.h"
 #include "engine/alert.h"
-#include "game/network/account.h"
-#include "game/network/clean_name.h"
+#include "network/account.h"
+#include "network/clean_name.h"
 
 namespace online {
 
@@ -12,12 +12,12 @@ namespace {
 constexpr float kFieldX = 190, kFieldY = 140;
 // The field takes more than a name may hold, so that nothing typed or pasted is cut off unseen:
 // the limit line says when the name is too long, and such a name is never sent.
-constexpr size_t kFieldRoom = 4 * kLongestChosenName;
+constexpr size_t kFieldRoom = 4 * network::kLongestChosenName;
 constexpr engine::Color kLimitInk{0.85f, 0.88f, 0.94f, 1}, kTooLongInk{1, 0.42f, 0.36f, 1};
 
 }  // namespace
 
-NameScreen::NameScreen(game::Game& game) : OnlineScreen(game) {
+NameScreen::NameScreen(game::Game& game) : network::OnlineScreen(game) {
     background();
     title("images/titlesetup.png");
     game::CoinHeader(*view_, game_.coins());
@@ -51,13 +51,13 @@ void NameScreen::showNameField(const std::string& name) {
 }
 
 // The name sent is the field's clean name, so that is what the limit counts.
-bool NameScreen::nameTooLong() const { return field_ && nameLength(cleanName(field_->text())) > kLongestChosenName; }
+bool NameScreen::nameTooLong() const { return field_ && network::nameLength(network::cleanName(field_->text())) > network::kLongestChosenName; }
 
 void NameScreen::showLimit() {
     if (!limit_ || !field_) return;
-    const size_t length = nameLength(cleanName(field_->text()));
-    const std::string most = std::to_string(kLongestChosenName);
-    if (length > kLongestChosenName) {
+    const size_t length = network::nameLength(network::cleanName(field_->text()));
+    const std::string most = std::to_string(network::kLongestChosenName);
+    if (length > network::kLongestChosenName) {
         limit_->setText("Too long: " + std::to_string(length) + " characters, at most " + most);
         limit_->setColor(kTooLongInk);
     } else {
@@ -85,10 +85,10 @@ void NameScreen::confirmName() {
     field_->unfocus();
     if (nameTooLong())
         return engine::showAlert(game_.rt, "Username Too Long",
-                                 "A username can have at most " + std::to_string(kLongestChosenName) +
+                                 "A username can have at most " + std::to_string(network::kLongestChosenName) +
                                      " characters. Please shorten it and press ENTER again.",
                                  {"OK"});
-    auto shown = guarded<RenameResult>([this](const Outcome<RenameResult>& outcome) {
+    auto shown = guarded<network::RenameResult>([this](const network::Outcome<network::RenameResult>& outcome) {
         if (outcome.accountUnknown) return accountNotKnown({}, [this] { removeNameField(); });
         if (!outcome.ok())
             return networkError("Error trying to update username. Please check your connection and try again.");
@@ -100,11 +100,11 @@ void NameScreen::confirmName() {
         if (field_) field_->setText(outcome.value->cleanName);
         leaveWithoutField("multi");
     });
-    const Account account = storedAccount(game_.scores);
+    const network::Account account = network::storedAccount(game_.scores);
     service().updateName(account.userId, account.token, field_->text(),
-                         [&game = game_, shown](const Outcome<RenameResult>& outcome) {
+                         [&game = game_, shown](const network::Outcome<network::RenameResult>& outcome) {
                              if (outcome.ok() && outcome.value->accepted) {
-                                 game.scores.store("UserName", outcome.value->storedName);
+                                 game::store(game.scores, game::settings::UserName, outcome.value->storedName);
                                  game::saveProgress(game);
                              }
                              shown(outcome);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/text_field.h"
-#include "game/network/online_screen.h"
+#include "network/online_screen.h"
 
 namespace online {
 
@@ -11,7 +11,7 @@ namespace online {
 // the confirmation that sends the clean name to the race service. An accepted name is stored even
 // when its answer arrives after the player left, since the service has taken it on; the lobby
 // opens when the answer comes while the screen is shown.
-class NameScreen : public OnlineScreen {
+class NameScreen : public network::OnlineScreen {
 protected:
     explicit NameScreen(game::Game& game);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "online/list_screen_parts.h"
-#include "race/sim/track_shape.h"
+#include "race/track_shape.h"
 #include "game/stored_settings.h"
 
 namespace online {
@@ -66,7 +66,7 @@ void RaceBrowserScene::showTrack() {
 }
 
 void RaceBrowserScene::askForPage() {
-    requestList([this](Reply<RaceList> reply) { return service().getRaces(classFilter_, track_, page_, std::move(reply), order_); });
+    requestList([this](network::Reply<network::RaceList> reply) { return service().getRaces(classFilter_, track_, page_, std::move(reply), order_); });
 }
 
 void RaceBrowserScene::pageTo(int64_t) { askForPage(); }
@@ -83,7 +83,7 @@ void RaceBrowserScene::stepTrack(int step) {
 // 5 (all classes), 1, 2, 3, 4, 5, ...
 void RaceBrowserScene::stepClassFilter() {
     saveState();
-    classFilter_ = classFilter_ % kAllClasses + 1;
+    classFilter_ = classFilter_ % network::kAllClasses + 1;
     classButton_->path = classButtonOf(classFilter_);
     page_ = 1;
     askForPage();
@@ -97,16 +97,16 @@ void RaceBrowserScene::reorder() {
 }
 
 std::string RaceBrowserScene::emptyListMessage() const {
-    return classFilter_ == kAllClasses ? "No races on this track yet. Create one from the online menu!"
+    return classFilter_ == network::kAllClasses ? "No races on this track yet. Create one from the online menu!"
                                        : "No races in this class on this track yet.";
 }
 
-void RaceBrowserScene::choose(const RaceEntry& race) {
+void RaceBrowserScene::choose(const network::RaceEntry& race) {
     leave("download", [this, &race] {
         chooseRace(race);
-        game_.scores.store("TrackID", track_);
+        game::store(game_.scores, game::settings::TrackID, track_);
         game::saveProgress(game_, game::SaveKind::Setting);
-        game_.g.GoBackMulti = "downloadrace";
+        game_.g.challenge.backScene = "downloadrace";
     });
 }
 

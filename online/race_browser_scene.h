@@ -15,7 +15,7 @@ private:
     void saveState() override;
     void restoreState() override;
     void pageTo(int64_t page) override;
-    void choose(const RaceEntry& race) override;
+    void choose(const network::RaceEntry& race) override;
     void reorder() override;
     std::string emptyListMessage() const override;
 
@@ -26,7 +26,7 @@ private:
 
     int track_;
     int savedTrack_;
-    int classFilter_ = kAllClasses;
+    int classFilter_ = network::kAllClasses;
     std::shared_ptr<engine::Image> trackPicture_, trackName_, classButton_;
 };
 

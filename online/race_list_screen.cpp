@@ -1,7 +1,9 @@
 #include "online/race_list_screen.h"
 
+#include <utility>
+
 #include "online/fit_text.h"
-#include "game/racing/car_pictures.h"
+#include "racing/car_pictures.h"
 #include "game/progress_saving.h"
 #include "game/stored_settings.h"
 
@@ -13,7 +15,6 @@ constexpr float kRowsX = 210, kRowsTop = 100, kRowGap = 38;
 constexpr float kRowWidth = 380, kRowHeight = 34;
 constexpr float kArrowsX = 442;
 constexpr float kOrderSwitchX = 420, kOrderSwitchY = 298;
-constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr engine::Color kRowFill{0.05f, 0.07f, 0.11f, 0.6f};
 constexpr engine::Color kRowEdge{1, 1, 1, 0.18f};
 constexpr engine::Color kTimeColor{1, 0.83f, 0.35f, 1};
@@ -21,20 +22,19 @@ constexpr engine::Color kTimeColor{1, 0.83f, 0.35f, 1};
 std::string trackPicture(int track) { return "images/track" + std::to_string(track) + "/track.png"; }
 
 // The switch shows the order the list is in.
-std::string orderPicture(ListOrder order) {
-    return order == ListOrder::Fastest ? "images/butfastest.png" : "images/butnewest.png";
+std::string orderPicture(network::ListOrder order) {
+    return order == network::ListOrder::Fastest ? "images/butfastest.png" : "images/butnewest.png";
 }
-const char* orderName(ListOrder order) { return order == ListOrder::Fastest ? "fastest" : "newest"; }
 
 }  // namespace
 
 RaceListScreen::RaceListScreen(game::Game& game, FirstCell firstCell)
-    : OnlineScreen(game),
-      order_(game::textSetting(game.scores, game::settings::RaceListOrder) == "fastest" ? ListOrder::Fastest
-                                                                                        : ListOrder::Newest) {
+    : network::OnlineScreen(game),
+      order_(game::textSetting(game.scores, game::settings::RaceListOrder) == race::kFastestFirst ? network::ListOrder::Fastest
+                                                                                        : network::ListOrder::Newest) {
     background();
     for (size_t i = 0; i < rows_.size(); ++i) buildRow(i, firstCell);
-    emptyList_ = view_->make<engine::Text>("", 14, kWhite, true);
+    emptyList_ = view_->make<engine::Text>("", 14, engine::kWhite, true);
     emptyList_->x = kRowsX;
     emptyList_->y = kRowsTop + kRowGap * 1.5f;
     emptyList_->isVisible = false;
@@ -48,11 +48,11 @@ void RaceListScreen::buildOrderSwitch() {
 
 // The choice is kept at once, whatever becomes of the list it asks for.
 void RaceListScreen::switchOrder() {
-    order_ = order_ == ListOrder::Fastest ? ListOrder::Newest : ListOrder::Fastest;
+    order_ = order_ == network::ListOrder::Fastest ? network::ListOrder::Newest : network::ListOrder::Fastest;
     orderSwitch_->path = orderPicture(order_);
-    game_.scores.store(game::settings::RaceListOrder().name, std::string(orderName(order_)));
+    game::store(game_.scores, game::settings::RaceListOrder, std::string(race::listOrderName(order_)));
     game::saveProgress(game_, game::SaveKind::Setting);
-    game_.rt.trace(std::string("list order ") + orderName(order_));
+    game_.rt.trace("list order " + std::string(race::listOrderName(order_)));
     reorder();
 }
 
@@ -78,7 +78,7 @@ void RaceListScreen::buildRow(size_t index, FirstCell firstCell) {
     focus_.add(card, tap);
 
     if (firstCell == FirstCell::RowNumber) {
-        row.number = row.group->make<engine::Text>("", 15, kWhite, true);
+        row.number = row.group->make<engine::Text>("", 15, engine::kWhite, true);
         row.number->x = 26;
         row.number->y = kRowHeight / 2;
     } else {
@@ -86,14 +86,14 @@ void RaceListScreen::buildRow(size_t index, FirstCell firstCell) {
         row.track->x = 30;
         row.track->y = kRowHeight / 2;
     }
-    row.name = row.group->make<engine::Text>("", 14, kWhite, true);
+    row.name = row.group->make<engine::Text>("", 14, engine::kWhite, true);
     row.name->anchorX = 0;
     row.name->x = 62;
     row.name->y = kRowHeight / 2;
     row.time = row.group->make<engine::Text>("", 14, kTimeColor, true);
     row.time->x = 268;
     row.time->y = kRowHeight / 2;
-    row.car = row.group->make<engine::Image>(race::carPicture(1, 1), 40, 40);
+    row.car = row.group->make<engine::Image>(racing::carPicture(1, 1), 40, 40);
     row.car->x = 345;
     row.car->y = kRowHeight / 2;
 }
@@ -113,9 +113,9 @@ void RaceListScreen::buildArrows() {
     }
 }
 
-void RaceListScreen::setArrow(Arrow arrow, bool enabled) { arrows_[arrow]->alpha = enabled ? 1.0f : menus::kDimmed; }
+void RaceListScreen::setArrow(Arrow arrow, bool enabled) { arrows_[arrow]->alpha = enabled ? 1.0f : game::kDimmed; }
 
-bool RaceListScreen::arrowEnabled(Arrow arrow) const { return arrows_[arrow]->alpha > menus::kDimmed; }
+bool RaceListScreen::arrowEnabled(Arrow arrow) const { return arrows_[arrow]->alpha > game::kDimmed; }
 
 void RaceListScreen::disableArrows() {
     for (Arrow arrow : {Previous, First, Next, Last}) setArrow(arrow, false);
@@ -128,7 +128,7 @@ void RaceListScreen::tapArrow(Arrow arrow) {
     case Previous: page_ -= 1; break;
     case First: page_ = 1; break;
     case Next: page_ += 1; break;
-    case Last: page_ = std::max<int64_t>(1, lastPage(total_)); break;
+    case Last: page_ = std::max<int64_t>(1, network::lastPage(total_)); break;
     }
     disableArrows();
     pageTo(page_);
@@ -145,7 +145,7 @@ void RaceListScreen::restoreState() {
 }
 
 void RaceListScreen::requestList(const ListSender& send) {
-    cancelOnLeave(send(guarded<RaceList>([this](const Outcome<RaceList>& outcome) {
+    cancelOnLeave(send(guarded<network::RaceList>([this](const network::Outcome<network::RaceList>& outcome) {
         if (!outcome.ok()) {
             restoreState();
             return networkError("Error loading data, Please try again.");
@@ -155,18 +155,18 @@ void RaceListScreen::requestList(const ListSender& send) {
 }
 
 // "NAN" is a list without races: no rows, and no page after this one.
-void RaceListScreen::showList(const RaceList& list) {
+void RaceListScreen::showList(const network::RaceList& list) {
     total_ = list.total;
     std::string traced = "races page " + std::to_string(page_) + " of " + std::to_string(total_) + ":";
     for (size_t i = 0; i < rows_.size(); ++i) {
         if (i < list.entries.size()) {
-            showRow(rows_[i], list.entries[i], static_cast<int64_t>(i) + 1 + kRacesPerPage * (page_ - 1));
+            showRow(rows_[i], list.entries[i], static_cast<int64_t>(i) + 1 + network::kRacesPerPage * (page_ - 1));
             traced += " " + list.entries[i].playerName + " " + list.entries[i].time + ";";
         } else {
             rows_[i].group->isVisible = false;
         }
     }
-    const bool more = hasPageAfter(total_, page_), earlier = page_ > 1;
+    const bool more = network::hasPageAfter(total_, page_), earlier = page_ > 1;
     setArrow(Next, more);
     setArrow(Last, more);
     setArrow(Previous, earlier);
@@ -180,7 +180,7 @@ void RaceListScreen::showList(const RaceList& list) {
     }
 }
 
-void RaceListScreen::showRow(Row& row, const RaceEntry& race, int64_t number) {
+void RaceListScreen::showRow(Row& row, const network::RaceEntry& race, int64_t number) {
     row.race = race;
     row.group->isVisible = true;
     if (row.number) {
@@ -192,17 +192,18 @@ void RaceListScreen::showRow(Row& row, const RaceEntry& race, int64_t number) {
     fitText(*row.name, 160);
     row.time->setText(race.time);
     fitText(*row.time, 96);
-    row.car->path = race::carPicture(race.carClass, race.carId);
+    row.car->path = racing::carPicture(race.carClass, race.carId);
 }
 
-void RaceListScreen::chooseRace(const RaceEntry& race) {
-    auto& g = game_.g;
-    g.DownloadRace = race.raceId;
-    g.OtherCar = race.carId;
-    g.SideID = race.startSide;
-    g.CarType = race.carClass;
-    g.CarNumber = race.carNumber;
-    g.GhostName = race.playerName;
+void RaceListScreen::chooseRace(const network::RaceEntry& race) {
+    game::ChosenChallenge chosen;
+    chosen.raceId = race.raceId;
+    chosen.carId = race.carId;
+    chosen.playerSpot = race.startSide;
+    chosen.carClass = race::classFromIndex(race.carClass).value_or(race::CarClass::Sprint);
+    chosen.carNumber = race.carNumber;
+    chosen.ghostName = race.playerName;
+    game_.g.challenge = std::move(chosen);
 }
 
 }  // namespace online

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "game/network/online_screen.h"
+#include "network/online_screen.h"
 
 namespace online {
 
@@ -13,12 +13,12 @@ namespace online {
 // paging arrows, the Newest/Fastest switch (its choice kept in `RaceListOrder`), and a request
 // whose network error puts the page and the arrows back as they were before it. A tap on a shown
 // row chooses its race.
-class RaceListScreen : public OnlineScreen {
+class RaceListScreen : public network::OnlineScreen {
 protected:
     enum class FirstCell { RowNumber, TrackPicture };
     RaceListScreen(game::Game& game, FirstCell firstCell);
 
-    using ListSender = std::function<engine::HttpRequestId(Reply<RaceList>)>;
+    using ListSender = std::function<engine::HttpRequestId(network::Reply<network::RaceList>)>;
     // Takes the saved state: call it before an action changes anything.
     virtual void saveState();
     // Shows the busy indicator and sends the list request.
@@ -33,20 +33,21 @@ protected:
     virtual std::string emptyListMessage() const = 0;
     virtual void pageTo(int64_t page) = 0;
     // The player tapped the row of `race`: the session globals it sets are common to both screens.
-    virtual void choose(const RaceEntry& race) = 0;
-    void chooseRace(const RaceEntry& race);
+    virtual void choose(const network::RaceEntry& race) = 0;
+    // Makes `race` the chosen challenge, in place of whatever was chosen before.
+    void chooseRace(const network::RaceEntry& race);
     // The switch was tapped: `order_` holds the new order, already stored.
     virtual void reorder() = 0;
 
     int64_t page_ = 1;
-    ListOrder order_;
+    network::ListOrder order_;
 
 private:
     struct Row {
         std::shared_ptr<engine::Group> group;
         std::shared_ptr<engine::Text> number, name, time;
         std::shared_ptr<engine::Image> track, car;
-        RaceEntry race;
+        network::RaceEntry race;
     };
     enum Arrow { Previous, First, Next, Last };
 
@@ -57,10 +58,10 @@ private:
     void tapArrow(Arrow arrow);
     void setArrow(Arrow arrow, bool enabled);
     bool arrowEnabled(Arrow arrow) const;
-    void showList(const RaceList& list);
-    void showRow(Row& row, const RaceEntry& race, int64_t number);
+    void showList(const network::RaceList& list);
+    void showRow(Row& row, const network::RaceEntry& race, int64_t number);
 
-    std::array<Row, kRacesPerPage> rows_;
+    std::array<Row, network::kRacesPerPage> rows_;
     std::array<std::shared_ptr<engine::Image>, 4> arrows_;
     std::shared_ptr<engine::Image> orderSwitch_;
     std::shared_ptr<engine::Text> emptyList_;

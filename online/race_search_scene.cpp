@@ -1,7 +1,7 @@
 #include "online/race_search_scene.h"
 
 #include "engine/alert.h"
-#include "game/network/clean_name.h"
+#include "network/clean_name.h"
 #include "online/list_screen_parts.h"
 
 namespace online {
@@ -42,19 +42,19 @@ void RaceSearchScene::removeField() {
 void RaceSearchScene::search() {
     if (!field_) return;
     field_->unfocus();
-    searchName_ = cleanName(field_->text());
+    searchName_ = network::cleanName(field_->text());
     field_->setText(*searchName_);
     saveState();
     page_ = 1;
-    requestList([this](Reply<RaceList> reply) {
-        return service().searchRaces(*searchName_, page_, SearchForm::NewSearch, std::move(reply), order_);
+    requestList([this](network::Reply<network::RaceList> reply) {
+        return service().searchRaces(*searchName_, page_, network::SearchForm::NewSearch, std::move(reply), order_);
     });
 }
 
 void RaceSearchScene::pageTo(int64_t page) {
     if (!searchName_) return;
-    requestList([this, page](Reply<RaceList> reply) {
-        return service().searchRaces(*searchName_, page, SearchForm::Paging, std::move(reply), order_);
+    requestList([this, page](network::Reply<network::RaceList> reply) {
+        return service().searchRaces(*searchName_, page, network::SearchForm::Paging, std::move(reply), order_);
     });
 }
 
@@ -77,13 +77,13 @@ std::string RaceSearchScene::emptyListMessage() const {
     return "No races by " + *searchName_ + " yet.";
 }
 
-void RaceSearchScene::choose(const RaceEntry& race) {
+void RaceSearchScene::choose(const network::RaceEntry& race) {
     removeField();
     leave("download", [this, &race] {
         chooseRace(race);
-        game_.scores.store("TrackID", race.track);
+        game::store(game_.scores, game::settings::TrackID, race.track);
         game::saveProgress(game_, game::SaveKind::Setting);
-        game_.g.GoBackMulti = "searchrace";
+        game_.g.challenge.backScene = "searchrace";
     });
 }
 

@@ -18,7 +18,7 @@ private:
     void pageTo(int64_t page) override;
     void noRacesFound() override;
     std::string emptyListMessage() const override;
-    void choose(const RaceEntry& race) override;
+    void choose(const network::RaceEntry& race) override;
     void reorder() override;
 
     void search();

@@ -1,6 +1,6 @@
 #include "online/signup_scene.h"
 
-#include "game/network/account.h"
+#include "network/account.h"
 
 namespace online {
 
@@ -9,15 +9,15 @@ SignupScene::SignupScene(game::Game& game) : NameScreen(game) {
     backButton(back);
     setBack(back);
 
-    auto shown = guarded<SignupResult>([this](const Outcome<SignupResult>& outcome) {
+    auto shown = guarded<network::SignupResult>([this](const network::Outcome<network::SignupResult>& outcome) {
         if (!outcome.ok()) {
             networkError("Error trying to connect. Please check your connection and try again.");
             return leave("menu");
         }
         showNameField(outcome.value->name);
     });
-    service().signup(storedAccount(game_.scores).userId,
-                     [&game = game_, shown](const Outcome<SignupResult>& outcome) {
+    service().signup(network::storedAccount(game_.scores).userId,
+                     [&game = game_, shown](const network::Outcome<network::SignupResult>& outcome) {
                          if (outcome.ok()) {
                              storeAccount(game.scores, *outcome.value);
                              game::saveProgress(game);

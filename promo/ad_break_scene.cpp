@@ -14,12 +14,12 @@ AdBreakScene::AdBreakScene(game::Game& game) : GameScene(game) {
     setBack([] {});
 
     bool showAds = game::flagSetting(game.scores, game::settings::ShowAds);
-    if (showAds && game.g.ShowInter && game.rt.random.between(1, 2) == 1 && game.showAd) game.showAd(kInterstitial);
+    if (showAds && game.g.ads.showInter && game.rt.random.between(1, 2) == 1 && game.showAd) game.showAd(game::kInterstitial);
 
     after(kBreakMs, [this, showAds] {
-        const std::string next = game_.g.SceneToGo;
+        const std::string next = game_.g.ads.sceneAfterBreak;
         if (game_.HideAds) game_.HideAds();
-        if (showAds && next != "game" && next != "game2" && game_.showAd) game_.showAd(kBanner);
+        if (showAds && next != "game" && next != "game2" && game_.showAd) game_.showAd(game::kBanner);
         gotoScene(next);
     });
 }

@@ -4,7 +4,7 @@
 namespace promo {
 
 // `ad`: the three-second break between every race and its results. It may show an interstitial,
-// then hides the banner, shows it again unless the next scene is a race, and opens `SceneToGo`.
+// then hides the banner, shows it again unless the next scene is a race, and opens `ads.sceneAfterBreak`.
 // The back key does nothing here.
 class AdBreakScene : public game::GameScene {
 public:

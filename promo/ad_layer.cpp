@@ -10,18 +10,18 @@ namespace {
 
 class AdLayer {
 public:
-    AdLayer(game::Game& game, std::unique_ptr<AdService> service) : game_(game), service_(std::move(service)) {}
+    AdLayer(game::Game& game, std::unique_ptr<game::AdService> service) : game_(game), service_(std::move(service)) {}
 
     void start() {
-        service_->init(game_.config.ads.appId, false, [this](const AdEvent& event) { onEvent(event); });
+        service_->init(game_.config.ads.appId, false, [this](const game::AdEvent& event) { onEvent(event); });
     }
 
     void showAd(const std::string& kind) {
-        if (kind == kRewardedVideo) {
-            if (game_.g.ShowReward) service_->show(AdKind::RewardedVideo);
+        if (kind == game::kRewardedVideo) {
+            if (game_.g.ads.showReward) service_->show(game::AdKind::RewardedVideo);
         } else if (showAds()) {
-            if (kind == kBanner) service_->show(AdKind::Banner);
-            else if (service_->isLoaded(AdKind::Interstitial)) service_->show(AdKind::Interstitial);
+            if (kind == game::kBanner) service_->show(game::AdKind::Banner);
+            else if (service_->isLoaded(game::AdKind::Interstitial)) service_->show(game::AdKind::Interstitial);
         }
     }
 
@@ -30,48 +30,48 @@ public:
 private:
     bool showAds() const { return game::flagSetting(game_.scores, game::settings::ShowAds); }
 
-    void load(AdKind kind) {
+    void load(game::AdKind kind) {
         const game::AdConfig& ids = game_.config.ads;
         switch (kind) {
-            case AdKind::Banner: return service_->load(kind, ids.bannerUnit);
-            case AdKind::Interstitial: return service_->load(kind, ids.interstitialUnit);
-            case AdKind::RewardedVideo: return service_->load(kind, ids.rewardedVideoUnit);
+            case game::AdKind::Banner: return service_->load(kind, ids.bannerUnit);
+            case game::AdKind::Interstitial: return service_->load(kind, ids.interstitialUnit);
+            case game::AdKind::RewardedVideo: return service_->load(kind, ids.rewardedVideoUnit);
         }
     }
 
-    void onEvent(const AdEvent& event) {
+    void onEvent(const game::AdEvent& event) {
         switch (event.phase) {
-            case AdPhase::Init:
-                load(AdKind::Banner);
-                load(AdKind::RewardedVideo);
-                load(AdKind::Interstitial);
+            case game::AdPhase::Init:
+                load(game::AdKind::Banner);
+                load(game::AdKind::RewardedVideo);
+                load(game::AdKind::Interstitial);
                 break;
-            case AdPhase::Loaded:
-                if (event.kind == AdKind::Banner && !game_.isEU && showAds()) service_->show(AdKind::Banner);
-                if (event.kind == AdKind::RewardedVideo) game_.g.ShowReward = true;
+            case game::AdPhase::Loaded:
+                if (event.kind == game::AdKind::Banner && !game_.isEU && showAds()) service_->show(game::AdKind::Banner);
+                if (event.kind == game::AdKind::RewardedVideo) game_.g.ads.showReward = true;
                 break;
-            case AdPhase::Failed:  // no retry: that kind stays away until one of it is closed
+            case game::AdPhase::Failed:  // no retry: that kind stays away until one of it is closed
                 break;
-            case AdPhase::Closed:
-                if (event.kind == AdKind::Interstitial) load(AdKind::Interstitial);
-                if (event.kind == AdKind::RewardedVideo) {
-                    game_.g.ShowReward = false;
-                    load(AdKind::RewardedVideo);
+            case game::AdPhase::Closed:
+                if (event.kind == game::AdKind::Interstitial) load(game::AdKind::Interstitial);
+                if (event.kind == game::AdKind::RewardedVideo) {
+                    game_.g.ads.showReward = false;
+                    load(game::AdKind::RewardedVideo);
                 }
                 break;
-            case AdPhase::Reward:
-                game_.g.AllowMyCoins = true;
+            case game::AdPhase::Reward:
+                game_.g.ads.allowMyCoins = true;
                 break;
         }
     }
 
     game::Game& game_;
-    std::unique_ptr<AdService> service_;
+    std::unique_ptr<game::AdService> service_;
 };
 
 }  // namespace
 
-void attachAdService(game::Game& game, std::unique_ptr<AdService> service) {
+void attachAdService(game::Game& game, std::unique_ptr<game::AdService> service) {
     auto layer = std::make_shared<AdLayer>(game, std::move(service));
     game.showAd = [layer](const std::string& kind) { layer->showAd(kind); };
     game.HideAds = [layer] { layer->hideAds(); };

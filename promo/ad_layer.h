@@ -12,10 +12,10 @@ void startAdvertising(game::Game& game);
 
 // Attaches a service for the rest of the run: initialises it with the app id (test mode off),
 // follows its events (loads after init and after each close, the banner shown on load outside the
-// EU while `ShowAds` is true, `ShowReward` and `AllowMyCoins`) and sets the game's `showAd` and
+// EU while `ShowAds` is true, `ads.showReward` and `ads.allowMyCoins`) and sets the game's `showAd` and
 // `HideAds`. `showAd` takes kBanner, kInterstitial or kRewardedVideo; the banner and the
 // interstitial are shown only while the stored `ShowAds` is true, the rewarded video only while
-// `ShowReward` is; anything not loaded is simply not shown.
-void attachAdService(game::Game& game, std::unique_ptr<AdService> service);
+// `ads.showReward` is; anything not loaded is simply not shown.
+void attachAdService(game::Game& game, std::unique_ptr<game::AdService> service);
 
 }  // namespace promo

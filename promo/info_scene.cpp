@@ -13,7 +13,7 @@ constexpr float kSideX = 420;
 
 }  // namespace
 
-InfoScene::InfoScene(game::Game& game) : MenuScreen(game) {
+InfoScene::InfoScene(game::Game& game) : game::MenuScreen(game) {
     background();
     title("images/titleinfo.png");
     game::CoinHeader(*view_, game_.coins());
@@ -25,7 +25,7 @@ InfoScene::InfoScene(game::Game& game) : MenuScreen(game) {
         button("images/butrate.png", 48, 48, kSideX, 130, [this] { whenReady(&InfoScene::rate); });
     button("images/butfacebook.png", 48, 48, kSideX, 186, [this] { whenReady(&InfoScene::openSocialPage); });
     button("images/butmore.png", 48, 48, kSideX, 242, [this] { whenReady(&InfoScene::openMoreGames); });
-    button("privacy.png", 110, 30, 380, menus::kBottomY, [this] { game_.rt.openURL(game_.config.privacyPage); });
+    button("privacy.png", 110, 30, 380, game::kBottomY, [this] { game_.rt.openURL(game_.config.privacyPage); });
     auto back = [this] { leaveTo("menu"); };
     backButton(back);
     setBack(back);

@@ -5,7 +5,7 @@ namespace promo {
 
 // `info`: the game's information picture and the ways out of the game: rating it in the store
 // (only while ads are off), the maker's social page, the privacy policy and the more-games list.
-class InfoScene : public menus::MenuScreen {
+class InfoScene : public game::MenuScreen {
 public:
     explicit InfoScene(game::Game& game);
 

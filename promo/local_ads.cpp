@@ -11,21 +11,21 @@ LocalAds::~LocalAds() {
     if (fullScreen_) fullScreen_->view->removeSelf();
 }
 
-void LocalAds::init(const std::string&, bool, AdListener listener) {
+void LocalAds::init(const std::string&, bool, game::AdListener listener) {
     listener_ = std::move(listener);
-    rt_.timers.after(times_.initMs, [this] { report(AdPhase::Init); }, this);
+    rt_.timers.after(times_.initMs, [this] { report(game::AdPhase::Init); }, this);
 }
 
-double LocalAds::loadTime(AdKind kind) const {
+double LocalAds::loadTime(game::AdKind kind) const {
     switch (kind) {
-        case AdKind::Banner: return times_.bannerLoadMs;
-        case AdKind::Interstitial: return times_.interstitialLoadMs;
-        case AdKind::RewardedVideo: return times_.rewardedVideoLoadMs;
+        case game::AdKind::Banner: return times_.bannerLoadMs;
+        case game::AdKind::Interstitial: return times_.interstitialLoadMs;
+        case game::AdKind::RewardedVideo: return times_.rewardedVideoLoadMs;
     }
     return times_.bannerLoadMs;
 }
 
-void LocalAds::load(AdKind kind, const std::string& adUnitId) {
+void LocalAds::load(game::AdKind kind, const std::string& adUnitId) {
     Slot& s = slot(kind);
     rt_.timers.cancel(s.pendingLoad);
     s.loaded = false;
@@ -38,14 +38,14 @@ void LocalAds::load(AdKind kind, const std::string& adUnitId) {
             bool fails = failLoads_ || done.adUnit.empty();
             done.loaded = !fails;
             rt_.trace("ad " + kindName(kind) + (fails ? " failed" : " loaded"));
-            report(fails ? AdPhase::Failed : AdPhase::Loaded, kind);
+            report(fails ? game::AdPhase::Failed : game::AdPhase::Loaded, kind);
         },
         this);
 }
 
-void LocalAds::show(AdKind kind) {
+void LocalAds::show(game::AdKind kind) {
     if (!slot(kind).loaded) return;
-    if (kind == AdKind::Banner) {
+    if (kind == game::AdKind::Banner) {
         if (banner_) return;
         banner_ = drawBanner(slot(kind).adUnit);
         rt_.overlayLayer().insertAt(0, banner_);  // under every full-screen ad and alert
@@ -64,15 +64,15 @@ void LocalAds::hideBanner() {
     rt_.trace("ad banner hidden");
 }
 
-bool LocalAds::isLoaded(AdKind kind) const { return slot(kind).loaded; }
+bool LocalAds::isLoaded(game::AdKind kind) const { return slot(kind).loaded; }
 
-void LocalAds::report(AdPhase phase, std::optional<AdKind> kind) {
+void LocalAds::report(game::AdPhase phase, std::optional<game::AdKind> kind) {
     if (listener_) listener_({phase, kind});
 }
 
-void LocalAds::showFullScreen(AdKind kind) {
+void LocalAds::showFullScreen(game::AdKind kind) {
     const std::string& unit = slot(kind).adUnit;
-    fullScreen_ = kind == AdKind::RewardedVideo ? drawRewardedVideo(unit) : drawInterstitial(unit);
+    fullScreen_ = kind == game::AdKind::RewardedVideo ? drawRewardedVideo(unit) : drawInterstitial(unit);
     fullScreenKind_ = kind;
     fullScreenSince_ = rt_.clock.ms();
     rt_.overlayLayer().insert(fullScreen_->view);
@@ -87,7 +87,7 @@ void LocalAds::showFullScreen(AdKind kind) {
             return true;
         },
         this);
-    if (kind == AdKind::RewardedVideo) {
+    if (kind == game::AdKind::RewardedVideo) {
         showVideoAt(*fullScreen_, 0, times_.videoLengthMs);
         frames_ = rt_.onFrame(
             [this] { showVideoAt(*fullScreen_, rt_.clock.ms() - fullScreenSince_, times_.videoLengthMs); }, this);
@@ -97,7 +97,7 @@ void LocalAds::showFullScreen(AdKind kind) {
                 rt_.removeListener(frames_);
                 showRewardEarned(*fullScreen_);
                 rt_.trace("ad reward");
-                report(AdPhase::Reward);
+                report(game::AdPhase::Reward);
             },
             this);
     }
@@ -112,7 +112,7 @@ void LocalAds::closeFullScreen() {
     fullScreen_->view->removeSelf();
     fullScreen_.reset();
     rt_.trace("ad " + kindName(fullScreenKind_) + " closed");
-    report(AdPhase::Closed, fullScreenKind_);
+    report(game::AdPhase::Closed, fullScreenKind_);
 }
 
 namespace {
@@ -126,12 +126,12 @@ std::shared_ptr<engine::Group> shownPlaceholder(engine::Runtime& rt, const std::
 
 }  // namespace
 
-bool placeholderShown(engine::Runtime& rt, AdKind kind) {
+bool placeholderShown(engine::Runtime& rt, game::AdKind kind) {
     return shownPlaceholder(rt, placeholderName(kind)) != nullptr;
 }
 
 std::optional<engine::Point> placeholderCloseButton(engine::Runtime& rt) {
-    for (AdKind kind : {AdKind::RewardedVideo, AdKind::Interstitial}) {
+    for (game::AdKind kind : {game::AdKind::RewardedVideo, game::AdKind::Interstitial}) {
         auto ad = shownPlaceholder(rt, placeholderName(kind));
         if (!ad) continue;
         for (const auto& child : ad->children())

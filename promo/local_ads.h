@@ -23,18 +23,18 @@ struct LocalAdTimes {
 // empty. A full-screen ad takes every touch and key while it is up; enter, space and the back key
 // press its close button. Traces "ad <kind> loaded|failed|shown|closed", "ad banner hidden" and
 // "ad reward".
-class LocalAds : public AdService {
+class LocalAds : public game::AdService {
 public:
     LocalAds(engine::Runtime& rt, bool failLoads, LocalAdTimes times = {});
     ~LocalAds() override;
     LocalAds(const LocalAds&) = delete;
     LocalAds& operator=(const LocalAds&) = delete;
 
-    void init(const std::string& appId, bool testMode, AdListener listener) override;
-    void load(AdKind kind, const std::string& adUnitId) override;
-    void show(AdKind kind) override;
+    void init(const std::string& appId, bool testMode, game::AdListener listener) override;
+    void load(game::AdKind kind, const std::string& adUnitId) override;
+    void show(game::AdKind kind) override;
     void hideBanner() override;
-    bool isLoaded(AdKind kind) const override;
+    bool isLoaded(game::AdKind kind) const override;
 
 private:
     struct Slot {
@@ -42,21 +42,21 @@ private:
         engine::TimerId pendingLoad = 0;
         std::string adUnit;
     };
-    Slot& slot(AdKind kind) { return slots_[static_cast<size_t>(kind)]; }
-    const Slot& slot(AdKind kind) const { return slots_[static_cast<size_t>(kind)]; }
-    double loadTime(AdKind kind) const;
-    void report(AdPhase phase, std::optional<AdKind> kind = std::nullopt);
-    void showFullScreen(AdKind kind);
+    Slot& slot(game::AdKind kind) { return slots_[static_cast<size_t>(kind)]; }
+    const Slot& slot(game::AdKind kind) const { return slots_[static_cast<size_t>(kind)]; }
+    double loadTime(game::AdKind kind) const;
+    void report(game::AdPhase phase, std::optional<game::AdKind> kind = std::nullopt);
+    void showFullScreen(game::AdKind kind);
     void closeFullScreen();
 
     engine::Runtime& rt_;
     bool failLoads_;
     LocalAdTimes times_;
-    AdListener listener_;
+    game::AdListener listener_;
     std::array<Slot, 3> slots_;
     std::shared_ptr<engine::Group> banner_;
     std::optional<FullScreenPlaceholder> fullScreen_;
-    AdKind fullScreenKind_ = AdKind::Interstitial;
+    game::AdKind fullScreenKind_ = game::AdKind::Interstitial;
     double fullScreenSince_ = 0;
     engine::ListenerId keys_ = 0, frames_ = 0;
     engine::TimerId rewardTimer_ = 0;
@@ -64,7 +64,7 @@ private:
 
 // For tests and scripts: whether a placeholder ad of that kind is on screen, and the centre of the
 // shown full-screen ad's close button in content coordinates.
-bool placeholderShown(engine::Runtime& rt, AdKind kind);
+bool placeholderShown(engine::Runtime& rt, game::AdKind kind);
 std::optional<engine::Point> placeholderCloseButton(engine::Runtime& rt);
 
 }  // namespace promo

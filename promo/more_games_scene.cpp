@@ -21,7 +21,7 @@ constexpr const char* kFailureText =
 
 }  // namespace
 
-MoreGamesScene::MoreGamesScene(game::Game& game) : GameScene(game), android_(game.g.IsAndroid) {
+MoreGamesScene::MoreGamesScene(game::Game& game) : GameScene(game), android_(game.g.isAndroid) {
     buildScreen();
     setBack([this] { close(); });
     after(kCloseAnswersAfterMs, [this] { closeAnswers_ = true; });
@@ -164,7 +164,7 @@ void MoreGamesScene::close() {
     for (auto& icon : icons_) icon->isVisible = false;
     loading_->isVisible = true;
     after(kCloseDelayMs, [this] {
-        if (game::flagSetting(game_.scores, game::settings::ShowAds) && game_.showAd) game_.showAd(kBanner);
+        if (game::flagSetting(game_.scores, game::settings::ShowAds) && game_.showAd) game_.showAd(game::kBanner);
         gotoScene("menu");
     });
 }

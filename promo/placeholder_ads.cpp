@@ -71,11 +71,11 @@ std::shared_ptr<Group> closeButton(Group& parent, float x, float y) {
 
 }  // namespace
 
-std::string placeholderName(AdKind kind) { return "ad " + kindName(kind); }
+std::string placeholderName(game::AdKind kind) { return "ad " + kindName(kind); }
 
 std::shared_ptr<Group> drawBanner(const std::string& adUnit) {
     auto banner = std::make_shared<Group>();
-    banner->name = placeholderName(AdKind::Banner);
+    banner->name = placeholderName(game::AdKind::Banner);
     banner->x = 80;
     auto strip = box(*banner, 160, 20, 320, 40, kPaper);
     strip->stroke = {0.55f, 0.55f, 0.58f, 1};
@@ -93,7 +93,7 @@ std::shared_ptr<Group> drawBanner(const std::string& adUnit) {
 FullScreenPlaceholder drawInterstitial(const std::string& adUnit) {
     FullScreenPlaceholder ad;
     ad.view = std::make_shared<Group>();
-    ad.view->name = placeholderName(AdKind::Interstitial);
+    ad.view->name = placeholderName(game::AdKind::Interstitial);
     Group& view = *ad.view;
     swallowEverything(*box(view, 240, 160, 480, 320, {0, 0, 0, 0.88f}));
     auto panel = box(view, 240, 165, 400, 240, kPaper);
@@ -115,7 +115,7 @@ FullScreenPlaceholder drawInterstitial(const std::string& adUnit) {
 FullScreenPlaceholder drawRewardedVideo(const std::string& adUnit) {
     FullScreenPlaceholder ad;
     ad.view = std::make_shared<Group>();
-    ad.view->name = placeholderName(AdKind::RewardedVideo);
+    ad.view->name = placeholderName(game::AdKind::RewardedVideo);
     Group& view = *ad.view;
     swallowEverything(*box(view, 240, 160, 480, 320, {0.02f, 0.02f, 0.03f, 1}));
     adBadge(view, 22, 22);

@@ -11,7 +11,7 @@ namespace promo {
 // as test ads, so nobody takes them for real advertising.
 
 // Names of the placeholder groups in the overlay layer and of the close button, for tests.
-std::string placeholderName(AdKind kind);
+std::string placeholderName(game::AdKind kind);
 inline constexpr const char* kCloseButtonName = "ad close";
 
 // A 320 by 40 strip centred across the top edge of the screen; it takes the taps that hit it.

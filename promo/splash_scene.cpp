@@ -1,16 +1,12 @@
 #include "promo/splash_scene.h"
 
+#include "engine/platform.h"
+#include "game/sound_channels.h"
 #include "game/stored_settings.h"
 
 namespace promo {
 
-namespace {
-
-constexpr int kSplashChannel = 13;
-
-}  // namespace
-
-SplashScene::SplashScene(game::Game& game) : MenuScreen(game) {
+SplashScene::SplashScene(game::Game& game) : game::MenuScreen(game) {
     auto black = view_->make<engine::Rect>(engine::kContentWidth, engine::kContentHeight, engine::Color{0, 0, 0, 1});
     black->anchorX = black->anchorY = 0;
     auto launch = picture("Launch.png", 256, 160, 240, 160);
@@ -20,13 +16,13 @@ SplashScene::SplashScene(game::Game& game) : MenuScreen(game) {
     grow.delay = 500;
     grow.easing = engine::easing::outBack;
     tween(launch, std::move(grow));
-    if (game_.soundOn()) game_.rt.audio().play(game_.sounds.BlinkSound, kSplashChannel);
+    if (game_.soundOn()) game_.rt.audio().play(game_.sounds.BlinkSound, game::kSplashChannel);
 
     buildConsent();
     // No back action: the back key does nothing on the splash.
     bool askConsent = game::flagSetting(game_.scores, game::settings::isEU) && !game::flagSetting(game_.scores, game::settings::HasConsent);
-    if (askConsent) after(3500, [this] { showConsent(); });
-    else after(4000, [this] { leaveTo("menu"); });
+    if (askConsent) after(engine::firstScreenMilliseconds(3500), [this] { showConsent(); });
+    else after(engine::firstScreenMilliseconds(4000), [this] { leaveTo("menu"); });
 }
 
 // Hidden until needed: while hidden it shows nothing and takes no taps or keys.
@@ -47,7 +43,7 @@ void SplashScene::showConsent() { consent_->isVisible = true; }
 
 void SplashScene::accept() {
     leaveTo("menu", [this] {
-        game_.scores.store("HasConsent", true);
+        game::store(game_.scores, game::settings::HasConsent, true);
         game::saveProgress(game_, game::SaveKind::Setting);
     });
 }

@@ -7,7 +7,7 @@ namespace promo {
 
 // `loader`: the launch picture for four seconds, then the main menu. A player in the EU who has
 // not accepted the consent notice gets the notice instead and goes on only by accepting it.
-class SplashScene : public menus::MenuScreen {
+class SplashScene : public game::MenuScreen {
 public:
     explicit SplashScene(game::Game& game);
 

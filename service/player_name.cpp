@@ -1,15 +1,14 @@
 #include "service/player_name.h"
 
-#include <unicode/uchar.h>
 #include <unicode/unorm2.h>
 #include <unicode/uspoof.h>
 #include <unicode/ustring.h>
-#include <unicode/utf8.h>
 
 #include <stdexcept>
 #include <string_view>
 #include <utility>
 
+#include "base/player_name.h"
 #include "service/bad_request.h"
 
 namespace service {
@@ -77,33 +76,17 @@ const USpoofChecker* spoofChecker() {
     return checker;
 }
 
-// Characters that draw nothing although Unicode counts them as visible symbols or letters.
-bool drawsNothing(UChar32 c) {
-    return c == 0x2800 /* Braille pattern blank */ || c == 0x3164 || c == 0xffa0 || c == 0x115f || c == 0x1160 /* Hangul fillers */ ||
-           c == 0x1d159 || (c >= 0x1d173 && c <= 0x1d17a) /* musical blanks and format marks */;
-}
-
 [[noreturn]] void notAllowed(const std::string& why) { throw BadRequest(422, why); }
 
 void checkCharacters(const std::string& name) {
-    const auto length = static_cast<int32_t>(name.size());
-    UChar32 previous = 0;
-    for (int32_t at = 0; at < length;) {
-        UChar32 c = 0;
-        U8_NEXT(name.data(), at, length, c);
-        if (u_hasBinaryProperty(c, UCHAR_BIDI_CONTROL))
-            notAllowed("The name holds a character that turns the writing direction.");
-        const auto type = static_cast<UCharCategory>(u_charType(c));
-        if (type == U_CONTROL_CHAR || type == U_FORMAT_CHAR || type == U_LINE_SEPARATOR ||
-            type == U_PARAGRAPH_SEPARATOR || type == U_PRIVATE_USE_CHAR || type == U_UNASSIGNED ||
-            u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) || drawsNothing(c))
-            notAllowed("The name holds an invisible or control character.");
-        if (u_isUWhiteSpace(c) && c != ' ') notAllowed("The name holds a space other than the ordinary one.");
-        if (c == ' ' && previous == ' ') notAllowed("The name holds two spaces in a row.");
-        previous = c;
+    switch (base::showFault(name)) {
+    case base::NameFault::TurnsDirection: notAllowed("The name holds a character that turns the writing direction.");
+    case base::NameFault::Invisible: notAllowed("The name holds an invisible or control character.");
+    case base::NameFault::OddSpace: notAllowed("The name holds a space other than the ordinary one.");
+    case base::NameFault::TwoSpaces: notAllowed("The name holds two spaces in a row.");
+    case base::NameFault::EdgeSpace: notAllowed("The name starts or ends with a space.");
+    default: return;
     }
-    if (!name.empty() && (name.front() == ' ' || name.back() == ' '))
-        notAllowed("The name starts or ends with a space.");
 }
 
 std::string skeletonOf(const std::string& text) {
@@ -157,14 +140,12 @@ std::string playerNameKey(std::string_view name) {
 }
 
 void checkPlayerName(std::string_view name) {
-    if (name.size() > kMaxPlayerNameBytes) throw BadRequest(400, "name too long");
-    const auto length = static_cast<int32_t>(name.size());
-    for (int32_t at = 0; at < length;) {
-        UChar32 c;
-        U8_NEXT(name.data(), at, length, c);
-        if (c < 0) throw BadRequest(400, "name is not UTF-8 text");
-        if (c < 0x20 || (c >= 0x7f && c < 0xa0)) throw BadRequest(400, "name holds a control character");
-        if (c == '\'' || c == ',' || c == '/' || c == '"') throw BadRequest(400, "name holds ' , / or \"");
+    switch (base::listFault(name)) {
+    case base::NameFault::TooLong: throw BadRequest(400, "name too long");
+    case base::NameFault::NotUtf8: throw BadRequest(400, "name is not UTF-8 text");
+    case base::NameFault::Control: throw BadRequest(400, "name holds a control character");
+    case base::NameFault::Breaker: throw BadRequest(400, "name holds ' , / or \"");
+    default: return;
     }
 }
 

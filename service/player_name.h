@@ -5,8 +5,6 @@
 
 namespace service {
 
-constexpr size_t kMaxPlayerNameBytes = 64;
-
 // The name a new account gets, "Player" followed by 100 + its id: the same name the game shows for
 // an account whose player chose an empty name.
 std::string defaultPlayerName(int64_t accountId);
@@ -17,9 +15,9 @@ std::string defaultPlayerName(int64_t accountId);
 // "ΑΒΕ" and "ABE" share one key. Names are unique by this key.
 std::string playerNameKey(std::string_view name);
 
-// Throws BadRequest (400) unless the name is UTF-8 text of at most kMaxPlayerNameBytes without
-// control characters and without the four characters the game removes from every name
-// (' , / ") - the comma and the slash would break the race list apart.
+// Throws BadRequest (400) unless the name fits a race list (base::listFault): UTF-8 text of at most
+// base::kLongestPlayerName bytes without control characters and without the four characters the
+// game removes from every name (' , / ") - the comma and the slash would break the race list apart.
 void checkPlayerName(std::string_view name);
 
 // The name as it is stored and shown, exactly as typed, once checkPlayerName's checks pass for it

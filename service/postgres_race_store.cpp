@@ -10,6 +10,7 @@
 #include "service/player_name.h"
 #include "service/postgres_connection.h"
 #include "service/race_list_queries.h"
+#include "service/race_time_counts.h"
 
 namespace service {
 
@@ -191,6 +192,24 @@ CREATE INDEX IF NOT EXISTS races_of_track_class_by_time ON races (track, num_lap
 CREATE INDEX IF NOT EXISTS races_of_account_by_time ON races (account_id, seconds, id DESC);
 )sql";
 
+// Races counted by time, for deep fastest-first pages: made and filled once for databases made
+// before them, then changed once per statement and bucket, like the other counts.
+std::string timeCountsSchema() {
+    return "DO $$\nBEGIN\n    IF to_regclass('track_time_counts') IS NULL THEN\n" + createTimeCountsSql(false) +
+           fillTimeCountsSql() + "ANALYZE track_time_counts, class_time_counts, player_laps_time_counts, player_time_counts;\n" +
+           "    END IF;\nEND $$;\n"
+           "CREATE OR REPLACE FUNCTION time_new_races() RETURNS trigger LANGUAGE plpgsql AS $$\nBEGIN\n" +
+           addTimeCountsSql("new_races") + "    RETURN NULL;\nEND $$;\n"
+           "CREATE OR REPLACE FUNCTION untime_old_races() RETURNS trigger LANGUAGE plpgsql AS $$\nBEGIN\n" +
+           takeTimeCountsSql("old_races") + "    RETURN NULL;\nEND $$;\n"
+           "DROP TRIGGER IF EXISTS races_timed ON races;\n"
+           "DROP TRIGGER IF EXISTS races_untimed ON races;\n"
+           "CREATE TRIGGER races_timed AFTER INSERT ON races REFERENCING NEW TABLE AS new_races\n"
+           "    FOR EACH STATEMENT EXECUTE FUNCTION time_new_races();\n"
+           "CREATE TRIGGER races_untimed AFTER DELETE ON races REFERENCING OLD TABLE AS old_races\n"
+           "    FOR EACH STATEMENT EXECUTE FUNCTION untime_old_races();\n";
+}
+
 // Existing names get their new keys once, by one process while the others wait.
 constexpr const char* kLockSchema = "BEGIN; SELECT pg_advisory_xact_lock(20260402)";
 constexpr const char* kNameKeysCurrent = "SELECT count(*) FROM name_key_form WHERE version >= 2";
@@ -270,7 +289,7 @@ public:
           }) {
         Connection setup(address, Clock::now() + kStartTime);
         setup.setDeadline(Clock::now() + kUpgradeTime);
-        setup.script(kSchema);
+        setup.script((kSchema + timeCountsSchema()).c_str());
         rekeyStoredNames(setup);
     }
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "race/sim/car_classes.h"
+#include "race/car_classes.h"
 #include "service/account_token.h"
 #include "service/bad_request.h"
 #include "service/base64.h"
@@ -18,11 +18,8 @@ namespace {
 
 constexpr int64_t kMaxAccountId = 999'999'999'999;
 constexpr int64_t kMaxPage = 1'000'000;
-constexpr int kTracks = 10;
-constexpr int kCarsPerClass = 12;
-constexpr int kClasses = 4;
-constexpr int kMaxLaps = 99;
-constexpr int kMaxRaceNumber = 99;
+using race::kTrackCount, race::kCarsPerClass, race::kClassCount, race::kMostPublishedLaps;
+using race::kLowestRaceNumber, race::kHighestRaceNumber;
 constexpr double kLongestRaceSeconds = 300;
 
 RequestFields fieldsOf(std::string_view body) { return RequestFields(parseForm(body)); }
@@ -85,8 +82,8 @@ int64_t pageOf(const RequestFields& fields) { return fields.whole("Page", 1, kMa
 ListOrder orderOf(const RequestFields& fields) {
     if (!fields.has("order")) return ListOrder::Newest;
     const std::string& order = fields.text("order");
-    if (order == "fastest") return ListOrder::Fastest;
-    if (order == "newest") return ListOrder::Newest;
+    if (order == race::kFastestFirst) return ListOrder::Fastest;
+    if (order == race::kNewestFirst) return ListOrder::Newest;
     throw BadRequest(400, "order must be newest or fastest");
 }
 
@@ -164,8 +161,8 @@ Reply RaceEndpoints::getRaces(std::string_view body, const Caller& caller) {
     return answer("getraces", [&] {
         const auto fields = fieldsOf(body);
         const auto carType = static_cast<int>(fields.whole("CarType", 1, kAllClasses));
-        const auto track = static_cast<int>(fields.whole("CurrentTrack", 1, kTracks));
-        const auto laps = static_cast<int>(fields.whole("NumLaps", 1, kMaxLaps));
+        const auto track = static_cast<int>(fields.whole("CurrentTrack", 1, kTrackCount));
+        const auto laps = static_cast<int>(fields.whole("NumLaps", 1, kMostPublishedLaps));
         const int64_t page = pageOf(fields);
         const ListOrder order = orderOf(fields);
         if (const auto hit = overPageBudget(page, order, caller)) return tooMany(*hit);
@@ -178,7 +175,7 @@ Reply RaceEndpoints::searchRaces(std::string_view body, const Caller& caller) {
         const auto fields = fieldsOf(body);
         const std::string& name = fields.text("UserName");
         checkPlayerName(name);
-        const auto laps = fields.has("NumLaps") ? static_cast<int>(fields.whole("NumLaps", 1, kMaxLaps)) : 0;
+        const auto laps = fields.has("NumLaps") ? static_cast<int>(fields.whole("NumLaps", 1, kMostPublishedLaps)) : 0;
         const int64_t page = pageOf(fields);
         const ListOrder order = orderOf(fields);
         if (fields.has("refresh")) fields.expect("refresh", "true");
@@ -217,13 +214,13 @@ Reply RaceEndpoints::create(std::string_view body, const Caller& caller) {
         race.recording = checkedRecording(fields.text("image_file"));
         fields.expect("image_filename", "data.txt");
         fields.expect("game", "Race");
-        race.track = static_cast<int>(fields.whole("track", 1, kTracks));
-        race.numLaps = static_cast<int>(fields.whole("numlaps", 1, kMaxLaps));
+        race.track = static_cast<int>(fields.whole("track", 1, kTrackCount));
+        race.numLaps = static_cast<int>(fields.whole("numlaps", 1, kMostPublishedLaps));
         race.kart = static_cast<int>(fields.whole("kart", 1, kCarsPerClass));
         race.timer = checkedRaceTime(fields.text("timer"));
         race.startSide = static_cast<int>(fields.whole("startside", 1, 2));
-        race.carType = static_cast<int>(fields.whole("cartype", 1, kClasses));
-        race.carNumber = static_cast<int>(fields.whole("carnumber", 1, kMaxRaceNumber));
+        race.carType = static_cast<int>(fields.whole("cartype", 1, kClassCount));
+        race.carNumber = static_cast<int>(fields.whole("carnumber", kLowestRaceNumber, kHighestRaceNumber));
         if (fields.has("upgrades")) upgradesFrom(fields.text("upgrades"), race);
         race.accountId = authorizedAccount(fields, caller.token);
         checkRecordingOf(race);

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "race/race_rules.h"
 #include <vector>
 
 #include "service/race_store.h"
@@ -15,7 +17,7 @@ constexpr const char* kAccountTokenHeader = "X-Account-Token";
 // service started with --allow-tokenless needs it: it gives every other sign-up an account
 // without a token.
 constexpr const char* kTokenWanted = "new";
-constexpr size_t kMaxRecordingBytes = 256 * 1024;
+using race::kMaxRecordingBytes;
 
 // What the service answers: a status, a text body and any extra headers.
 struct Reply {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "service/race_time_counts.h"
+
 namespace service {
 
 namespace {
@@ -64,6 +66,39 @@ std::string pageOf(const ListShape& shape, ListOrder order, PageDepth depth) {
            orderOf(order, shape, "r.");
 }
 
+std::string countsOf(RaceList list, const ListShape& shape, int level, const std::string& table) {
+    return "SELECT " + table + "bucket, " + table + "races FROM " + timeCountsTable(list) +
+           (table.empty() ? "" : " AS " + table.substr(0, table.size() - 1)) + " WHERE " + onTable(shape.where, table) + " AND " +
+           table + "level = " + std::to_string(level);
+}
+
+// Fastest first, a deep page starts in the first hundredth of a second by which more races than
+// the offset have ended: the counts of whole seconds find its second, the counts of that second's
+// hundredths find the hundredth and how many races before it there are, so only the races of about
+// one hundredth are walked to reach the page.
+std::string fastestStartOf(RaceList list, const ListShape& shape) {
+    const std::string offset = "CAST(?4 AS BIGINT)";
+    return "WITH by_second AS (SELECT bucket, races, CAST(sum(races) OVER (ORDER BY bucket) AS BIGINT) AS upto FROM (" +
+           countsOf(list, shape, 0, "") + ") AS c),\n"
+           "first_second AS MATERIALIZED (SELECT bucket, upto - races AS before FROM by_second WHERE upto > " + offset +
+           " ORDER BY bucket LIMIT 1),\n"
+           "by_hundredth AS (SELECT h.bucket, h.races, s.before + CAST(sum(h.races) OVER (ORDER BY h.bucket) AS BIGINT) AS upto "
+           "FROM first_second AS s JOIN " + timeCountsTable(list) + " AS h ON " + onTable(shape.where, "h.") +
+           " AND h.level = 1 AND h.bucket >= s.bucket * 100 AND h.bucket < s.bucket * 100 + 100),\n"
+           "first_hundredth AS MATERIALIZED (SELECT bucket, " + offset + " - (upto - races) AS skip "
+           "FROM by_hundredth WHERE upto > " + offset + " ORDER BY bucket LIMIT 1)\n";
+}
+
+// The page's ids from the index, from a little before the hundredth `bucket` (a race's time and
+// its bucket may round apart) on, skipping the races of earlier buckets and then `skip` races.
+std::string fastestPageOf(const ListShape& shape, const std::string& bucket, const std::string& skip) {
+    return "FROM (SELECT id FROM races WHERE " + onTable(shape.where, "") + " AND seconds >= CAST(CASE WHEN " + bucket +
+           " <= 1 THEN -1e308 ELSE (" + bucket + " - 1) / 100.0 END AS DOUBLE PRECISION) AND " + hundredthOf("seconds") +
+           " >= " + bucket + " " + orderOf(ListOrder::Fastest, shape, "") + " LIMIT ?3 OFFSET " + skip + ") AS p\n"
+           "JOIN races AS r ON r.id = p.id JOIN accounts AS a ON a.id = r.account_id\n" +
+           orderOf(ListOrder::Fastest, shape, "r.");
+}
+
 std::string totalOf(RaceList list) {
     switch (list) {
         case RaceList::OfTrack:
@@ -80,7 +115,11 @@ std::string totalOf(RaceList list) {
 }
 
 std::string build(RaceList list, ListOrder order, PageDepth depth) {
-    return kColumns + totalOf(list) + kRaceColumnsEnd + pageOf(shapeOf(list), order, depth);
+    const ListShape shape = shapeOf(list);
+    if (order == ListOrder::Fastest && depth == PageDepth::Deep)
+        return fastestStartOf(list, shape) + kColumns + totalOf(list) + kRaceColumnsEnd +
+               fastestPageOf(shape, "(SELECT bucket FROM first_hundredth)", "coalesce((SELECT skip FROM first_hundredth), 0)");
+    return kColumns + totalOf(list) + kRaceColumnsEnd + pageOf(shape, order, depth);
 }
 
 constexpr size_t kLists = 4;
@@ -101,6 +140,31 @@ const std::string& raceListSql(RaceList list, ListOrder order, PageDepth depth) 
         return all;
     }();
     return statements[static_cast<size_t>(list)][static_cast<size_t>(order)][static_cast<size_t>(depth)];
+}
+
+const std::string& timeCountsSql(RaceList list, int level) {
+    static const auto statements = [] {
+        std::array<std::array<std::string, 2>, kLists> all;
+        for (size_t l = 0; l < kLists; ++l) {
+            const auto list = static_cast<RaceList>(l);
+            all[l][0] = countsOf(list, shapeOf(list), 0, "") + " ORDER BY bucket";
+            all[l][1] = countsOf(list, shapeOf(list), 1, "") + " AND bucket >= ?6 * 100 AND bucket < ?6 * 100 + 100 ORDER BY bucket";
+        }
+        return all;
+    }();
+    return statements[static_cast<size_t>(list)][static_cast<size_t>(level)];
+}
+
+const std::string& fastestPageFromSql(RaceList list) {
+    static const auto statements = [] {
+        std::array<std::string, kLists> all;
+        for (size_t l = 0; l < kLists; ++l) {
+            const auto list = static_cast<RaceList>(l);
+            all[l] = kColumns + totalOf(list) + kRaceColumnsEnd + fastestPageOf(shapeOf(list), "?6", "?4");
+        }
+        return all;
+    }();
+    return statements[static_cast<size_t>(list)];
 }
 
 std::string postgresParameters(const std::string& sql) {

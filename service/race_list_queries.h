@@ -13,8 +13,9 @@ enum class RaceList {
     OfPlayerAnyLaps,  // the same with ?2 = 0: races of any number of laps
 };
 
-// Fastest-first pages from kFirstDeepPage on are read in a form that skips the races before them
-// in the index alone. Newest-first pages are found by their place in the list, whatever the page.
+// Fastest-first pages from kFirstDeepPage on are found from the races counted per second and per
+// hundredth of a second (service/race_time_counts.h); nearer ones walk the index from the start.
+// Newest-first pages are found by their place in the list, whatever the page.
 enum class PageDepth { Near, Deep };
 constexpr int64_t kFirstDeepPage = 200;
 PageDepth depthOf(int64_t page);
@@ -26,6 +27,15 @@ PageDepth depthOf(int64_t page);
 // the page in the index directly. Columns: id, track, timer, laps, kart, start side, player name,
 // total, class, race number.
 const std::string& raceListSql(RaceList list, ListOrder order, PageDepth depth);
+
+// The same fastest-first deep page, from a start found by the caller in the counts of races by
+// time (service/race_time_counts.h): ?6 the hundredth it starts in, ?4 the races of that
+// hundredth before the page, the other parameters as above. SQLite runs the three statements
+// apart, as adding up counts in SQL costs it more than the walk it saves; PostgreSQL runs the one.
+const std::string& fastestPageFromSql(RaceList list);
+// The list's counts of races by time, in bucket order: `level` 0 the whole seconds, 1 the
+// hundredths of the second ?6; the list's parameters as above.
+const std::string& timeCountsSql(RaceList list, int level);
 
 // The list of a player's races asked with `numLaps` (0 = any).
 RaceList playerList(int numLaps);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "race/race_rules.h"
+
 namespace service {
 
 // The storage could not do what was asked (connection lost, disk full, ...).
@@ -36,8 +38,7 @@ struct RaceRow {
     int carNumber = 0;
 };
 
-// The order of a race list: newest first, or by race time with equal times newest first.
-enum class ListOrder { Newest, Fastest };
+using race::ListOrder;
 
 // One page of a list with the number of races matching the query.
 struct RacePage {
@@ -71,8 +72,7 @@ struct StoredRace {
     int kart = 0;
 };
 
-constexpr int kRacesPerPage = 5;
-constexpr int kAllClasses = 5;
+using race::kRacesPerPage, race::kAllClasses;
 
 // Accounts, published races and their recordings. Safe to use from many threads at once; every
 // method either completes or throws StoreError and changes nothing.

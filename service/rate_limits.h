@@ -14,9 +14,9 @@ struct RateLimitSettings {
     int64_t createsPerAccountPerHour = 60;
     int64_t createsPerAddressPerHour = 240;
     int64_t recordingBytesPerAccountPerDay = 16 * 1024 * 1024;
-    // Fastest-first pages far from the start cost the database a walk over the races before them;
-    // each address has its own budget of them, so that scripts asking for them slow nobody else.
-    int64_t deepPagesPerAddressPerMinute = 60;
+    // Fastest-first pages far from the start: an address may be given a budget of them (off by
+    // default, now that they are found from the counts of races by time).
+    int64_t deepPagesPerAddressPerMinute = 0;
 };
 
 // A request over a limit: the seconds until it would be taken, and which limit it passed, for the

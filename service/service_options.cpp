@@ -162,7 +162,8 @@ is stored; each service process counts for itself, so with N processes give each
                           bytes of recordings one account publishes per day (default 16777216)
   --deep-pages-per-minute N
                           fastest-first pages from page 200 on asked from one client address per
-                          minute (default 60); newest-first pages are never limited
+                          minute (default 0: no limit, deep pages cost what page 1 costs);
+                          newest-first pages are never limited
 
   --allow-tokenless       INSECURE: sign-ups that do not ask for an account token get accounts
                           without one, and renames and published races without a token are

@@ -142,4 +142,16 @@ private:
     bool committed_ = false;
 };
 
+// Reads that see one state of the database, whatever is written meanwhile; ended when it goes.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Connection& connection) : connection_(connection) { connection_.exec("BEGIN"); }
+    ~ReadTransaction() { sqlite3_exec(connection_.db(), "COMMIT", nullptr, nullptr, nullptr); }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    Connection& connection_;
+};
+
 }  // namespace service::sqlite

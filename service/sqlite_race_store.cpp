@@ -2,13 +2,17 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <type_traits>
+#include <vector>
 
 #include "service/connection_pool.h"
 #include "service/name_keys.h"
 #include "service/outage_watch.h"
 #include "service/player_name.h"
 #include "service/race_list_queries.h"
+#include "service/race_time_counts.h"
 #include "service/sqlite_connection.h"
 #include "service/sqlite_writer.h"
 
@@ -134,9 +138,18 @@ CREATE INDEX IF NOT EXISTS races_of_track_class_by_time ON races (track, num_lap
 CREATE INDEX IF NOT EXISTS races_of_account_by_time ON races (account_id, seconds, id DESC);
 )sql";
 
+// Races counted by time, for deep fastest-first pages; made and filled once for databases made
+// before them.
+std::string timeCountsSchema() {
+    return createTimeCountsSql(true) + "CREATE TRIGGER IF NOT EXISTS races_timed AFTER INSERT ON races BEGIN\n" +
+           addRowTimeCountsSql() + "END;\nCREATE TRIGGER IF NOT EXISTS races_untimed AFTER DELETE ON races BEGIN\n" +
+           takeRowTimeCountsSql() + "END;\n";
+}
+
 constexpr const char* kHasRaceSeconds = "SELECT count(*) FROM pragma_table_info('races') WHERE name = 'seconds'";
 constexpr const char* kHasRacePlaces = "SELECT count(*) FROM pragma_table_info('races') WHERE name = 'track_place'";
 constexpr const char* kHasRaceCounts = "SELECT count(*) FROM sqlite_master WHERE name = 'track_race_counts'";
+constexpr const char* kHasTimeCounts = "SELECT count(*) FROM sqlite_master WHERE name = 'track_time_counts'";
 
 // The name key form is kept in the database's user version.
 constexpr const char* kNameKeysCurrent = "SELECT user_version >= 2 FROM pragma_user_version";
@@ -229,18 +242,15 @@ public:
     }
 
     RacePage racesOfTrack(int track, int numLaps, int carType, int64_t page, ListOrder order) override {
-        auto connection = pool_.acquire();
-        Query query(*connection, raceListSql(carType == kAllClasses ? RaceList::OfTrack : RaceList::OfTrackClass, order, depthOf(page)).c_str());
-        query.bind(1, track).bind(2, numLaps).bind(3, kRacesPerPage).bind(4, (page - 1) * kRacesPerPage);
-        if (carType != kAllClasses) query.bind(5, carType);
-        return pageFrom(query);
+        const RaceList list = carType == kAllClasses ? RaceList::OfTrack : RaceList::OfTrackClass;
+        return pageOf(list, order, page, [&](Query& query) {
+            query.bind(1, track).bind(2, numLaps);
+            if (carType != kAllClasses) query.bind(5, carType);
+        });
     }
 
     RacePage racesOfPlayer(const std::string& nameKey, int numLaps, int64_t page, ListOrder order) override {
-        auto connection = pool_.acquire();
-        Query query(*connection, raceListSql(playerList(numLaps), order, depthOf(page)).c_str());
-        query.bind(1, nameKey).bind(2, numLaps).bind(3, kRacesPerPage).bind(4, (page - 1) * kRacesPerPage);
-        return pageFrom(query);
+        return pageOf(playerList(numLaps), order, page, [&](Query& query) { query.bind(1, nameKey).bind(2, numLaps); });
     }
 
     std::optional<std::string> recording(int64_t raceId) override {
@@ -307,6 +317,45 @@ public:
     }
 
 private:
+    // One page of `list`; `bindList` binds the list's own parameters (?1, ?2, ?5).
+    RacePage pageOf(RaceList list, ListOrder order, int64_t page, const std::function<void(Query&)>& bindList) {
+        auto connection = pool_.acquire();
+        const int64_t offset = (page - 1) * kRacesPerPage;
+        if (order == ListOrder::Fastest && depthOf(page) == PageDepth::Deep) {
+            // The counts and the page are read from one snapshot of the database.
+            ReadTransaction snapshot(*connection);
+            if (auto start = fastestStart(*connection, list, offset, bindList)) {
+                Query query(*connection, fastestPageFromSql(list).c_str());
+                bindList(query);
+                query.bind(3, kRacesPerPage).bind(4, offset - start->before).bind(6, start->bucket);
+                return pageFrom(query);
+            }
+            return {};
+        }
+        Query query(*connection, raceListSql(list, order, depthOf(page)).c_str());
+        bindList(query);
+        query.bind(3, kRacesPerPage).bind(4, offset);
+        return pageFrom(query);
+    }
+
+    // The hundredth of a second in which the race `offset` places down a fastest-first list ends,
+    // and the races before it, from the list's counts by time: a sum over a few hundred counts
+    // here costs SQLite less than in SQL.
+    static std::optional<BucketStart> fastestStart(Connection& connection, RaceList list, int64_t offset,
+                                                   const std::function<void(Query&)>& bindList) {
+        auto counts = [&](int level, int64_t second) {
+            Query query(connection, timeCountsSql(list, level).c_str());
+            bindList(query);
+            if (level == 1) query.bind(6, second);
+            std::vector<BucketCount> buckets;
+            while (query.step()) buckets.push_back({query.integer(0), query.integer(1)});
+            return buckets;
+        };
+        const auto second = bucketHolding(counts(0, 0), offset, 0);
+        if (!second) return std::nullopt;
+        return bucketHolding(counts(1, second->bucket), offset, second->before);
+    }
+
     // An open connection keeps answering from a file that was deleted under it, and what it
     // writes there is lost at the next start, so the file must still be where the next start will
     // look for it.
@@ -348,6 +397,9 @@ private:
         if (!holds(*connection, kHasRaceCounts)) connection->exec(kRaceCounts);
         if (!holds(*connection, kHasRacePlaces)) connection->exec(kRacePlaces);
         connection->exec(kCountingAndIndexes);
+        const bool timeCounted = holds(*connection, kHasTimeCounts);
+        connection->exec(timeCountsSchema().c_str());
+        if (!timeCounted) connection->exec(fillTimeCountsSql().c_str());
         if (!holds(*connection, kNameKeysCurrent)) {
             rekeyStoredNames(*connection);
             connection->exec(("PRAGMA user_version = " + std::to_string(kNameKeyForm)).c_str());

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "race/sim/recording_check.h"
+#include "race/recording_check.h"
 #include "service/bad_request.h"
 
 namespace service {

@@ -70,16 +70,29 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   });
   Module.postRun = Module.postRun || [];
   Module.postRun.push(() => document.body.classList.add('playing'));
-  // The tracks' ground pictures come as a second package once the game runs; a race that needs
-  // them sooner waits for cindertrackLater to leave 'waiting' (engine::waitForLaterFiles).
-  Module.cindertrackLater = 'waiting';
-  Module.postRun.push(() => {
-    Module.monitorRunDependencies = (left) => { if (left === 0) Module.cindertrackLater = 'here'; };
+  // The tracks' ground pictures come as a second package, asked for by the game once the menu
+  // shows or a race needs them (engine::laterFilesHere), so that the menu's files come first.
+  Module.cindertrackLater = 'not asked';
+  Module.cindertrackFetchLater = (whenLoaded) => {
+    if (Module.cindertrackLater !== 'not asked') return;
+    Module.cindertrackLater = 'waiting';
+    Module.monitorRunDependencies = (left) => {
+      if (left === 0 && Module.cindertrackLater === 'waiting') Module.cindertrackLater = 'here';
+    };
     const later = document.createElement('script');
     later.src = 'cindertrack-later.js';
-    later.onerror = () => { Module.cindertrackLater = 'failed'; };
+    later.onload = () => whenLoaded && whenLoaded();
+    later.onerror = () => { Module.cindertrackLater = 'failed'; if (whenLoaded) whenLoaded(); };
     document.body.appendChild(later);
-  });
+  };
+  // A page opened straight at a scene (for checks) starts with every file there.
+  if (params.get('scene')) {
+    Module.preRun.push(() => {
+      addRunDependency('later-files');
+      // Once loaded, the package's script holds the start itself until its data is there.
+      Module.cindertrackFetchLater(() => removeRunDependency('later-files'));
+    });
+  }
 
   // A first touch or click: sound may start, and a phone goes full screen and sideways.
   let firstTouch = true;

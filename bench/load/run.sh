@@ -188,6 +188,7 @@ list_runs() {
   FIRST_PAGE=200000 PAGES=1 wrk_run getraces.lua "$port" 64 "$seconds" >"$work/$side-page200000"
   FIRST_PAGE=$last_page PAGES=1 wrk_run getraces.lua "$port" 64 "$seconds" >"$work/$side-last"
   FIRST_PAGE=200000 PAGES=1 ORDER=fastest wrk_run getraces.lua "$port" 64 "$seconds" >"$work/$side-fastest200000"
+  FIRST_PAGE=$last_page PAGES=1 ORDER=fastest wrk_run getraces.lua "$port" 64 "$seconds" >"$work/$side-fastest-last"
   FIRST_PAGE=200000 PAGES=1000 ORDER=fastest wrk_run getraces.lua "$port" 64 "$seconds" >"$work/$side-fastest-deep" &
   local deep=$!
   PAGES=1 wrk_run getraces.lua "$port" 4 "$seconds" >"$work/$side-probe"
@@ -201,6 +202,7 @@ list_rows() {
   row "getraces.php, track 3, page 200,000" "$(cat "$work/before-page200000")" "$(cat "$work/after-page200000")"
   row "getraces.php, track 3, last page ($last_page)" "$(cat "$work/before-last")" "$(cat "$work/after-last")"
   row "getraces.php, fastest first, page 200,000" "$(cat "$work/before-fastest200000")" "$(cat "$work/after-fastest200000")"
+  row "getraces.php, fastest first, last page" "$(cat "$work/before-fastest-last")" "$(cat "$work/after-fastest-last")"
   row "getraces.php, page 1 (4 clients) while 64 ask for fastest-first pages 200,000-200,999" \
     "$(cat "$work/before-probe")" "$(cat "$work/after-probe")"
   row "searchraces.php, Heavy ($player_races races), pages 1-20" "$(cat "$work/before-search")" "$(cat "$work/after-search")"

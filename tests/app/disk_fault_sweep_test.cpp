@@ -32,7 +32,7 @@ struct Scenario {
 
 void championship(engine::StorageBox& box) {
     engine::Random random(7);
-    menus::setUpChampionship(box, "b", 1, random);
+    game::setUpChampionship(box, "b", 1, random);
     box.store("ChampMode", true);
     box.store("ChampCar", 1);
     box.store("ChampCarType", std::string("b"));
@@ -44,7 +44,7 @@ void championship(engine::StorageBox& box) {
 void heatRaced(engine::StorageBox& box) {
     championship(box);
     const std::vector<int> heat = champ::loadChampionship(box)->heat1();
-    box.store("singleresult", menus::joinIds(heat));
+    box.store("singleresult", game::joinIds(heat));
 }
 
 void seasonOver(engine::StorageBox& box) {

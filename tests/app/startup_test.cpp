@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "race/loading_scene.h"
+#include "racing/loading_scene.h"
 #include "game_fixture.h"
 
 namespace {
@@ -24,12 +24,12 @@ public:
 using StartUp = GameFixture;
 
 TEST_F(StartUp, GlobalsTakeTheirStartValuesAndTheBoxIsSaved) {
-    EXPECT_EQ(game->g.SceneToGo, "menu");
-    EXPECT_EQ(game->g.CarTyper, "b");
-    EXPECT_EQ(game->g.CarType, 1);
-    EXPECT_FALSE(game->g.AllowMyCoins);
-    EXPECT_TRUE(game->g.IsAndroid);
-    EXPECT_FALSE(game->g.GameType.has_value());
+    EXPECT_EQ(game->g.ads.sceneAfterBreak, "menu");
+    EXPECT_EQ(game->g.carClass, race::CarClass::LateModel);
+    EXPECT_EQ(game->g.challenge.carClass, race::CarClass::Midget);
+    EXPECT_FALSE(game->g.ads.allowMyCoins);
+    EXPECT_TRUE(game->g.isAndroid);
+    EXPECT_FALSE(game->g.mode.has_value());
     EXPECT_FALSE(scores->has_unsaved_changes());
     auto reopened = engine::StorageBox::open(dir.path() / "scores.db");
     EXPECT_EQ(reopened->all(), scores->all());

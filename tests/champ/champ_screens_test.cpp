@@ -23,7 +23,7 @@ protected:
         scores->store("ChampSession", session);
         scores->store("ChampHeats", heats);
         for (int id = 1; id <= 12; ++id) scores->store("ChampPoints" + std::to_string(id), points[static_cast<size_t>(id - 1)]);
-        game->g.GameType = "Champ";
+        game->g.mode = game::GameMode::Champ;
     }
     std::string at() const { return scenes->currentName(); }
     void pad(const std::string& name) {
@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(ChampScreens, TheFirstChampionshipCannotBeContinuedAndStartsWithoutAsking) {
-    game->g.GameType = "Champ";
+    game->g.mode = game::GameMode::Champ;
     open("startchamp");
     EXPECT_FLOAT_EQ(picture("images/butchamp2.png")->alpha, kDisabled);
     tapOn("images/butchamp2.png");
@@ -58,7 +58,7 @@ TEST_F(ChampScreens, TheFirstChampionshipCannotBeContinuedAndStartsWithoutAsking
     tapOn("images/butchamp1.png");
     EXPECT_EQ(alertTitle(), "");
     EXPECT_TRUE(runUntil("selectcar"));
-    EXPECT_EQ(game->g.GameType, "Champ");
+    EXPECT_EQ(game->g.mode, game::GameMode::Champ);
 }
 
 TEST_F(ChampScreens, OverwritingAsksFirstAndTheGaragesBackKeepsTheOldChampionship) {
@@ -179,19 +179,19 @@ TEST_F(ChampScreens, TheAMainCountsItsPayoutInAndAVideoAddsExactlyThreeThousand)
     scores->store("singleresult", std::string("1,5,2,3,4,6,7,8"));
     scores->store("Coins", 100);
     scores->store("Difficulty", 2);
-    game->g.NewBestLap = false;
+    game->g.lastRace.newBestLap = false;
     open("champresults");
     EXPECT_EQ(reopened()->number("Coins"), 100 + 3500 + 1750) << "stored as the screen opens";
     EXPECT_TRUE(showsText("2nd Place Payout:"));
     EXPECT_EQ(named("player").at(0)->text(), "17 Pts");
     tapOn("images/vid.png");
-    game->g.AllowMyCoins = true;  // the ad service: the video has paid out
+    game->g.ads.allowMyCoins = true;  // the ad service: the video has paid out
     run(200);
     EXPECT_EQ(stored("Coins"), 100 + 3500 + 1750 + 3000);
     EXPECT_EQ(shownBalance(), game::comma_value(stored("Coins")));
     EXPECT_TRUE(pictures("images/vid.png").empty());
     EXPECT_FALSE(rt->audio().isPlaying(4)) << "the beep ends with the count";
-    game->g.AllowMyCoins = true;
+    game->g.ads.allowMyCoins = true;
     run(5);
     EXPECT_EQ(stored("Coins"), 100 + 3500 + 1750 + 3000) << "one reward per visit";
     EXPECT_EQ(stored("ChampTrack"), 7);

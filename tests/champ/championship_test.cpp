@@ -19,7 +19,7 @@ protected:
         box->store("Difficulty", 2);
         box->store("ChampMode", true);
         engine::Random setUp(3);
-        ASSERT_TRUE(menus::setUpChampionship(*box, "b", 5, setUp));
+        ASSERT_TRUE(game::setUpChampionship(*box, "b", 5, setUp));
         box->store("ChampTrack", 3);
         box->store("ChampHeats", std::string("5,1,2,3,4,6,7,8,9,10,11,12"));
         box->save();

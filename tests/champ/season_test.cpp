@@ -11,8 +11,8 @@
 #include "app/startup.h"
 #include "champ/championship.h"
 #include "game/champ_setup.h"
-#include "game/racing/race_settings.h"
-#include "race/sim/race.h"
+#include "racing/race_settings.h"
+#include "race/race.h"
 #include "tests/app/temp_dir.h"
 
 namespace champ {
@@ -40,12 +40,12 @@ protected:
         rt = std::make_unique<engine::Runtime>(options);
         game = std::make_unique<game::Game>(*rt, *scores, config);
         app::startUp(*game, {});
-        game->g.GameType = "Champ";
+        game->g.mode = game::GameMode::Champ;
     }
 
     // Races what the stored championship says is next, as the race scene does, and stores its record.
     std::unique_ptr<race::Race> race() {
-        race::RaceSetup setup = race::readRaceSettings(*game).setup;
+        race::RaceSetup setup = racing::readRaceSettings(*game).setup;
         setup.seed = static_cast<uint32_t>(rt->random.between(0, 1 << 30));
         auto run = std::make_unique<race::Race>(setup);
         while (!run->playerFinished() && run->ticks() < kRaceTickLimit) run->tick();
@@ -79,7 +79,7 @@ TEST_F(Season, TenEventsHeatsAndAMainsThenThePrizeOnce) {
     scores->store("NoLapsChamp1", 3);
     scores->store("NoLapsChamp2", 3);
     scores->store("ChampMode", true);
-    ASSERT_TRUE(menus::setUpChampionship(*scores, "m", 9, rt->random));
+    ASSERT_TRUE(game::setUpChampionship(*scores, "m", 9, rt->random));
 
     int aMains = 0;
     double earned = 0;

@@ -51,9 +51,9 @@ protected:
 
 TEST_F(FullDiskProgress, RaceResultsKeepThePayoutUntilItCanBeStored) {
     scores->store("singleresult", std::string("1,2,3,4,5,6,7,8"));
-    game->g.CarTyper = "b";
+    game->g.carClass = race::CarClass::LateModel;
     scores->store("CurrentCar3", 1);
-    game->g.NewBestLap = false;
+    game->g.lastRace.newBestLap = false;
     openOnFullDisk("results");
     EXPECT_EQ(alertTitle(), kNotSaved);
     EXPECT_EQ(stored("Coins"), 1000 + 4000 + 2000) << "kept in memory";
@@ -68,10 +68,10 @@ TEST_F(FullDiskProgress, RaceResultsKeepThePayoutUntilItCanBeStored) {
 
 TEST_F(FullDiskProgress, OnlineResultsKeepThePayoutUntilItCanBeStored) {
     scores->store("multiresult", std::string("me,op"));
-    game->g.NewBestLap = true;
-    game->g.FinalTime = 500;
-    game->g.OtherCar = 7;
-    game->g.CarType = 2;
+    game->g.lastRace.newBestLap = true;
+    game->g.online.finalTime = 500;
+    game->g.challenge.carId = 7;
+    game->g.challenge.carClass = race::CarClass::Modified;
     openOnFullDisk("multiresults");
     EXPECT_EQ(alertTitle(), kNotSaved);
     EXPECT_EQ(shownBalance(), "5,000");
@@ -92,8 +92,8 @@ TEST_F(FullDiskProgress, AnAMainKeepsItsPointsAndPayoutUntilTheyCanBeStored) {
     scores->store("ChampHeats", std::string("1,2,3,4,5,6,7,8,9,10,11,12"));
     for (int id = 1; id <= 12; ++id) scores->store("ChampPoints" + std::to_string(id), 0);
     scores->store("singleresult", std::string("1,5,2,3,4,6,7,8"));
-    game->g.GameType = "Champ";
-    game->g.NewBestLap = false;
+    game->g.mode = game::GameMode::Champ;
+    game->g.lastRace.newBestLap = false;
     openOnFullDisk("champresults");
     EXPECT_EQ(alertTitle(), kNotSaved);
     EXPECT_EQ(stored("ChampTrack"), 7);
@@ -111,7 +111,7 @@ TEST_F(FullDiskProgress, AnAMainKeepsItsPointsAndPayoutUntilTheyCanBeStored) {
 // A purchase is all or nothing: refused, it takes no coins, and earlier pending coins stay.
 TEST_F(FullDiskProgress, ACarPurchaseOnAFullDiskTakesNothingAndKeepsWhatIsPending) {
     scores->store("Coins", 30000);
-    game->g.GameType = "Single";
+    game->g.mode = game::GameMode::Single;
     open("selectcar");
     tapOn("images/carbg.png", 2);  // late models
     run(20);

@@ -55,4 +55,30 @@ TEST(FramePacer, APictureSlowerThanATickStillGetsOneAPerTickAndTheScheduleStarts
     for (const auto& pictures : blends) EXPECT_EQ(pictures.size(), 1u);
 }
 
+// A web page's display calls for a picture every 1/60 s (a little early or late); it never waits.
+TEST(FramePacer, ADisplayThatCallsGetsSteadyTicksAndAtMostTheCappedPictures) {
+    struct Case {
+        double picturesPerSecond;
+        int pictures;  // in three seconds
+    };
+    for (const Case& c : {Case{60, 180}, Case{30, 90}, Case{20, 60}}) {
+        double now = 0;
+        engine::FramePacer pacer(30, c.picturesPerSecond, {[&] { return now; }, [](double) { FAIL() << "slept"; }});
+        int ticks = 0, pictures = 0;
+        for (int frame = 0; frame < 180; ++frame) {
+            now = frame / 60.0 + ((frame % 3) - 1) * 0.001;
+            while (pacer.tickDue()) {
+                pacer.tickDone();
+                ++ticks;
+            }
+            if (c.picturesPerSecond >= 60 || pacer.pictureDue()) {
+                pacer.pictureDrawn();
+                ++pictures;
+            }
+        }
+        EXPECT_NEAR(ticks, 90, 1) << c.picturesPerSecond;
+        EXPECT_NEAR(pictures, c.pictures, 1) << c.picturesPerSecond;
+    }
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-#include "game/network/player_name.h"
+#include "game/player_name.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@ TEST(PlayerName, TakesWellFormedTextAndRefusesWhatWouldBreakAList) {
         {"empty", "", true},
         {"letters with marks", "Zo\xc3\xab", true},
         {"four-byte character", "Ann\xf0\x9f\x8f\x81", true},
-        {"longest", std::string(online::kLongestPlayerName, 'a'), true},
-        {"one byte too long", std::string(online::kLongestPlayerName + 1, 'a'), false},
+        {"longest", std::string(game::kLongestPlayerName, 'a'), true},
+        {"one byte too long", std::string(game::kLongestPlayerName + 1, 'a'), false},
         {"comma", "A,nn", false},
         {"slash", "A/nn", false},
         {"quote", "A'nn", false},
@@ -40,11 +40,13 @@ TEST(PlayerName, TakesWellFormedTextAndRefusesWhatWouldBreakAList) {
         {"private use", "Ann\ue000", false},
         {"no-break space", "Ann\u00a0Lee", false},
         {"line separator", "Ann\u2028", false},
+        {"a letter that draws nothing", "Ann\u2800", false},  // the race service refuses it too
+        {"a Hangul filler", "\u3164", false},
         {"two spaces", "Ann  Lee", false},
         {"leading space", " Ann", false},
         {"trailing space", "Ann ", false},
     };
-    for (const NameCase& c : cases) EXPECT_EQ(online::isPlayerName(c.name), c.accepted) << c.what;
+    for (const NameCase& c : cases) EXPECT_EQ(game::isPlayerName(c.name), c.accepted) << c.what;
 }
 
 }  // namespace

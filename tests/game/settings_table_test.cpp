@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "../app/temp_dir.h"
 #include "game/stored_settings.h"
 
@@ -65,4 +67,47 @@ TEST(SettingsTable, AValueOfTheWrongTypeOrOutOfRangeReadsAsTheFirstRunValue) {
     EXPECT_FALSE(game::storedText(*box, ChampCarType));
     box->store("SoundOn", std::string("yes"));
     EXPECT_TRUE(game::flagSetting(*box, SoundOn));
+}
+
+TEST(SettingsTable, AWriteIsCheckedAgainstItsDeclarationAndARefusedOneChangesNothing) {
+    TempDir dir;
+    auto box = engine::StorageBox::open(dir.path() / "scores.db");
+    struct Case {
+        const char* what;
+        game::SettingKey key;
+        BoxValue before, written;
+        bool stored;
+        BoxValue holds;  // in the box, and on disk after a save
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const Case& c : {
+             Case{"in range", TrackID, 3.0, 4.0, true, 4.0},
+             {"past the last track", TrackID, 3.0, 11.0, false, 3.0},
+             {"a fraction of a whole key", TrackID, 3.0, 2.5, false, 3.0},
+             {"of another type", SoundOn, false, std::string("yes"), false, false},
+             {"a member of a family", BestLap(7), 40.0, 23.46, true, 23.46},
+             {"not a number at all", BestLap(7), 40.0, nan, false, 40.0},
+             {"a balance with a fraction keeps its whole coins", Coins, 10.0, 4250.75, true, 4250.0},
+             {"a negative balance", Coins, 10.0, -5.0, false, 10.0},
+             {"a name the race service would refuse", UserName, std::string("Ann"), std::string("A,nn"), false,
+              std::string("Ann")},
+             {"a car class that does not exist", ChampCarType, std::string("b"), std::string("q"), false, std::string("b")},
+         }) {
+        box->store(c.key.name, c.before);
+        EXPECT_EQ(game::store(*box, c.key, c.written), c.stored) << c.what;
+        ASSERT_TRUE(box->save());
+        auto reopened = engine::StorageBox::open(dir.path() / "scores.db");
+        EXPECT_EQ(reopened->retrieve(c.key.name), c.holds) << c.what;
+    }
+}
+
+TEST(SettingsTable, ANamedWriteGoesThroughTheDeclarationOfAKeyTheGameKnows) {
+    TempDir dir;
+    auto box = engine::StorageBox::open(dir.path() / "scores.db");
+    EXPECT_FALSE(game::storeNamed(*box, "Difficulty", 7.0));
+    EXPECT_FALSE(box->contains("Difficulty"));
+    EXPECT_TRUE(game::storeNamed(*box, "BestLap3", 21.5));
+    EXPECT_EQ(box->number("BestLap3"), 21.5);
+    EXPECT_TRUE(game::storeNamed(*box, "Filler", std::string("anything")));
+    EXPECT_EQ(box->text("Filler"), "anything");
 }

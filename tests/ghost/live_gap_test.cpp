@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "ghost/live_gap.h"
-#include "game/racing/car_pictures.h"
-#include "ghost/online_run.h"
+#include "racing/car_pictures.h"
+#include "race/online_run.h"
 #include "online_runs.h"
 
 namespace {
@@ -26,11 +26,11 @@ struct DrivenRace {
 DrivenRace drive(const race::RaceSetup& setup, std::optional<Recording> against = std::nullopt) {
     race::Race r(setup);
     DrivenRace run;
-    ghost::OnlineRun online(r, [&](const race::Sample& s) { run.recording.samples.push_back(s); }, std::move(against));
-    for (int i = 0; i < ghost::kStandingStartTicks; ++i) r.tick();
+    race::OnlineRun online(r, [&](const race::Sample& s) { run.recording.samples.push_back(s); }, std::move(against));
+    for (int i = 0; i < race::kStandingStartTicks; ++i) r.tick();
     r.start();
     // Ten laps, then the roll after the finish, which the recording carries too.
-    int rollLeft = ghost::kFinishedRollTicks;
+    int rollLeft = race::kFinishedRollTicks;
     for (int racing = 1; rollLeft > 0 && racing < 30 * 600; ++racing) {
         r.tick();
         while (static_cast<int>(run.playerCrossings.size()) < r.player().lap.CheckCounter)
@@ -43,7 +43,7 @@ DrivenRace drive(const race::RaceSetup& setup, std::optional<Recording> against 
     return run;
 }
 
-constexpr int kCrossings = ghost::kOnlineLaps * race::kLineCount + 1;
+constexpr int kCrossings = race::kOnlineLaps * race::kLineCount + 1;
 
 // The sample that carries racing tick `tick`.
 std::size_t sampleOf(int tick) {
@@ -55,7 +55,7 @@ std::size_t sampleOf(int tick) {
 // after each lap begins (in the three-tick part of the recording, where a sample is three ticks).
 Recording slowerByASecondALap(const Recording& run, const ghost::GhostCrossings& crossings) {
     std::vector<std::size_t> stops;
-    for (int lap = 1; lap <= ghost::kOnlineLaps; ++lap)
+    for (int lap = 1; lap <= race::kOnlineLaps; ++lap)
         stops.push_back(std::max<std::size_t>(sampleOf(*crossings.tickAt(lap, 0)) + 1, race::kOneTickSamples));
     Recording slower;
     for (std::size_t i = 0; i < run.samples.size(); ++i) {
@@ -81,21 +81,21 @@ TEST(GhostCrossings, AreTheCrossingsTheRaceCountsForTheReplayedCar) {
     for (const TrackCase& c : kTracks) {
         SCOPED_TRACE(c.track);
         const DrivenRace made = drive(onlineSetup(c.track, c.classCode, 1, 1));
-        const int recordedClass = race::classIndexOf(c.classCode);
+        const int recordedClass = racing::classIndexOf(c.classCode);
         // The challenger drives the slowest car, so the recorded car gets to finish.
         const DrivenRace challenge = drive(onlineSetup(c.track, "s", 2, recordedClass, 1), made.recording);
 
         const ghost::GhostStart start{c.track, 1, *race::classFromIndex(recordedClass)};
-        const ghost::GhostCrossings crossings = ghost::ghostCrossings(made.recording, start, ghost::kOnlineLaps);
+        const ghost::GhostCrossings crossings = ghost::ghostCrossings(made.recording, start, race::kOnlineLaps);
         ASSERT_EQ(crossings.ticks.size(), static_cast<std::size_t>(kCrossings));
         EXPECT_TRUE(std::is_sorted(crossings.ticks.begin(), crossings.ticks.end()));
-        ASSERT_EQ(challenge.recordedLines.size(), static_cast<std::size_t>(ghost::kOnlineLaps + 1));
-        for (int lap = 1; lap <= ghost::kOnlineLaps + 1; ++lap) {
+        ASSERT_EQ(challenge.recordedLines.size(), static_cast<std::size_t>(race::kOnlineLaps + 1));
+        for (int lap = 1; lap <= race::kOnlineLaps + 1; ++lap) {
             const int counted = challenge.recordedLines[lap - 1] - challenge.recordedLines[0];
             EXPECT_EQ(*crossings.tickAt(lap, 0) - *crossings.tickAt(1, 0), counted) << "lap " << lap;
         }
         EXPECT_FALSE(crossings.tickOf(kCrossings + 1));
-        EXPECT_FALSE(crossings.tickAt(ghost::kOnlineLaps + 1, 1));
+        EXPECT_FALSE(crossings.tickAt(race::kOnlineLaps + 1, 1));
     }
 }
 
@@ -107,8 +107,8 @@ TEST(LiveGap, FollowsTheRecordedRunLineByLine) {
         SCOPED_TRACE(c.track);
         const DrivenRace made = drive(onlineSetup(c.track, c.classCode, 1, 1));
         ASSERT_EQ(made.playerCrossings.size(), static_cast<std::size_t>(kCrossings));
-        const ghost::GhostStart start{c.track, 1, *race::classFromIndex(race::classIndexOf(c.classCode))};
-        const ghost::GhostCrossings same = ghost::ghostCrossings(made.recording, start, ghost::kOnlineLaps);
+        const ghost::GhostStart start{c.track, 1, *race::classFromIndex(racing::classIndexOf(c.classCode))};
+        const ghost::GhostCrossings same = ghost::ghostCrossings(made.recording, start, race::kOnlineLaps);
         ASSERT_GT(*same.tickAt(1, 1), (race::kOneTickSamples + 3)) << "lap 1 must begin before its stop";
         const Recording slower = slowerByASecondALap(made.recording, same);
 
@@ -119,7 +119,7 @@ TEST(LiveGap, FollowsTheRecordedRunLineByLine) {
         };
         for (const Case& run : {Case{"the same run", made.recording, 0}, Case{"a second a lap slower", slower, 30}}) {
             SCOPED_TRACE(run.what);
-            ghost::LiveGap gap(ghost::ghostCrossings(run.against, start, ghost::kOnlineLaps), ghost::kOnlineLaps);
+            ghost::LiveGap gap(ghost::ghostCrossings(run.against, start, race::kOnlineLaps), race::kOnlineLaps);
             int worst = 0, readings = 0;
             std::optional<ghost::GapReading> last;
             for (int n = 1; n <= kCrossings; ++n) {
@@ -146,7 +146,7 @@ TEST(LiveGap, ReadsAsTheRaceShowsIt) {
     EXPECT_EQ(ghost::gapText(0), "0.00 s");
     EXPECT_EQ(ghost::gapText(300), "+10.00 s");
     // No reading past the end of a recording that stops short.
-    ghost::LiveGap gap(ghost::GhostCrossings{{40, 90}}, ghost::kOnlineLaps);
+    ghost::LiveGap gap(ghost::GhostCrossings{{40, 90}}, race::kOnlineLaps);
     EXPECT_EQ(gap.update(1, 38)->ticks, -2);
     EXPECT_EQ(gap.update(2, 95)->ticks, 5);
     EXPECT_FALSE(gap.update(3, 140));

@@ -7,7 +7,7 @@
 
 #include "game/text_functions.h"
 #include "engine/alert.h"
-#include "game/network/idle_timer.h"
+#include "network/idle_timer.h"
 #include "ghost/personal_ghosts.h"
 
 #include "../app/display_search.h"
@@ -33,12 +33,12 @@ protected:
         return dynamic_cast<ghost::OnlineRaceScene*>(scenes->current());
     }
     void challenge(const race::Recording& recording, int otherCar, int side) {
-        game->g.CreateRace = false;
-        game->g.OpGame = game::splitit(race::recordingText(recording), ',');
-        game->g.OtherCar = otherCar;
-        game->g.SideID = side;
-        game->g.CarType = 3;
-        game->g.CarNumber = 42;
+        game->g.online.createRace = false;
+        game->g.challenge.recording = recording;
+        game->g.challenge.carId = otherCar;
+        game->g.challenge.playerSpot = side;
+        game->g.challenge.carClass = race::CarClass::LateModel;
+        game->g.challenge.carNumber = 42;
     }
     // Runs the race until the player has finished; false when that never comes.
     bool runToFinish(const ghost::OnlineRaceScene& scene) {
@@ -67,17 +67,17 @@ TEST_F(OnlineRaceSceneTest, CreateModeRacesAloneFromSpotOneAndHandsOverToPublish
     scores->store("MultiCarType", 2.0);
     scores->store("MultiCar", 5.0);
     scores->store("TrackID", 6.0);
-    game->g.CreateRace = true;
-    game->g.SideID = 2;  // left over from an earlier challenge
-    game->g.OtherCar = 9;
+    game->g.online.createRace = true;
+    game->g.challenge.playerSpot = 2;  // left over from an earlier challenge
+    game->g.challenge.carId = 9;
     auto* scene = openRace();
     ASSERT_TRUE(scene);
     EXPECT_TRUE(scene->createMode());
-    EXPECT_EQ(game->g.CarTyper, "m");
-    EXPECT_EQ(game->g.SideID, 1);
-    EXPECT_EQ(game->g.OtherCar, 1);
-    EXPECT_EQ(game->g.CarType, 1);
-    EXPECT_EQ(game->g.CarNumber, 1);
+    EXPECT_EQ(game->g.carClass, race::CarClass::Modified);
+    EXPECT_EQ(game->g.challenge.playerSpot, 1);
+    EXPECT_EQ(game->g.challenge.carId, 1);
+    EXPECT_EQ(game->g.challenge.carClass, race::CarClass::Midget);
+    EXPECT_EQ(game->g.challenge.carNumber, 1);
     const race::Race& r = scene->race();
     EXPECT_EQ(r.player().carId(), 5);
     EXPECT_NEAR(r.player().position().x, 1200, 1e-3);
@@ -93,13 +93,13 @@ TEST_F(OnlineRaceSceneTest, CreateModeRacesAloneFromSpotOneAndHandsOverToPublish
     EXPECT_EQ(scene->recordingFile().samples(), 0);
 
     ASSERT_TRUE(runToFinish(*scene));
-    ASSERT_TRUE(game->g.FinalTime);
-    EXPECT_NEAR(*game->g.FinalTime, race::RaceClock::valueAfter(r.lineTicks(0).back()), 1e-9);
+    ASSERT_TRUE(game->g.online.finalTime);
+    EXPECT_NEAR(*game->g.online.finalTime, race::RaceClock::valueAfter(r.lineTicks(0).back()), 1e-9);
     runWhileRacing();
     ASSERT_EQ(scenes->currentName(), "ad");
     EXPECT_EQ(scores->text("multiresult"), "me,op");
-    EXPECT_EQ(game->g.SceneToGo, "upload");
-    EXPECT_EQ(game->g.NewBestLap, true);
+    EXPECT_EQ(game->g.ads.sceneAfterBreak, "upload");
+    EXPECT_EQ(game->g.lastRace.newBestLap, true);
     EXPECT_LT(scores->number("BestLap6").value_or(10000), 100);
     std::string error;
     auto written = race::loadRecording(dataFile(), error);
@@ -145,7 +145,7 @@ TEST_F(OnlineRaceSceneTest, AChallengeReplaysTheDownloadedRaceAndPausingFreezesI
     runWhileRacing();
     ASSERT_EQ(scenes->currentName(), "ad");
     EXPECT_EQ(scores->text("multiresult"), "9,me");
-    EXPECT_EQ(game->g.SceneToGo, "multiresults");
+    EXPECT_EQ(game->g.ads.sceneAfterBreak, "multiresults");
     std::string error;
     auto own = race::loadRecording(dataFile(), error);  // the challenger's own run, not the download
     ASSERT_TRUE(own) << error;
@@ -154,7 +154,7 @@ TEST_F(OnlineRaceSceneTest, AChallengeReplaysTheDownloadedRaceAndPausingFreezesI
 
 TEST_F(OnlineRaceSceneTest, EndingTheRaceFromThePausePanelClosesTheRecording) {
     scores->store("Coins", 50.0);
-    game->g.CreateRace = true;
+    game->g.online.createRace = true;
     auto* scene = openRace();
     ASSERT_TRUE(scene);
     endFromThePausePanel(*scene);
@@ -173,27 +173,22 @@ TEST_F(OnlineRaceSceneTest, EndingTheRaceFromThePausePanelClosesTheRecording) {
 TEST_F(OnlineRaceSceneTest, ABadDownloadedRaceIsRefusedAndChangesNothing) {
     const race::Recording good = ghost_test::recordedRun(1, "", 3).recording;
     const std::pair<const char*, std::function<void(game::SessionGlobals&)>> cases[] = {
-        {"nothing downloaded", [](game::SessionGlobals& g) { g.OpGame.reset(); }},
-        {"an empty answer", [](game::SessionGlobals& g) { g.OpGame = std::vector<std::string>{}; }},
-        {"cut short", [](game::SessionGlobals& g) { g.OpGame->resize(g.OpGame->size() / 2); }},
-        {"garbled", [](game::SessionGlobals& g) { (*g.OpGame)[7] = "<html>"; }},
-        {"NaN", [](game::SessionGlobals& g) { (*g.OpGame)[0] = "NaN"; }},
-        {"a huge number", [](game::SessionGlobals& g) { (*g.OpGame)[4] = "1000000000000"; }},
-        {"no such car", [](game::SessionGlobals& g) { g.OtherCar = 13; }},
-        {"no such race number", [](game::SessionGlobals& g) { g.CarNumber = 0; }},
+        {"nothing downloaded", [](game::SessionGlobals& g) { g.challenge.recording.reset(); }},
+        {"no such car", [](game::SessionGlobals& g) { g.challenge.carId = 13; }},
+        {"no such race number", [](game::SessionGlobals& g) { g.challenge.carNumber = 0; }},
     };
     std::ofstream(dataFile()) << "kept";
     for (const auto& [name, spoil] : cases) {
         challenge(good, 4, 2);
         spoil(game->g);
-        game->g.CarTyper = "b";
+        game->g.carClass = race::CarClass::LateModel;
         const auto box = scores->all();
         EXPECT_EQ(openRace(), nullptr) << name;
         EXPECT_EQ(scenes->currentName(), "multi") << name;
         EXPECT_EQ(engine::shownAlertTitle(*rt), "Race Error") << name;
         EXPECT_EQ(readFile(dataFile()), "kept") << name;
         EXPECT_EQ(scores->all(), box) << name;
-        EXPECT_EQ(game->g.CarTyper, "b") << name;
+        EXPECT_EQ(game->g.carClass, race::CarClass::LateModel) << name;
         run(30);
         auto ok = engine::alertButtonCentre(*rt, 1);
         ASSERT_TRUE(ok) << name;
@@ -225,7 +220,7 @@ TEST_F(OnlineRaceSceneTest, TheIdleTimerComesBackOnHoweverAChallengeEnds) {
          }},
         {"left on the race settings before the start",
          [this] {
-             game->g.GoBackMulti = "multi";
+             game->g.challenge.backScene = "multi";
              scenes->gotoScene("multiracesettings");
              run(20);
              rt->key({"back", true});
@@ -234,16 +229,16 @@ TEST_F(OnlineRaceSceneTest, TheIdleTimerComesBackOnHoweverAChallengeEnds) {
          }},
         {"refused as damaged",
          [this] {
-             game->g.OtherCar = 13;
+             game->g.challenge.carId = 13;
              EXPECT_EQ(openRace(), nullptr);
          }},
     };
     for (const auto& [name, end] : endings) {
         SCOPED_TRACE(name);
         challenge(downloaded, 9, 2);
-        online::setIdleTimer(*rt, false);  // as the download screen leaves it
+        network::setIdleTimer(*rt, false);  // as the download screen leaves it
         end();
-        EXPECT_TRUE(online::idleTimerOn());
+        EXPECT_TRUE(network::idleTimerOn());
         run(30);
     }
 }
@@ -257,7 +252,7 @@ TEST_F(OnlineRaceSceneTest, AHeldKeyStopsTurningOnItsReleaseInTheRecordedRun) {
         int mostTurningTicks;  // the hold and one tick after it
     };
     for (Hold hold : {Hold{4, 5}, Hold{8, 9}, Hold{20, 21}, Hold{50, 51}}) {
-        game->g.CreateRace = true;
+        game->g.online.createRace = true;
         auto* scene = openRace();
         ASSERT_TRUE(scene);
         for (int i = 0; i < 30 * 10 && !scene->race().started(); ++i) rt->step();
@@ -338,9 +333,9 @@ TEST_F(OnlineRaceSceneTest, TheRunTimeIsThePlayersOwnWhereverItIsShown) {
     const std::vector<int>& line = r.lineTicks(0);
     ASSERT_GT(line.front(), 0) << "the recorded car should have started the clock";
     const double own = race::RaceClock::valueAfter(line.back() - line.front());
-    ASSERT_TRUE(game->g.FinalTime && game->g.RaceTime);
-    EXPECT_NEAR(*game->g.FinalTime, own, 1e-9);
-    EXPECT_NEAR(*game->g.RaceTime, own, 1e-9);
+    ASSERT_TRUE(game->g.online.finalTime && game->g.lastRace.raceTime);
+    EXPECT_NEAR(*game->g.online.finalTime, own, 1e-9);
+    EXPECT_NEAR(*game->g.lastRace.raceTime, own, 1e-9);
     EXPECT_LT(own, r.raceClock().value());
     runWhileRacing();
     auto kept = ghost::loadPersonalGhost(config.dataDir, 2);

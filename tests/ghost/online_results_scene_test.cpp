@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/sound_channels.h"
 #include "game/text_functions.h"
 #include "ghost/online_payout.h"
 #include "ghost/personal_ghosts.h"
@@ -12,17 +13,15 @@
 
 namespace {
 
-constexpr int kBeepChannel = 4;
-
 class OnlineResultsTest : public GameFixture {
 protected:
     void open(const std::string& record, bool newBestLap, std::optional<double> finalTime = 500) {
         scores->store("Coins", 1000.0);
         scores->store("multiresult", record);
-        game->g.NewBestLap = newBestLap;
-        game->g.FinalTime = finalTime;
-        game->g.OtherCar = 7;
-        game->g.CarType = 2;
+        game->g.lastRace.newBestLap = newBestLap;
+        game->g.online.finalTime = finalTime;
+        game->g.challenge.carId = 7;
+        game->g.challenge.carClass = race::CarClass::Modified;
         scenes->gotoScene("multiresults");
     }
     template <class T>
@@ -64,7 +63,7 @@ TEST(OnlinePayout, PlaceAndBonusFromTheRecord) {
     };
     for (const Case& c : {Case{{"me", "op"}, false, 1, 2000}, {{"7", "me"}, false, 2, 0}, {{"7", "me"}, true, 2, 2000},
                           {{"me", "op"}, true, 1, 4000}, {{}, false, 1, 2000}, {{"op", "op", "me"}, false, 1, 2000}}) {
-        race::SinglePayout payout = ghost::onlinePayout(c.record, c.newBestLap);
+        racing::SinglePayout payout = ghost::onlinePayout(c.record, c.newBestLap);
         EXPECT_EQ(payout.place, c.place);
         EXPECT_EQ(payout.total(), c.total);
     }
@@ -85,7 +84,7 @@ TEST_F(OnlineResultsTest, PaysOnceWhenItOpensAndCountsItInOneHundredATick) {
         open(c.record, c.newBestLap);
         EXPECT_EQ(storedCoins(), 1000 + c.payout);
         EXPECT_EQ(shownBalance(), "1,000");
-        EXPECT_EQ(rt->audio().isPlaying(kBeepChannel), c.payout > 0);
+        EXPECT_EQ(rt->audio().isPlaying(game::kCountUpChannel), c.payout > 0);
         std::vector<std::shared_ptr<engine::Text>> texts;
         collect(*scenes->current()->view(), texts);
         EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](auto& t) { return t->text() == c.placeLine; }));
@@ -95,7 +94,7 @@ TEST_F(OnlineResultsTest, PaysOnceWhenItOpensAndCountsItInOneHundredATick) {
             run(1);
         }
         EXPECT_EQ(shownBalance(), game::comma_value(1000 + c.payout));
-        EXPECT_FALSE(rt->audio().isPlaying(kBeepChannel));
+        EXPECT_FALSE(rt->audio().isPlaying(game::kCountUpChannel));
         run(90);
         EXPECT_EQ(storedCoins(), 1000 + c.payout);
         EXPECT_EQ(countOf(c.record[0] == 'm' ? "images/cup1.png" : "images/cup2.png"), 2u);  // heading and row
@@ -120,7 +119,7 @@ TEST_F(OnlineResultsTest, OffersPublishingOnlyForARunFasterThanTheLastPublished)
     open("me,op", false, 120);
     run(30);
     rt->tap(371, 272);
-    EXPECT_FALSE(rt->audio().isPlaying(kBeepChannel));
+    EXPECT_FALSE(rt->audio().isPlaying(game::kCountUpChannel));
     run(5);
     EXPECT_EQ(scenes->currentName(), "upload");
 }
@@ -132,7 +131,7 @@ TEST_F(OnlineResultsTest, OffersToRaceARunThatJustBecameThePersonalGhost) {
     ASSERT_EQ(ghost::keepIfFastest(dir.path(), kept, error), ghost::KeepResult::Kept) << error;
     scores->store("TrackID", 4.0);
     for (bool isNew : {false, true}) {
-        game->g.NewPersonalGhost = isNew;
+        game->g.online.newPersonalGhost = isNew;
         open("me,op", false, 80);
         EXPECT_EQ(countOf("images/butraceghost.png"), isNew ? 1u : 0u) << isNew;
     }
@@ -151,18 +150,19 @@ TEST_F(OnlineResultsTest, OffersToRaceARunThatJustBecameThePersonalGhost) {
     rt->tap(130, 240);  // Race Your Ghost, at the foot of the payout panel
     run(30);
     EXPECT_EQ(scenes->currentName(), "multiracesettings");
-    EXPECT_EQ(game->g.GhostName, ghost::kOwnGhostName);
-    EXPECT_EQ(game->g.CreateRace, false);
-    EXPECT_EQ(game->g.OtherCar, 5);
-    EXPECT_EQ(game->g.SideID, 1);
-    EXPECT_EQ(game->g.OpGame, game::splitit(race::recordingText(ghostfixture::realGhost(4, 2, 2, 5).recording), ','));
+    EXPECT_EQ(game->g.challenge.ghostName, ghost::kOwnGhostName);
+    EXPECT_TRUE(game->g.challenge.ownGhost);
+    EXPECT_EQ(game->g.online.createRace, false);
+    EXPECT_EQ(game->g.challenge.carId, 5);
+    EXPECT_EQ(game->g.challenge.playerSpot, 1);
+    EXPECT_EQ(game->g.challenge.recording, kept.recording);
 }
 
 TEST_F(OnlineResultsTest, AVideoRewardIsPaidOnceAndBackKeepsEverything) {
     int asked = 0;
     game->showAd = [&](const std::string&) {
         ++asked;
-        game->g.AllowMyCoins = true;
+        game->g.ads.allowMyCoins = true;
     };
     open("me,op", true);
     run(30);
@@ -172,7 +172,7 @@ TEST_F(OnlineResultsTest, AVideoRewardIsPaidOnceAndBackKeepsEverything) {
     EXPECT_EQ(storedCoins(), 1000 + 4000 + 3000);
     EXPECT_EQ(countOf("images/vid.png"), 0u);
     rt->tap(335, 72);
-    game->g.AllowMyCoins = true;
+    game->g.ads.allowMyCoins = true;
     run(60);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(storedCoins(), 8000);
@@ -184,23 +184,27 @@ TEST_F(OnlineResultsTest, AVideoRewardIsPaidOnceAndBackKeepsEverything) {
     run(30);
     EXPECT_EQ(scenes->currentName(), "multi");
     EXPECT_EQ(storedCoins(), 5000);
-    EXPECT_FALSE(rt->audio().isPlaying(kBeepChannel));
+    EXPECT_FALSE(rt->audio().isPlaying(game::kCountUpChannel));
 }
 
 // Each row names its driver beside the car: the player (by the signed-up name, "You" before
-// sign-up) and the recorded car's player, whose own earlier run reads "Your ghost".
+// sign-up) and the recorded car's player, whose own earlier run reads "Your ghost" (a published
+// race of a player who took the name "You" is not the player's ghost).
 TEST_F(OnlineResultsTest, NamesBothDriversBesideTheirCars) {
     struct Case {
         const char* record;
         const char* userName;
         const char* ghostName;
+        bool ownGhost;
         std::vector<std::string> names;  // in finishing order
     };
-    for (const Case& c : {Case{"me,op", "Ann", "Bo", {"Ann", "Bo"}}, Case{"7,me", "Ann", "Bo", {"Bo", "Ann"}},
-                          Case{"7,me", "", ghost::kOwnGhostName, {"Your ghost", "You"}}}) {
+    for (const Case& c : {Case{"me,op", "Ann", "Bo", false, {"Ann", "Bo"}}, Case{"7,me", "Ann", "Bo", false, {"Bo", "Ann"}},
+                          Case{"7,me", "", ghost::kOwnGhostName, true, {"Your ghost", "You"}},
+                          Case{"7,me", "Ann", "You", false, {"You", "Ann"}}}) {
         SCOPED_TRACE(c.record);
         scores->store("UserName", std::string(c.userName));
-        game->g.GhostName = c.ghostName;
+        game->g.challenge.ghostName = c.ghostName;
+        game->g.challenge.ownGhost = c.ownGhost;
         open(c.record, false);
         std::vector<std::shared_ptr<engine::Text>> texts;
         collect(*scenes->current()->view(), texts);

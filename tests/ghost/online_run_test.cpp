@@ -1,8 +1,8 @@
-#include "ghost/online_run.h"
+#include "race/online_run.h"
 
 #include <gtest/gtest.h>
 
-#include "game/racing/car_pictures.h"
+#include "racing/car_pictures.h"
 #include "online_runs.h"
 
 #include <cmath>
@@ -31,11 +31,11 @@ DrivenRace drive(const race::RaceSetup& setup, std::optional<Recording> against 
           std::vector<race::Vec2>* recordedPath = nullptr) {
     race::Race r(setup);
     DrivenRace run;
-    ghost::OnlineRun online(r, [&](const Sample& s) { run.recording.samples.push_back(s); }, std::move(against));
-    for (int i = 0; i < ghost::kStandingStartTicks; ++i) r.tick();
+    race::OnlineRun online(r, [&](const Sample& s) { run.recording.samples.push_back(s); }, std::move(against));
+    for (int i = 0; i < race::kStandingStartTicks; ++i) r.tick();
     r.start();
     int racing = 0;
-    int rollLeft = ghost::kFinishedRollTicks;
+    int rollLeft = race::kFinishedRollTicks;
     while (rollLeft > 0 && racing < 30 * 600) {
         // The recorder sees the car where the last physics step left it.
         run.path.push_back(r.player().position());
@@ -70,7 +70,7 @@ TEST(OnlineRun, AReplayedRunFollowsTheRecordedPathForTheWholeRace) {
         auto received = race::parseRecordingText(race::recordingText(made.recording), error);
         ASSERT_TRUE(received) << error;
         std::vector<race::Vec2> ghostPath;
-        const int recordedClass = race::classIndexOf(classCode);
+        const int recordedClass = racing::classIndexOf(classCode);
         // The challenger drives the slowest car, so the recorded car gets to finish.
         const DrivenRace challenge = drive(onlineSetup(track, classCode, 2, recordedClass, 1), *received, &ghostPath);
 
@@ -108,8 +108,8 @@ TEST(OnlineRun, TheRecordedCarNeverTouchesThePlayersCar) {
     std::vector<race::Vec2> paths[2];
     for (int withCar = 0; withCar < 2; ++withCar) {
         race::Race r(setup);
-        ghost::OnlineRun run(r, nullptr, withCar ? std::optional<Recording>(onto) : std::nullopt);
-        for (int i = 0; i < ghost::kStandingStartTicks; ++i) r.tick();
+        race::OnlineRun run(r, nullptr, withCar ? std::optional<Recording>(onto) : std::nullopt);
+        for (int i = 0; i < race::kStandingStartTicks; ++i) r.tick();
         r.start();
         for (int tick = 0; tick < 300; ++tick) {
             r.tick();
@@ -132,8 +132,8 @@ TEST(OnlineRun, ThePlayerWhoCrossesTheLineFirstIsFirstWhateverThePlaces) {
     shortOfTheLine.samples.resize(static_cast<std::size_t>(race::kOneTickSamples + (stopTick - race::kOneTickSamples) / 3));
 
     race::Race r(onlineSetup(1, "b", 2, 3, 1));
-    ghost::OnlineRun run(r, nullptr, shortOfTheLine);
-    for (int i = 0; i < ghost::kStandingStartTicks; ++i) r.tick();
+    race::OnlineRun run(r, nullptr, shortOfTheLine);
+    for (int i = 0; i < race::kStandingStartTicks; ++i) r.tick();
     r.start();
     const race::LapState& recorded = r.computers().front()->lap;
     int recordedCounter = 0, recordedPlace = 0;
@@ -154,10 +154,10 @@ TEST(OnlineRun, TheRecordedCarStartsTheClockWhenItCrossesTheLineFirst) {
     race::RaceSetup setup = onlineSetup(1, "b", 2);
     setup.autopilot = false;
     race::Race r(setup);
-    ghost::OnlineRun run(r, nullptr, made.recording);
-    for (int i = 0; i < ghost::kStandingStartTicks; ++i) r.tick();
+    race::OnlineRun run(r, nullptr, made.recording);
+    for (int i = 0; i < race::kStandingStartTicks; ++i) r.tick();
     r.start();
-    r.brakeStart();  // the player backs away from the line
+    r.control({.steer = 0, .throttle = -1});  // the player backs away from the line
     for (int tick = 0; tick < 30 * 20 && !r.clockRunning(); ++tick) r.tick();
     ASSERT_TRUE(r.clockRunning());
     EXPECT_EQ(r.computers().front()->lap.Lap, 1);

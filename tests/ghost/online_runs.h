@@ -2,9 +2,9 @@
 // Online runs of the display-free race for the ghost tests: the set-up of an autopilot run, and a
 // whole run recorded as another device would have published it.
 
-#include "ghost/online_run.h"
-#include "race/sim/race.h"
-#include "race/sim/recording.h"
+#include "race/online_run.h"
+#include "race/race.h"
+#include "race/recording.h"
 
 namespace ghost_test {
 
@@ -13,7 +13,7 @@ inline race::RaceSetup autopilotOnlineSetup(int track, const char* classCode, in
     setup.track = track;
     setup.classCode = classCode;
     setup.carId = carId;
-    setup.laps = ghost::kOnlineLaps;
+    setup.laps = race::kOnlineLaps;
     setup.autopilot = true;
     setup.online = online;
     return setup;
@@ -32,11 +32,11 @@ struct RecordedRun {
 inline RecordedRun recordedRun(int track, const char* classCode, int carId) {
     race::Race r(autopilotOnlineSetup(track, classCode, carId, race::OnlineSetup{}));
     RecordedRun run;
-    ghost::OnlineRun online(r, [&](const race::Sample& s) { run.recording.samples.push_back(s); }, std::nullopt);
-    for (int i = 0; i < ghost::kStandingStartTicks; ++i) r.tick();
+    race::OnlineRun online(r, [&](const race::Sample& s) { run.recording.samples.push_back(s); }, std::nullopt);
+    for (int i = 0; i < race::kStandingStartTicks; ++i) r.tick();
     r.start();
     while (!r.playerFinished()) r.tick();
-    for (int i = 0; i < ghost::kFinishedRollTicks; ++i) r.tick();
+    for (int i = 0; i < race::kFinishedRollTicks; ++i) r.tick();
     run.raceTicks = r.lineTicks(0).back() - r.lineTicks(0).front();
     return run;
 }

@@ -105,7 +105,7 @@ protected:
         scores->store("TrackID", static_cast<double>(track));
         scores->store("MultiCarType", static_cast<double>(carClass));
         scores->store("MultiCar", static_cast<double>(carId));
-        game->g.CreateRace = true;
+        game->g.online.createRace = true;
         scenes->gotoScene("game2");
         runToTheAdBreak();
     }
@@ -121,24 +121,24 @@ protected:
 
 TEST_F(PersonalGhostRaces, TheFastestRunOnATrackIsKeptListedAfterARestartAndRacedAsYou) {
     createRace(3, 1, 1);  // the slowest midget car
-    EXPECT_TRUE(game->g.NewPersonalGhost);
+    EXPECT_TRUE(game->g.online.newPersonalGhost);
     const auto slow = ghost::loadPersonalGhost(config.dataDir, 3);
     ASSERT_TRUE(slow);
     EXPECT_EQ(slow->carClass, 1);
     EXPECT_EQ(race::recordingText(slow->recording), readFile(config.dataDir / "data.txt"));
 
     createRace(3, 4, 12);  // the fastest sprint car
-    EXPECT_TRUE(game->g.NewPersonalGhost);
+    EXPECT_TRUE(game->g.online.newPersonalGhost);
     const std::string fast = ghostFile(3);
     ASSERT_LT(ghost::loadPersonalGhost(config.dataDir, 3)->ticks, slow->ticks);
 
     createRace(3, 1, 1);
-    EXPECT_FALSE(game->g.NewPersonalGhost);
+    EXPECT_FALSE(game->g.online.newPersonalGhost);
     EXPECT_EQ(ghostFile(3), fast) << "a slower run leaves the ghost alone";
 
     std::ofstream(ghost::personalGhostFile(config.dataDir, 5)) << R"({"track":5,"ticks":1,"recor)";
     createRace(5, 1, 1);
-    EXPECT_TRUE(game->g.NewPersonalGhost) << "a damaged ghost gives way to the next finished run";
+    EXPECT_TRUE(game->g.online.newPersonalGhost) << "a damaged ghost gives way to the next finished run";
     ASSERT_TRUE(ghost::loadPersonalGhost(config.dataDir, 5));
 
     restart();
@@ -153,11 +153,12 @@ TEST_F(PersonalGhostRaces, TheFastestRunOnATrackIsKeptListedAfterARestartAndRace
     rt->tap(124, 116);  // the first row: track 3
     run(40);
     ASSERT_EQ(scenes->currentName(), "multiracesettings");
-    EXPECT_EQ(game->g.GhostName, "You");
-    EXPECT_EQ(game->g.CreateRace, false);
+    EXPECT_EQ(game->g.challenge.ghostName, "You");
+    EXPECT_TRUE(game->g.challenge.ownGhost);
+    EXPECT_EQ(game->g.online.createRace, false);
     EXPECT_EQ(scores->number("TrackID"), 3);
-    EXPECT_EQ(game->g.OtherCar, 12);
-    EXPECT_EQ(game->g.SideID, 2) << "the ghost starts where its run started";
+    EXPECT_EQ(game->g.challenge.carId, 12);
+    EXPECT_EQ(game->g.challenge.playerSpot, 2) << "the ghost starts where its run started";
 
     scenes->gotoScene("game2");
     auto* challenge = dynamic_cast<ghost::OnlineRaceScene*>(scenes->current());
@@ -168,5 +169,5 @@ TEST_F(PersonalGhostRaces, TheFastestRunOnATrackIsKeptListedAfterARestartAndRace
     collectAll<engine::Text>(*challenge->view(), [](const engine::Text& text) { return text.text() == "You"; }, tags);
     EXPECT_EQ(tags.size(), 1u) << "the name over the recorded car";
     runToTheAdBreak();
-    EXPECT_EQ(game->g.SceneToGo, "multiresults");
+    EXPECT_EQ(game->g.ads.sceneAfterBreak, "multiresults");
 }

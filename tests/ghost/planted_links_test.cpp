@@ -6,7 +6,7 @@
 
 #include "engine/storage_box.h"
 #include "ghost/personal_ghosts.h"
-#include "race/sim/recording.h"
+#include "race/recording.h"
 #include "tests/ghost/real_ghost.h"
 #include "tests/race/recorded_runs.h"
 

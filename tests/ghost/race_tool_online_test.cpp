@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "race/sim/recording.h"
+#include "race/recording.h"
 
 #include "../app/run_program.h"
 

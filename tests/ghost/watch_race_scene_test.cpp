@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/alert.h"
-#include "game/network/idle_timer.h"
+#include "network/idle_timer.h"
 #include "game/text_functions.h"
-#include "ghost/online_run.h"
-#include "race/sim/race_clock.h"
-#include "race/sim/track_world.h"
+#include "race/online_run.h"
+#include "race/race_clock.h"
+#include "race/track_world.h"
 
 #include "../app/display_search.h"
 #include "../app/game_fixture.h"
@@ -19,15 +19,17 @@ namespace {
 
 class WatchRaceTest : public GameFixture {
 protected:
-    ghost::WatchRaceScene* watch(const race::Recording& recording) {
+    ghost::WatchRaceScene* watch(const race::Recording& recording, const std::string& ghostName = "Ann",
+                                 bool ownGhost = false) {
         scores->store("TrackID", 2.0);
-        game->g.OpGame = game::splitit(race::recordingText(recording), ',');
-        game->g.OtherCar = 9;
-        game->g.CarType = 3;
-        game->g.CarNumber = 42;
-        game->g.SideID = 2;  // the challenger's spot: the recorded car raced from spot 1
-        game->g.GhostName = "Ann";
-        game->g.GoBackMulti = "searchrace";
+        game->g.challenge.recording = recording;
+        game->g.challenge.carId = 9;
+        game->g.challenge.carClass = race::CarClass::LateModel;
+        game->g.challenge.carNumber = 42;
+        game->g.challenge.playerSpot = 2;  // the challenger's spot: the recorded car raced from spot 1
+        game->g.challenge.ghostName = ghostName;
+        game->g.challenge.ownGhost = ownGhost;
+        game->g.challenge.backScene = "searchrace";
         scenes->gotoScene("watchrace");
         return dynamic_cast<ghost::WatchRaceScene*>(scenes->current());
     }
@@ -63,9 +65,9 @@ TEST_F(WatchRaceTest, TheRecordedCarFollowsItsRecordingAtTheChosenSpeed) {
         ASSERT_DOUBLE_EQ(scene->watchedTicks(), step.watched);
     }
     EXPECT_FALSE(scene->paused());
-    const race::CarPose between = race::poseBetween({path[134].at, path[134].heading}, {path[135].at, path[135].heading}, 0.5f);
+    const race::Pose between = racing::poseBetween({path[134].at, path[134].heading}, {path[135].at, path[135].heading}, 0.5f);
     EXPECT_EQ(scene->carPose().at, between.at);
-    EXPECT_DOUBLE_EQ(scene->carPose().rotation, between.rotation);
+    EXPECT_DOUBLE_EQ(scene->carPose().heading, between.heading);
 
     rt->key({"p", true});
     run(10);
@@ -86,16 +88,34 @@ TEST_F(WatchRaceTest, TheRecordedCarFollowsItsRecordingAtTheChosenSpeed) {
     EXPECT_EQ(scenes->currentName(), "multiracesettings");
 }
 
+// The top bar says whose race is watched; only the player's own personal ghost reads as theirs,
+// whatever name another player took.
+TEST_F(WatchRaceTest, TheTopBarSaysWhoseRaceIsWatched) {
+    const ghost_test::RecordedRun recorded = ghost_test::recordedRun(2, "b", 9);
+    const struct {
+        const char* name;
+        bool ownGhost;
+        const char* shown;
+    } cases[] = {{"Ann", false, "Watching Ann"},
+                 {"You", false, "Watching You"},
+                 {"You", true, "Watching your ghost"},
+                 {"", false, "Watching the race"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(watch(recorded.recording, c.name, c.ownGhost)) << c.shown;
+        EXPECT_EQ(textStartingWith("Watching"), c.shown);
+    }
+}
+
 TEST_F(WatchRaceTest, BackLeadsToWhereTheRaceWasChosenAndADamagedRaceIsRefused) {
     const ghost_test::RecordedRun recorded = ghost_test::recordedRun(2, "b", 9);
     ASSERT_TRUE(watch(recorded.recording));
-    EXPECT_FALSE(online::idleTimerOn()) << "the screen stays awake while the race is watched";
+    EXPECT_FALSE(network::idleTimerOn()) << "the screen stays awake while the race is watched";
     rt->key({"back", true});
     run(40);
     EXPECT_EQ(scenes->currentName(), "searchrace");
-    EXPECT_TRUE(online::idleTimerOn());
+    EXPECT_TRUE(network::idleTimerOn());
 
-    game->g.OpGame = std::vector<std::string>{"1", "<html>", "2", "/"};
+    game->g.challenge.recording.reset();
     scenes->gotoScene("watchrace");
     EXPECT_EQ(scenes->currentName(), "multi");
     EXPECT_EQ(engine::shownAlertTitle(*rt), "Race Error");

@@ -20,7 +20,7 @@ TEST(ChampionshipSetUp, NumbersAreDistinctAndOnlyThePlayersCarCarriesThePlayersN
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         engine::Random random(seed);
         int playerCar = static_cast<int>(seed % 12) + 1, playerNumber = static_cast<int>(seed * 7 % 99) + 1;
-        std::vector<int> numbers = menus::championshipNumbers(playerCar, playerNumber, random);
+        std::vector<int> numbers = game::championshipNumbers(playerCar, playerNumber, random);
         ASSERT_EQ(numbers.size(), 12u);
         EXPECT_EQ(std::set<int>(numbers.begin(), numbers.end()).size(), 12u) << "seed " << seed;
         for (int id = 1; id <= 12; ++id) {
@@ -35,7 +35,7 @@ TEST(ChampionshipSetUp, HeatLineupIsThePlayerFirstThenEveryOtherCarOnce) {
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         engine::Random random(seed);
         int playerCar = static_cast<int>(seed % 12) + 1;
-        std::vector<int> lineup = menus::heatLineup(playerCar, random);
+        std::vector<int> lineup = game::heatLineup(playerCar, random);
         ASSERT_EQ(lineup.size(), 12u);
         EXPECT_EQ(lineup.front(), playerCar);
         std::vector<int> sorted = lineup;
@@ -52,7 +52,7 @@ TEST(ChampionshipSetUp, WritesTheWholeNewChampionshipAndSavesIt) {
     box->store("ChampPayout", true);
     box->store("ChampMode", true);
     engine::Random random(5);
-    ASSERT_TRUE(menus::setUpChampionship(*box, "", 7, random));
+    ASSERT_TRUE(game::setUpChampionship(*box, "", 7, random));
 
     auto disk = engine::StorageBox::open(dir.path() / "scores.db");
     EXPECT_EQ(disk->text("ChampCarType"), "");

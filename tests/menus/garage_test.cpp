@@ -4,7 +4,7 @@
 
 #include "game/text_functions.h"
 #include "menu_fixture.h"
-#include "game/shop/purchases.h"
+#include "shop/purchases.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ protected:
         standIn({"selecttrack", "multi", "champsettings"});
     }
     // Opens the garage in a mode and chooses a class (1 midgets .. 4 sprint cars).
-    void chooseClass(const std::string& mode, int classIndex) {
-        game->g.GameType = mode;
+    void chooseClass(game::GameMode mode, int classIndex) {
+        game->g.mode = mode;
         open("selectcar");
         tapOn("images/carbg.png", static_cast<size_t>(classIndex - 1));
         settle();
@@ -30,8 +30,8 @@ protected:
 
 TEST_F(Garage, ChoosingAClassShowsItsCurrentCarReadyToRace) {
     scores->store("CurrentCar3", 1);
-    chooseClass("Single", 3);
-    EXPECT_EQ(game->g.CarTyper, "b");
+    chooseClass(game::GameMode::Single, 3);
+    EXPECT_EQ(game->g.carClass, race::CarClass::LateModel);
     EXPECT_TRUE(showsText("Ready to race!"));
     EXPECT_FLOAT_EQ(alphaOf("images/butleft.png"), 0.5f);
     EXPECT_FLOAT_EQ(alphaOf("images/butright.png"), 1.0f);
@@ -42,7 +42,7 @@ TEST_F(Garage, ChoosingAClassShowsItsCurrentCarReadyToRace) {
 }
 
 TEST_F(Garage, ASecondArrowTapDuringTheChangeIsIgnoredAndTheEndsAreDimmed) {
-    chooseClass("Single", 1);
+    chooseClass(game::GameMode::Single, 1);
     tapOn("images/butright.png");
     run(5);
     tapOn("images/butright.png");
@@ -59,7 +59,7 @@ TEST_F(Garage, ASecondArrowTapDuringTheChangeIsIgnoredAndTheEndsAreDimmed) {
 TEST_F(Garage, AnArrowTappedWhileTheClassMovesInStillEndsInTheFinalLayout) {
     for (int tick : {1, 5, 10, 14}) {  // all within the 500 ms of the move
         SCOPED_TRACE(tick);
-        game->g.GameType = "Single";
+        game->g.mode = game::GameMode::Single;
         open("selectcar");
         tapOn("images/carbg.png", 1);  // the modifieds, current car 1
         run(tick);
@@ -79,11 +79,11 @@ TEST_F(Garage, AnArrowTappedWhileTheClassMovesInStillEndsInTheFinalLayout) {
 }
 
 TEST_F(Garage, ALockedCarShowsItsPriceWithTheUnlockButton) {
-    chooseClass("Single", 2);
+    chooseClass(game::GameMode::Single, 2);
     right();
     right();
     EXPECT_TRUE(showsText("14,000"));
-    EXPECT_EQ(menus::carPrice(2, 3), 14000);
+    EXPECT_EQ(shop::carPrice(2, 3), 14000);
     EXPECT_FLOAT_EQ(alphaOf("images/padlock.png"), 1.0f);
     EXPECT_FLOAT_EQ(alphaOf("images/butunlock.png"), 1.0f);
     EXPECT_FLOAT_EQ(alphaOf("images/butcontinue.png"), 0.0f);
@@ -92,7 +92,7 @@ TEST_F(Garage, ALockedCarShowsItsPriceWithTheUnlockButton) {
 
 TEST_F(Garage, BuyingWithTheExactPriceLeavesNoCoinsAndTheCarReady) {
     scores->store("Coins", 23000);  // late model 3: 5,000 + 2 x 3 x 3,000
-    chooseClass("Single", 3);
+    chooseClass(game::GameMode::Single, 3);
     right();
     right();
     tapOn("images/butunlock.png");
@@ -110,7 +110,7 @@ TEST_F(Garage, BuyingWithTheExactPriceLeavesNoCoinsAndTheCarReady) {
 
 TEST_F(Garage, TooFewCoinsBringUpTheAlertAndChangeNothing) {
     scores->store("Coins", 22999);
-    chooseClass("Single", 3);
+    chooseClass(game::GameMode::Single, 3);
     right();
     right();
     tapOn("images/butunlock.png");
@@ -124,7 +124,7 @@ TEST_F(Garage, TooFewCoinsBringUpTheAlertAndChangeNothing) {
 
 TEST_F(Garage, TheShopOnlyLooksAndBuys) {
     scores->store("Coins", 100000);
-    chooseClass("Shop", 1);
+    chooseClass(game::GameMode::Shop, 1);
     EXPECT_TRUE(showsText("Unlocked"));
     EXPECT_FLOAT_EQ(alphaOf("images/butcontinue.png"), 0.0f);
     tapOn("images/butcontinue.png");
@@ -139,16 +139,16 @@ TEST_F(Garage, TheShopOnlyLooksAndBuys) {
 }
 
 TEST_F(Garage, ConfirmingASingleRaceCarStoresItAndGoesToTheTracks) {
-    chooseClass("Single", 4);
+    chooseClass(game::GameMode::Single, 4);
     right();
     tapOn("images/butcontinue.png");
     EXPECT_EQ(scenes->currentName(), "selecttrack");
-    EXPECT_EQ(game->g.CarTyper, "");
+    EXPECT_EQ(game->g.carClass, race::CarClass::Sprint);
     EXPECT_EQ(reopened()->number("CurrentCar4"), 2);
 }
 
 TEST_F(Garage, AnOnlineCarGoesBackToTheLobbyAndLeavesTheCurrentCar) {
-    chooseClass("multi", 2);
+    chooseClass(game::GameMode::Online, 2);
     EXPECT_TRUE(pictures("images/butback.png").empty());
     right();
     tapOn("images/butcontinue.png");
@@ -160,11 +160,11 @@ TEST_F(Garage, AnOnlineCarGoesBackToTheLobbyAndLeavesTheCurrentCar) {
 
 TEST_F(Garage, TheBackKeyLeadsToTheLobbyInOnlineModeAndToTheMenuOtherwise) {
     standIn({"menu"});
-    game->g.GameType = "multi";
+    game->g.mode = game::GameMode::Online;
     open("selectcar");
     key("back");
     EXPECT_EQ(scenes->currentName(), "multi");
-    game->g.GameType = "Single";
+    game->g.mode = game::GameMode::Single;
     open("selectcar");
     key("back");
     EXPECT_EQ(scenes->currentName(), "menu");
@@ -172,7 +172,7 @@ TEST_F(Garage, TheBackKeyLeadsToTheLobbyInOnlineModeAndToTheMenuOtherwise) {
 
 TEST_F(Garage, AChampionshipCarWritesANewChampionship) {
     scores->store("CarNumber", 9);
-    chooseClass("Champ", 1);
+    chooseClass(game::GameMode::Champ, 1);
     right();
     tapOn("images/butcontinue.png");
     EXPECT_EQ(scenes->currentName(), "champsettings");
@@ -190,7 +190,7 @@ using GarageAlone = MenuFixture;  // without stand-ins for the scenes that follo
 
 TEST_F(GarageAlone, ASceneThisBuildLacksIsReportedAndNothingIsWritten) {
     scenes->remove("champsettings");
-    game->g.GameType = "Champ";
+    game->g.mode = game::GameMode::Champ;
     open("selectcar");
     tapOn("images/carbg.png", 2);
     settle();

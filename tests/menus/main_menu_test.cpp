@@ -80,21 +80,21 @@ TEST_F(MainMenu, ModeButtonsSetTheGameTypeOnTheirWay) {
     struct Case {
         const char* button;
         const char* scene;
-        const char* gameType;
+        game::GameMode mode;
     };
-    for (const Case& c : std::vector<Case>{{"images/butsinglerace.png", "selectcar", "Single"},
-                                           {"images/butshop.png", "selectcar", "Shop"},
-                                           {"images/butchampionship.png", "startchamp", "Champ"}}) {
+    for (const Case& c : std::vector<Case>{{"images/butsinglerace.png", "selectcar", game::GameMode::Single},
+                                           {"images/butshop.png", "selectcar", game::GameMode::Shop},
+                                           {"images/butchampionship.png", "startchamp", game::GameMode::Champ}}) {
         open("menu");
         tapOn(c.button);
         EXPECT_EQ(scenes->currentName(), c.scene);
-        EXPECT_EQ(game->g.GameType, c.gameType);
+        EXPECT_EQ(game->g.mode, c.mode);
     }
 }
 
 TEST_F(MainMenu, OnlineLeadsToSignUpWithoutAnAccountAndToTheLobbyWithOne) {
     standIn({"signup", "multi"});
-    game->g.GameType = "Shop";
+    game->g.mode = game::GameMode::Shop;
     open("menu");
     tapOn("images/butmulti.png");
     EXPECT_EQ(scenes->currentName(), "signup");
@@ -102,7 +102,7 @@ TEST_F(MainMenu, OnlineLeadsToSignUpWithoutAnAccountAndToTheLobbyWithOne) {
     open("menu");
     tapOn("images/butmulti.png");
     EXPECT_EQ(scenes->currentName(), "multi");
-    EXPECT_EQ(game->g.GameType, "Shop") << "the lobby sets it itself";
+    EXPECT_EQ(game->g.mode, game::GameMode::Shop) << "the lobby sets it itself";
 }
 
 TEST_F(MainMenu, APartThisBuildLacksIsReportedAndTheMenuStays) {
@@ -120,7 +120,7 @@ TEST_F(MainMenu, TheKeyboardMovesTheFocusAndEnterPresses) {
     key("down");
     key("enter");
     EXPECT_EQ(scenes->currentName(), "selectcar");
-    EXPECT_EQ(game->g.GameType, "Single");
+    EXPECT_EQ(game->g.mode, game::GameMode::Single);
 }
 
 }  // namespace

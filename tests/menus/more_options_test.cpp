@@ -33,7 +33,7 @@ TEST_F(MoreOptions, VolumesStepByTenStopAtTheirBoundsAndApplyAtOnce) {
     EXPECT_EQ(reopened()->number("MusicVolume"), 0);
     EXPECT_TRUE(showsText("0%"));
     EXPECT_FLOAT_EQ(rt->audio().volume(game::kMusicChannel), 0.0f);
-    EXPECT_FLOAT_EQ(musicDown->alpha, menus::kDimmed);
+    EXPECT_FLOAT_EQ(musicDown->alpha, game::kDimmed);
     tapOn(effectsUp);
     EXPECT_EQ(reopened()->number("EffectsVolume"), 100) << "already at the top";
     tapOn("images/butdown.png", 1);

@@ -66,11 +66,12 @@ TEST_F(TrackSelect, TheShownTracksNameAndBestLapFollowTheArrows) {
     scores->store("BestLap5", 23.46);
     scores->store("BestLap6", 10000.0);  // the first-run value: never raced there
     scores->store("BestLap7", std::string("fast"));
+    scores->store("BestLap8", 1500.0);  // slower than a race's own "no lap yet": no lap either
     openAt(4);
     const struct {
         int track;
         const char* bestLap;
-    } shown[] = {{5, "Best Lap: 23.46 s"}, {6, "Best Lap: --"}, {7, "Best Lap: --"}};
+    } shown[] = {{5, "Best Lap: 23.46 s"}, {6, "Best Lap: --"}, {7, "Best Lap: --"}, {8, "Best Lap: --"}};
     for (const auto& c : shown) {
         tapOn("images/butright.png");
         settle();
@@ -81,7 +82,7 @@ TEST_F(TrackSelect, TheShownTracksNameAndBestLapFollowTheArrows) {
 }
 
 TEST_F(TrackSelect, AnOnlineRaceGoesOnToItsOwnSettingsAndBackToTheLobby) {
-    game->g.GameType = "multi";
+    game->g.mode = game::GameMode::Online;
     openAt(6);
     tapOn("images/butcontinue.png");
     EXPECT_EQ(scenes->currentName(), "multiracesettings");

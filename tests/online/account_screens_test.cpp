@@ -1,8 +1,8 @@
 // The sign-up, player name and lobby screens against a real race service.
 #include <gtest/gtest.h>
 
-#include "game/network/clean_name.h"
-#include "game/network/race_service_client.h"
+#include "network/clean_name.h"
+#include "network/race_service_client.h"
 #include "tests/online/online_fixture.h"
 #include "tests/service/service_process.h"
 
@@ -27,8 +27,8 @@ protected:
     }
     // Another player's account that took `name`, made straight through the client.
     void someoneTook(const std::string& name) {
-        online::RaceServiceClient client(rt->http(), service.url());
-        std::optional<online::SignupResult> account;
+        network::RaceServiceClient client(rt->http(), service.url());
+        std::optional<network::SignupResult> account;
         client.signup(0, [&](const auto& outcome) { account = outcome.value; });
         ASSERT_TRUE(runUntil([&] { return account.has_value(); }));
         bool renamed = false;
@@ -193,7 +193,7 @@ TEST_F(AccountScreens, ANameOverTheLimitIsKeptWholeSaysSoAndIsNeverSent) {
         if (shown() != "signup") open("update");
         confirm(name);
         ASSERT_TRUE(reach("multi"));
-        EXPECT_EQ(box("UserName"), online::cleanName(name));
+        EXPECT_EQ(box("UserName"), network::cleanName(name));
     }
 }
 
@@ -203,26 +203,26 @@ TEST_F(AccountScreens, TheLobbyShowsTheOnlineCarAndHandsOverItsChoices) {
         const char* button;
         const char* scene;
         std::optional<bool> createRace;
-        std::optional<std::string> gameType;
+        game::GameMode mode;
     };
     const std::vector<Case> cases = {
-        {"images/butdownload.png", "downloadrace", false, "Champ"},
-        {"images/butsearch.png", "searchrace", false, "Champ"},
-        {"images/butcreate.png", "selecttrack", true, "multi"},
-        {"images/butselectcar.png", "selectcar", std::nullopt, "multi"},
-        {"images/butupdate.png", "update", std::nullopt, "Champ"},
-        {"images/butback.png", "menu", std::nullopt, "Champ"},
+        {"images/butdownload.png", "downloadrace", false, game::GameMode::Champ},
+        {"images/butsearch.png", "searchrace", false, game::GameMode::Champ},
+        {"images/butcreate.png", "selecttrack", true, game::GameMode::Online},
+        {"images/butselectcar.png", "selectcar", std::nullopt, game::GameMode::Online},
+        {"images/butupdate.png", "update", std::nullopt, game::GameMode::Champ},
+        {"images/butback.png", "menu", std::nullopt, game::GameMode::Champ},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        game->g.GameType = "Champ";
-        game->g.CreateRace.reset();
+        game->g.mode = game::GameMode::Champ;
+        game->g.online.createRace.reset();
         open("multi");
         EXPECT_TRUE(picture("images/sprint1.png")) << "the default online car";
         tapOn(c.button);
         EXPECT_TRUE(reach(c.scene));
-        EXPECT_EQ(game->g.CreateRace, c.createRace);
-        EXPECT_EQ(game->g.GameType, c.gameType);
+        EXPECT_EQ(game->g.online.createRace, c.createRace);
+        EXPECT_EQ(game->g.mode, c.mode);
     }
 }
 

@@ -4,13 +4,13 @@
 
 #include <atomic>
 
-#include "game/network/race_service_client.h"
+#include "network/race_service_client.h"
 #include "tests/online/fake_server.h"
 #include "tests/online/online_fixture.h"
 
 namespace {
 
-using namespace online;
+using namespace network;
 
 const std::string kEntry = "7,3,95.07,x,9,r.txt,1,Ann,1,3,42";
 

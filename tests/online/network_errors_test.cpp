@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "game/network/race_service_client.h"
+#include "network/race_service_client.h"
 #include "tests/online/online_fixture.h"
 
 namespace {
@@ -18,9 +18,9 @@ protected:
         scores->store("UserName", std::string("Ann"));
         scores->store("AccountToken", std::string("secret"));
         std::ofstream(dir.path() / "data.txt") << "3.46,0,-90,/";
-        game->g.FinalTime = 123.06;
-        game->g.DownloadRace = "9";
-        game->g.OpGame = std::vector<std::string>{"1", "/"};
+        game->g.online.finalTime = 123.06;
+        game->g.challenge.raceId = "9";
+        game->g.challenge.recording = race::Recording{{{1, 2, 3}}};
         scores->save();
     }
 
@@ -60,7 +60,7 @@ TEST_F(NetworkErrors, EveryScreenShowsItsErrorAndNothingStoredChanges) {
         }
         EXPECT_FALSE(engine::busyShown(*rt));
         EXPECT_EQ(reopened()->all(), before);
-        EXPECT_EQ(game->g.OpGame, (std::vector<std::string>{"1", "/"}));
+        EXPECT_EQ(game->g.challenge.recording, (race::Recording{{{1, 2, 3}}}));
     }
     open("more");
     EXPECT_TRUE(runUntil([&] {
@@ -79,7 +79,7 @@ TEST(ServiceAddress, OnThisComputer) {
         {"https://races.example.com", false}, {"http://10.0.0.5:8642", false}, {"http://127.0.0.1.example.com", false},
         {"http://[2001:db8::1]:8642", false}, {"", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(online::isOnThisComputer(c.url), c.local) << c.url;
+    for (const auto& c : cases) EXPECT_EQ(network::isOnThisComputer(c.url), c.local) << c.url;
 }
 
 // Only when nothing answers at an address on this computer does the alert tell the player to start

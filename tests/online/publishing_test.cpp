@@ -5,9 +5,10 @@
 #include <cmath>
 #include <fstream>
 
+#include "game/stored_settings.h"
 #include "game/text_functions.h"
-#include "game/network/challenge_message.h"
-#include "game/network/race_service_client.h"
+#include "network/challenge_message.h"
+#include "network/race_service_client.h"
 #include "ghost/personal_ghosts.h"
 #include "tests/online/online_fixture.h"
 #include "tests/ghost/real_ghost.h"
@@ -30,32 +31,32 @@ protected:
         scores->store("CarNumber", 42);
         scores->store("Coins", 1000);
         writeRecording(run_.recording);
-        game->g.SideID = 1;
-        game->g.CreateRace = true;
-        game->g.NewBestLap = false;
+        game->g.challenge.playerSpot = 1;
+        game->g.online.createRace = true;
+        game->g.lastRace.newBestLap = false;
     }
     void signUp() {
-        online::RaceServiceClient client(rt->http(), service.url());
+        network::RaceServiceClient client(rt->http(), service.url());
         bool done = false;
-        client.signup(0, [&](const online::Outcome<online::SignupResult>& outcome) {
+        client.signup(0, [&](const network::Outcome<network::SignupResult>& outcome) {
             scores->store("UserID", outcome.value->userId);
             scores->store("UserName", outcome.value->name);
-            scores->store(online::kAccountTokenKey, outcome.value->token);
+            game::store(*scores, game::settings::AccountToken, outcome.value->token);
             done = true;
         });
         ASSERT_TRUE(runUntil([&] { return done; }));
     }
-    std::vector<online::RaceEntry> racesOnTrack3() {
-        online::RaceServiceClient client(rt->http(), service.url());
-        std::optional<online::RaceList> races;
-        client.getRaces(online::kAllClasses, 3, 1, [&](const auto& outcome) { races = outcome.value.value_or(online::RaceList{}); });
+    std::vector<network::RaceEntry> racesOnTrack3() {
+        network::RaceServiceClient client(rt->http(), service.url());
+        std::optional<network::RaceList> races;
+        client.getRaces(network::kAllClasses, 3, 1, [&](const auto& outcome) { races = outcome.value.value_or(network::RaceList{}); });
         EXPECT_TRUE(runUntil([&] { return races.has_value(); }));
-        return races ? races->entries : std::vector<online::RaceEntry>{};
+        return races ? races->entries : std::vector<network::RaceEntry>{};
     }
     void writeRecording(const std::string& text) { std::ofstream(dir.path() / "data.txt") << text; }
     double runTime() const { return std::stod(run_.timer); }
     std::string publish(double finalTime) {
-        game->g.FinalTime = finalTime;
+        game->g.online.finalTime = finalTime;
         open("upload");
         runUntil([&] { return shown() != "upload"; });
         settle();
@@ -144,8 +145,8 @@ TEST_F(Publishing, TheUploadPaysTwoThousandAndTheBonusOnlyForANewRace) {
     for (const Case& c : {Case{true, 5000, true}, Case{false, 3000, false}}) {
         SCOPED_TRACE(c.createRace);
         scores->store("Coins", 1000);
-        game->g.CreateRace = c.createRace;
-        game->g.NewBestLap = true;
+        game->g.online.createRace = c.createRace;
+        game->g.lastRace.newBestLap = true;
         open("uploadcomplete");
         EXPECT_EQ(reopened()->number("Coins"), c.coinsAfter);
         EXPECT_TRUE(showsText("Upload Payout:"));
@@ -163,7 +164,7 @@ TEST_F(Publishing, TheUploadPaysTwoThousandAndTheBonusOnlyForANewRace) {
 
 TEST_F(Publishing, ARefusedAccountIsSaidSoAndNotNowLeadsToTheUploadError) {
     signUp();
-    scores->store(online::kAccountTokenKey, std::string(64, 'f'));
+    game::store(*scores, game::settings::AccountToken, std::string(64, 'f'));
     EXPECT_EQ(publish(runTime()), "upload");
     EXPECT_EQ(alertTitle(), "Account Not Known");
     answerAlert(2);
@@ -176,17 +177,18 @@ TEST_F(Publishing, ARunThatBecameThePersonalGhostCanBeRacedOnceItIsPublished) {
     std::string error;
     ASSERT_EQ(ghost::keepIfFastest(dir.path(), kept, error), ghost::KeepResult::Kept) << error;
     scores->store("TrackID", 6);
-    game->g.CreateRace = true;
-    game->g.NewPersonalGhost = false;
+    game->g.online.createRace = true;
+    game->g.online.newPersonalGhost = false;
     open("uploadcomplete");
     EXPECT_TRUE(pictures("images/butraceghost.png").empty());
-    game->g.NewPersonalGhost = true;
+    game->g.online.newPersonalGhost = true;
     open("uploadcomplete");
     tapOn("images/butraceghost.png");
     ASSERT_TRUE(reach("multiracesettings"));
     EXPECT_FALSE(rt->audio().isPlaying(4));
-    EXPECT_EQ(game->g.GhostName, ghost::kOwnGhostName);
-    EXPECT_EQ(game->g.CreateRace, false);
+    EXPECT_EQ(game->g.challenge.ghostName, ghost::kOwnGhostName);
+    EXPECT_TRUE(game->g.challenge.ownGhost);
+    EXPECT_EQ(game->g.online.createRace, false);
 }
 
 TEST_F(Publishing, AnUnreadableRecordingIsNeverWaitedFor) {
@@ -198,14 +200,14 @@ TEST_F(Publishing, AnUnreadableRecordingIsNeverWaitedFor) {
 }
 
 TEST_F(Publishing, TheChallengeNamesThePlayerAndOpensAsMail) {
-    const online::ChallengeMessage message = online::challengeMessage("Player157");
+    const network::ChallengeMessage message = network::challengeMessage("Player157");
     EXPECT_EQ(message.subject, "Hey, I Challenge you on Cindertrack 2!");
     EXPECT_EQ(message.body,
               "I've uploaded a race on 'Cindertrack Game 2'. \n"
               "Think you can beat me? Simply search for my Username (Player157) when searching for races in online mode. \n"
               "Don't have the 'Cindertrack' game? download it now for IOS or Android " +
-                  std::string(online::kDownloadPage));
-    const std::string mail = online::mailtoAddress(message);
+                  std::string(network::kDownloadPage));
+    const std::string mail = network::mailtoAddress(message);
     EXPECT_EQ(mail.rfind("mailto:?subject=Hey%2C%20I%20Challenge%20you%20on%20Cindertrack%202%21&body=I%27ve%20", 0), 0u)
         << mail;
     EXPECT_NE(mail.find("%27.%20%0D%0AThink%20"), std::string::npos) << mail;

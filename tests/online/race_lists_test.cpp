@@ -159,16 +159,18 @@ TEST_F(RaceLists, ChoosingARaceStoresTheBrowsedTrackAndHandsTheRaceOn) {
     openAnswered("downloadrace");
     service.answer("getraces.php", entry(77, 3, "Ann", 1, 9, 1, 4, 58));
     tapAndWait("images/butspeedway2.png");
+    game->g.challenge.ownGhost = true;  // left from racing a personal ghost
     tapOn(picture("images/sprint9.png"));
     ASSERT_TRUE(reach("download"));
     EXPECT_EQ(box("TrackID"), "3");
-    EXPECT_EQ(game->g.DownloadRace, "77");
-    EXPECT_EQ(game->g.OtherCar, 9);
-    EXPECT_EQ(game->g.SideID, 1);
-    EXPECT_EQ(game->g.CarType, 4);
-    EXPECT_EQ(game->g.CarNumber, 58);
-    EXPECT_EQ(game->g.GhostName, "Ann") << "the name over the recorded car";
-    EXPECT_EQ(game->g.GoBackMulti, "downloadrace");
+    EXPECT_EQ(game->g.challenge.raceId, "77");
+    EXPECT_EQ(game->g.challenge.carId, 9);
+    EXPECT_EQ(game->g.challenge.playerSpot, 1);
+    EXPECT_EQ(game->g.challenge.carClass, race::CarClass::Sprint);
+    EXPECT_EQ(game->g.challenge.carNumber, 58);
+    EXPECT_EQ(game->g.challenge.ghostName, "Ann") << "the name over the recorded car";
+    EXPECT_FALSE(game->g.challenge.ownGhost);
+    EXPECT_EQ(game->g.challenge.backScene, "downloadrace");
 }
 
 TEST_F(RaceLists, TheSearchSendsTheCleanNameAndPagesThroughTheLastSearch) {
@@ -289,7 +291,7 @@ TEST_F(RaceLists, AFoundRaceStoresItsOwnTrackAndBackLeavesNoField) {
     tapOn(picture("images/track7/track.png"));
     ASSERT_TRUE(reach("download"));
     EXPECT_EQ(box("TrackID"), "7");
-    EXPECT_EQ(game->g.GoBackMulti, "searchrace");
+    EXPECT_EQ(game->g.challenge.backScene, "searchrace");
     EXPECT_TRUE(fieldsOnStage().empty());
 
     open("searchrace");
@@ -298,69 +300,77 @@ TEST_F(RaceLists, AFoundRaceStoresItsOwnTrackAndBackLeavesNoField) {
     EXPECT_TRUE(fieldsOnStage().empty());
 }
 
-// The values of a recording's text split at every comma, the end marker last.
-std::vector<std::string> valuesOf(const std::string& text) {
-    std::vector<std::string> values;
-    for (size_t from = 0, comma; from < text.size(); from = comma + 1) {
-        comma = std::min(text.find(',', from), text.size());
-        values.push_back(text.substr(from, comma - from));
-    }
-    return values;
+// A recording's text read as the file is read.
+race::Recording recordingOf(const std::string& text) {
+    std::string error;
+    return race::parseRecordingText(text, error).value();
 }
 
-TEST_F(RaceLists, TheDownloadKeepsTheRecordingAsItsValues) {
+TEST_F(RaceLists, TheDownloadKeepsTheRecordingRead) {
     const race::PublishableRun& real = race::publishableRun(5, 1, 1);
-    const std::vector<std::string> values = valuesOf(real.recording);
+    const race::Recording read = recordingOf(real.recording);
     for (const std::string& answer : {real.recording, "," + real.recording}) {
         SCOPED_TRACE(answer.substr(0, 20));
         scores->store("TrackID", 5);
-        game->g.SideID = 1;
-        game->g.CarType = 1;
-        game->g.DownloadRace = "12";
-        game->g.OtherCar = 12;  // the car of the real run
-        game->g.CreateRace = true;
+        game->g.challenge.playerSpot = 1;
+        game->g.challenge.carClass = race::CarClass::Midget;
+        game->g.challenge.raceId = "12";
+        game->g.challenge.carId = 12;  // the car of the real run
+        game->g.online.createRace = true;
         service.answer("download.php", answer);
         open("download");
         ASSERT_TRUE(reach("multiracesettings"));
         EXPECT_EQ(lastRequest("download.php"), "12");
-        EXPECT_EQ(game->g.OpGame, values);
-        EXPECT_EQ(game->g.CreateRace, false);
+        EXPECT_EQ(game->g.challenge.recording, read);
+        EXPECT_EQ(game->g.online.createRace, false);
         EXPECT_TRUE(picture("images/butstartrace.png"));
     }
 }
 
-// A recording that could not have driven ten laps of the chosen race is refused before the race
-// settings can sell an upgrade: the lobby with "Race Error", nothing spent, the last download kept.
+// A recording that cannot be read, or could not have driven ten laps of the chosen race, is
+// refused before the race settings can sell an upgrade: the lobby with "Race Error", nothing
+// spent, the last download kept.
 TEST_F(RaceLists, ARefusedDownloadCostsNothingAndKeepsTheLastRecording) {
     const race::PublishableRun& real = race::publishableRun(5, 1, 1);
     struct Case {
         const char* what;
         std::string answer;
-        int track, side, carType;
+        int track, side;
+        race::CarClass carClass;
+    };
+    // The real run with the value at `index` (from 0) replaced by `value`.
+    auto spoilt = [&real](std::size_t index, const std::string& value) {
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < index; ++i) from = real.recording.find(',', from) + 1;
+        return real.recording.substr(0, from) + value + real.recording.substr(real.recording.find(',', from));
     };
     const std::vector<Case> cases = {
-        {"five values and no race", "5,0,-90,3,/", 5, 1, 1},
-        {"an empty answer", "", 5, 1, 1},
-        {"a real run listed on another track", real.recording, 4, 1, 1},
-        {"a real run listed from the other side", real.recording, 5, 2, 1},
+        {"five values and no race", "5,0,-90,3,/", 5, 1, race::CarClass::Midget},
+        {"an empty answer", "", 5, 1, race::CarClass::Midget},
+        {"cut short", real.recording.substr(0, real.recording.size() / 2), 5, 1, race::CarClass::Midget},
+        {"garbled", spoilt(7, "<html>"), 5, 1, race::CarClass::Midget},
+        {"NaN", spoilt(0, "NaN"), 5, 1, race::CarClass::Midget},
+        {"a huge number", spoilt(4, "1000000000000"), 5, 1, race::CarClass::Midget},
+        {"a real run listed on another track", real.recording, 4, 1, race::CarClass::Midget},
+        {"a real run listed from the other side", real.recording, 5, 2, race::CarClass::Midget},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         scores->store("Coins", 10000);
         scores->store("TrackID", c.track);
-        game->g.SideID = c.side;
-        game->g.CarType = c.carType;
-        game->g.OpGame = std::vector<std::string>{"kept"};
-        game->g.DownloadRace = "12";
-        game->g.OtherCar = 12;  // the car of the real run
-        game->g.CreateRace = true;
+        game->g.challenge.playerSpot = c.side;
+        game->g.challenge.carClass = c.carClass;
+        game->g.challenge.recording = race::Recording{{{1, 2, 3}}};
+        game->g.challenge.raceId = "12";
+        game->g.challenge.carId = 12;  // the car of the real run
+        game->g.online.createRace = true;
         service.answer("download.php", c.answer);
         open("download");
         ASSERT_TRUE(reach("multi"));
         EXPECT_EQ(alertTitle(), "Race Error");
         answerAlert(1);
-        EXPECT_EQ(game->g.OpGame, std::vector<std::string>{"kept"});
-        EXPECT_EQ(game->g.CreateRace, true);
+        EXPECT_EQ(game->g.challenge.recording, (race::Recording{{{1, 2, 3}}}));
+        EXPECT_EQ(game->g.online.createRace, true);
         EXPECT_EQ(reopened()->number("Coins"), 10000);
     }
 }
@@ -370,18 +380,18 @@ TEST_F(RaceLists, ARefusedDownloadCostsNothingAndKeepsTheLastRecording) {
 TEST_F(RaceLists, ADownloadedRaceCanBeWatchedBeforeItIsRaced) {
     const race::PublishableRun& real = race::publishableRun(5, 1, 1);
     scores->store("TrackID", 5);
-    game->g.DownloadRace = "12";
-    game->g.OtherCar = 12;  // the car of the real run
-    game->g.CarType = 1;
-    game->g.CarNumber = 42;
-    game->g.SideID = 1;
-    game->g.GoBackMulti = "downloadrace";
+    game->g.challenge.raceId = "12";
+    game->g.challenge.carId = 12;  // the car of the real run
+    game->g.challenge.carClass = race::CarClass::Midget;
+    game->g.challenge.carNumber = 42;
+    game->g.challenge.playerSpot = 1;
+    game->g.challenge.backScene = "downloadrace";
     service.answer("download.php", real.recording);
     open("download");
     ASSERT_TRUE(reach("multiracesettings"));
     tapOn("images/butwatch.png");
     ASSERT_TRUE(reach("watchrace"));
-    EXPECT_EQ(game->g.OpGame, valuesOf(real.recording));
+    EXPECT_EQ(game->g.challenge.recording, recordingOf(real.recording));
     tapOn("images/butraceit.png");
     ASSERT_TRUE(reach("multiracesettings"));
     tapOn("images/butwatch.png");
@@ -404,8 +414,8 @@ TEST_F(RaceLists, TheOnlineRaceSettingsLeadBackToWhereTheRaceCameFrom) {
     service.answer("getraces.php", "NAN");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.back);
-        game->g.CreateRace = c.createRace;
-        game->g.GoBackMulti = c.goBack;
+        game->g.online.createRace = c.createRace;
+        game->g.challenge.backScene = c.goBack;
         scores->store("EngineUpgrade", 10);
         open("multiracesettings");
         EXPECT_EQ(box("EngineUpgrade"), "0");
@@ -413,7 +423,7 @@ TEST_F(RaceLists, TheOnlineRaceSettingsLeadBackToWhereTheRaceCameFrom) {
         key("back");
         EXPECT_TRUE(reach(c.back));
     }
-    game->g.CreateRace = false;
+    game->g.online.createRace = false;
     open("multiracesettings");
     tapOn("images/butstartrace.png");
     EXPECT_TRUE(reach("loading2"));

@@ -1,7 +1,7 @@
 #include "ads_fixture.h"
 #include "promo/ad_break_scene.h"
 
-using promo::AdKind;
+using game::AdKind;
 
 namespace {
 
@@ -14,7 +14,7 @@ using AdBreak = AdsFixture;
 TEST_F(AdBreak, OpensSceneToGoAfterThreeSecondsWhateverIsPressed) {
     start();
     game->scenes.add("champheat", [] { return std::make_unique<BlankScene>(); });
-    game->g.SceneToGo = "champheat";
+    game->g.ads.sceneAfterBreak = "champheat";
     game->scenes.gotoScene("ad");
     for (int tick = 1; tick < kBreakTicks; ++tick) {
         rt->key({"back", true});
@@ -42,11 +42,11 @@ TEST_F(AdBreak, ShowsTheBannerAfterwardsUnlessShowAdsIsOffOrARaceFollows) {
         for (const char* stand_in : {"game", "game2"})
             game->scenes.add(stand_in, [] { return std::make_unique<BlankScene>(); });
         runMs(3000);
-        game->g.SceneToGo = c.sceneToGo;
+        game->g.ads.sceneAfterBreak = c.sceneToGo;
         game->scenes.gotoScene("ad");
         run(kBreakTicks + 1);
         EXPECT_EQ(game->scenes.currentName(), c.sceneToGo);
-        EXPECT_EQ(shown(AdKind::Banner), c.bannerAfter);
+        EXPECT_EQ(shown(game::AdKind::Banner), c.bannerAfter);
     }
 }
 
@@ -60,12 +60,12 @@ TEST_F(AdBreak, AsksForAnInterstitialOnlyWithShowInterAndShowAds) {
         SCOPED_TRACE(std::string(c.showInter ? "ShowInter" : "") + (c.showAds ? " ShowAds" : ""));
         reset();
         start({{"ShowAds", c.showAds}});
-        game->g.ShowInter = c.showInter;
+        game->g.ads.showInter = c.showInter;
         runMs(3000);
         int interstitials = 0;
         for (int i = 0; i < 20; ++i) {
             game->scenes.gotoScene("ad");
-            if (shown(AdKind::Interstitial)) {
+            if (shown(game::AdKind::Interstitial)) {
                 ++interstitials;
                 rt->key({"enter", true});  // taps wait for the cross-fade; keys do not
             }

@@ -4,7 +4,7 @@
 #include "promo/ad_config.h"
 #include "game/ad_service.h"
 
-using promo::AdKind;
+using game::AdKind;
 
 namespace {
 
@@ -27,8 +27,8 @@ TEST_F(AdLayer, BannerShowsItselfOnLoadOnlyOutsideTheEuWhileShowAdsIsTrue) {
         config.country = c.country;
         start({{"ShowAds", c.showAds}});
         runMs(kAllLoadedMs);
-        EXPECT_EQ(shown(AdKind::Banner), c.bannerShown);
-        EXPECT_TRUE(game->g.ShowReward);  // the rewarded video does not depend on ShowAds
+        EXPECT_EQ(shown(game::AdKind::Banner), c.bannerShown);
+        EXPECT_TRUE(game->g.ads.showReward);  // the rewarded video does not depend on ShowAds
     }
 }
 
@@ -36,73 +36,73 @@ TEST_F(AdLayer, InTheEuTheBannerWaitsForASceneToAskAndHidesAgain) {
     config.country = "FR";
     start();
     runMs(kAllLoadedMs);
-    ASSERT_FALSE(shown(AdKind::Banner));
-    game->showAd(promo::kBanner);
-    EXPECT_TRUE(shown(AdKind::Banner));
+    ASSERT_FALSE(shown(game::AdKind::Banner));
+    game->showAd(game::kBanner);
+    EXPECT_TRUE(shown(game::AdKind::Banner));
     game->HideAds();
-    EXPECT_FALSE(shown(AdKind::Banner));
+    EXPECT_FALSE(shown(game::AdKind::Banner));
 }
 
 TEST_F(AdLayer, WithShowAdsFalseNoBannerOrInterstitialIsShownButTheVideoIs) {
     start({{"ShowAds", false}});
     runMs(kAllLoadedMs);
-    game->showAd(promo::kBanner);
-    game->showAd(promo::kInterstitial);
-    EXPECT_FALSE(shown(AdKind::Banner));
-    EXPECT_FALSE(shown(AdKind::Interstitial));
-    game->showAd(promo::kRewardedVideo);
-    EXPECT_TRUE(shown(AdKind::RewardedVideo));
+    game->showAd(game::kBanner);
+    game->showAd(game::kInterstitial);
+    EXPECT_FALSE(shown(game::AdKind::Banner));
+    EXPECT_FALSE(shown(game::AdKind::Interstitial));
+    game->showAd(game::kRewardedVideo);
+    EXPECT_TRUE(shown(game::AdKind::RewardedVideo));
 }
 
 TEST_F(AdLayer, AnInterstitialIsShownOnceAndTheNextLoadsAfterItCloses) {
     start();
     runMs(kAllLoadedMs);
-    game->showAd(promo::kInterstitial);
-    ASSERT_TRUE(shown(AdKind::Interstitial));
+    game->showAd(game::kInterstitial);
+    ASSERT_TRUE(shown(game::AdKind::Interstitial));
     closeAd();
-    EXPECT_FALSE(shown(AdKind::Interstitial));
-    game->showAd(promo::kInterstitial);
-    EXPECT_FALSE(shown(AdKind::Interstitial)) << "the next one is still loading";
+    EXPECT_FALSE(shown(game::AdKind::Interstitial));
+    game->showAd(game::kInterstitial);
+    EXPECT_FALSE(shown(game::AdKind::Interstitial)) << "the next one is still loading";
     runMs(kAllLoadedMs);
-    game->showAd(promo::kInterstitial);
-    EXPECT_TRUE(shown(AdKind::Interstitial));
+    game->showAd(game::kInterstitial);
+    EXPECT_TRUE(shown(game::AdKind::Interstitial));
 }
 
 TEST_F(AdLayer, FailedLoadsKeepEveryKindAwayWithoutRetrying) {
     config.ads.failLoads = true;
     start();
     runMs(3 * kAllLoadedMs);
-    for (const char* kind : {promo::kBanner, promo::kInterstitial, promo::kRewardedVideo}) {
+    for (const char* kind : {game::kBanner, game::kInterstitial, game::kRewardedVideo}) {
         game->showAd(kind);
         EXPECT_EQ(traced(std::string("ad ") + kind + " failed"), 1) << kind;
     }
-    EXPECT_FALSE(game->g.ShowReward);
-    for (AdKind kind : {AdKind::Banner, AdKind::Interstitial, AdKind::RewardedVideo}) EXPECT_FALSE(shown(kind));
+    EXPECT_FALSE(game->g.ads.showReward);
+    for (game::AdKind kind : {game::AdKind::Banner, game::AdKind::Interstitial, game::AdKind::RewardedVideo}) EXPECT_FALSE(shown(kind));
 }
 
 TEST_F(AdLayer, AVideoWatchedToTheEndGrantsTheRewardAndTheNextVideoLoadsAfterClosing) {
     start();
     waitForVideo();
-    game->showAd(promo::kRewardedVideo);
-    ASSERT_TRUE(shown(AdKind::RewardedVideo));
+    game->showAd(game::kRewardedVideo);
+    ASSERT_TRUE(shown(game::AdKind::RewardedVideo));
     runMs(promo::LocalAdTimes{}.videoLengthMs - 100);
-    EXPECT_FALSE(game->g.AllowMyCoins);
+    EXPECT_FALSE(game->g.ads.allowMyCoins);
     runMs(200);
-    EXPECT_TRUE(game->g.AllowMyCoins);
-    EXPECT_TRUE(shown(AdKind::RewardedVideo)) << "the player closes it";
+    EXPECT_TRUE(game->g.ads.allowMyCoins);
+    EXPECT_TRUE(shown(game::AdKind::RewardedVideo)) << "the player closes it";
     closeAd();
-    EXPECT_FALSE(game->g.ShowReward);
+    EXPECT_FALSE(game->g.ads.showReward);
     waitForVideo();
 }
 
 TEST_F(AdLayer, AVideoClosedEarlyGrantsNothing) {
     start();
     waitForVideo();
-    game->showAd(promo::kRewardedVideo);
+    game->showAd(game::kRewardedVideo);
     runMs(1000);
     closeAd();
     runMs(promo::LocalAdTimes{}.videoLengthMs);
-    EXPECT_FALSE(game->g.AllowMyCoins);
+    EXPECT_FALSE(game->g.ads.allowMyCoins);
     EXPECT_EQ(traced("ad reward"), 0);
 }
 
@@ -113,12 +113,12 @@ TEST_F(AdLayer, AFullScreenAdTakesTheKeysAndEnterOrBackClosesIt) {
     waitForVideo();
     for (const char* key : {"enter", "back"}) {
         SCOPED_TRACE(key);
-        game->showAd(promo::kRewardedVideo);
-        ASSERT_TRUE(shown(AdKind::RewardedVideo));
+        game->showAd(game::kRewardedVideo);
+        ASSERT_TRUE(shown(game::AdKind::RewardedVideo));
         rt->key({"left", true});
-        EXPECT_TRUE(shown(AdKind::RewardedVideo));
+        EXPECT_TRUE(shown(game::AdKind::RewardedVideo));
         rt->key({key, true});
-        EXPECT_FALSE(shown(AdKind::RewardedVideo));
+        EXPECT_FALSE(shown(game::AdKind::RewardedVideo));
         waitForVideo();
     }
     EXPECT_EQ(backPresses, 0);
@@ -155,6 +155,6 @@ TEST_F(AdLayer, AnEmptyAdUnitIdFailsToLoad) {
     start();
     runMs(kAllLoadedMs);
     EXPECT_EQ(traced("ad banner failed"), 1);
-    EXPECT_FALSE(shown(AdKind::Banner));
-    EXPECT_TRUE(game->g.ShowReward);
+    EXPECT_FALSE(shown(game::AdKind::Banner));
+    EXPECT_TRUE(game->g.ads.showReward);
 }

@@ -69,7 +69,7 @@ protected:
         return count;
     }
 
-    bool shown(promo::AdKind kind) { return promo::placeholderShown(*rt, kind); }
+    bool shown(game::AdKind kind) { return promo::placeholderShown(*rt, kind); }
     void closeAd() {
         auto button = promo::placeholderCloseButton(*rt);
         ASSERT_TRUE(button) << "no full-screen ad is shown";
@@ -77,8 +77,8 @@ protected:
     }
     // Runs until the rewarded video has loaded (the service's events set ShowReward).
     void waitForVideo() {
-        for (int i = 0; i < 300 && !game->g.ShowReward; ++i) rt->step();
-        ASSERT_TRUE(game->g.ShowReward) << "the rewarded video never loaded";
+        for (int i = 0; i < 300 && !game->g.ads.showReward; ++i) rt->step();
+        ASSERT_TRUE(game->g.ads.showReward) << "the rewarded video never loaded";
     }
     double storedCoins() { return scores->number("Coins").value_or(-1); }
 

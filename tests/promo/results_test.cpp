@@ -4,7 +4,7 @@
 #include "promo/ad_layer.h"
 #include "game/ad_service.h"
 
-using promo::AdKind;
+using game::AdKind;
 
 namespace {
 
@@ -15,8 +15,8 @@ public:
         after(100, [this, record, newBestLap] {
             game_.scores.store("singleresult", record);
             game_.scores.save();
-            game_.g.NewBestLap = newBestLap;
-            game_.g.SceneToGo = "results";
+            game_.g.lastRace.newBestLap = newBestLap;
+            game_.g.ads.sceneAfterBreak = "results";
             gotoScene("ad");
         });
     }
@@ -33,7 +33,7 @@ protected:
         scores->store("singleresult", record);
         scores->store("Coins", coins);
         scores->store("Difficulty", difficulty);
-        game->g.NewBestLap = false;
+        game->g.lastRace.newBestLap = false;
         game->scenes.gotoScene("results");
         runMs(engine::SceneManager::kCrossFadeMs + 100);  // taps reach nobody while it fades in
     }
@@ -59,7 +59,7 @@ protected:
     }
     void watchVideoToTheEnd() {
         tapVideo();
-        ASSERT_TRUE(shown(AdKind::RewardedVideo));
+        ASSERT_TRUE(shown(game::AdKind::RewardedVideo));
         runMs(promo::LocalAdTimes{}.videoLengthMs + 100);
         closeAd();
     }
@@ -81,7 +81,7 @@ TEST_F(Results, ARaceThroughTheAdBreakPaysItsPayoutOnceAndBannersFollowShowAds) 
         EXPECT_FALSE(rt->audio().isPlaying(4)) << "the beep ends with the count-up";
         EXPECT_EQ(traced("scene ad"), 1);
         EXPECT_EQ(traced("payout stored 10000"), 1);
-        EXPECT_EQ(shown(AdKind::Banner), showAds);
+        EXPECT_EQ(shown(game::AdKind::Banner), showAds);
         EXPECT_EQ(traced("ad banner shown") > 0, showAds);
     }
 }
@@ -122,14 +122,14 @@ TEST_F(Results, ARewardedVideoPaysOnlyWhenWatchedToTheEnd) {
                 break;
             case Ending::NeverLoaded:
                 tapVideo();
-                EXPECT_FALSE(shown(AdKind::RewardedVideo));
+                EXPECT_FALSE(shown(game::AdKind::RewardedVideo));
                 break;
         }
         run(kMoreThanAnyCountUp);
         EXPECT_EQ(storedCoins(), 500 + c.reward);
         EXPECT_EQ(shownBalance(), game::comma_value(500 + c.reward));
         EXPECT_EQ(videoIcon() == nullptr, c.reward > 0) << "the icon goes once the reward is paid";
-        EXPECT_FALSE(game->g.AllowMyCoins);
+        EXPECT_FALSE(game->g.ads.allowMyCoins);
     }
 }
 
@@ -143,7 +143,7 @@ TEST_F(Results, AVideoClosedEarlyCanBeWatchedAgainButOnlyOneRewardIsPaid) {
     watchVideoToTheEnd();
     EXPECT_EQ(traced("reward paid 3000"), 1);
     waitForVideo();
-    game->g.AllowMyCoins = true;  // a reward that this screen did not ask for
+    game->g.ads.allowMyCoins = true;  // a reward that this screen did not ask for
     run(5);
     EXPECT_EQ(storedCoins(), 500 + 3000);
 }
@@ -170,9 +170,9 @@ TEST_F(Results, ArrowsMoveTheFocusAndEnterPressesTheButton) {
     openResults("2,1");
     rt->key({"tab", true});
     rt->key({"enter", true});
-    EXPECT_TRUE(shown(AdKind::RewardedVideo)) << "the video icon is focused first";
+    EXPECT_TRUE(shown(game::AdKind::RewardedVideo)) << "the video icon is focused first";
     rt->key({"enter", true});
-    EXPECT_FALSE(shown(AdKind::RewardedVideo)) << "enter presses the ad's close button";
+    EXPECT_FALSE(shown(game::AdKind::RewardedVideo)) << "enter presses the ad's close button";
     rt->key({"down", true});
     rt->key({"enter", true});
     EXPECT_EQ(game->scenes.currentName(), "menu");
@@ -197,5 +197,5 @@ TEST_F(Results, OnceLeavingNoVideoCanBeAskedForAnyMore) {
     rt->key({"tab", true});
     rt->key({"back", true});
     rt->key({"enter", true});  // the focused icon, while the screen fades out
-    EXPECT_FALSE(shown(AdKind::RewardedVideo));
+    EXPECT_FALSE(shown(game::AdKind::RewardedVideo));
 }

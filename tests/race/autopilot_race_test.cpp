@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "race/sim/race.h"
-#include "race/sim/track_shape.h"
+#include "race/race.h"
+#include "race/track_shape.h"
 
 namespace race {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "race/sim/computer_car.h"
+#include "race/computer_car.h"
 
 namespace race {
 namespace {

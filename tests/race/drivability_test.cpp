@@ -1,11 +1,11 @@
-#include "race/sim/drivability.h"
+#include "race/drivability.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "race/sim/race_clock.h"
+#include "race/race_clock.h"
 
 #include "recorded_runs.h"
 
@@ -13,7 +13,7 @@ namespace race {
 namespace {
 
 DrivenPath drive(const RecordedRun& run, CarClass carClass, int carId = 12, int upgrades = 10) {
-    return driveAlong(run.recording, run.published.track, 3 - run.published.startSide, DrivenCar{carClass, carId, upgrades, upgrades});
+    return driveAlong(run.recording, run.published.track, otherGridSpot(run.published.startSide), DrivenCar{carClass, carId, upgrades, upgrades});
 }
 
 // Real runs are driven sample by sample by the car that made them, and the search finds the race

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "race/sim/field_choice.h"
+#include "race/field_choice.h"
 
 namespace race {
 namespace {

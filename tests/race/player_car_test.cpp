@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "race/sim/player_car.h"
+#include <algorithm>
+
+#include "race/player_car.h"
 
 namespace race {
 namespace {
@@ -19,6 +21,9 @@ struct LoneCar : ::testing::Test {
         s.throttleHeld = false;
         return s;
     }
+    // A steering control pressed or let go, the throttle kept.
+    void press(int side, bool racing = true) { car.drive({side, car.throttle(), side}, racing); }
+    void letGo() { car.drive({0, car.throttle()}, true); }
     // One racing frame; the rotation it turned through.
     double frame(bool racing = true) {
         double before = car.rotation();
@@ -29,15 +34,15 @@ struct LoneCar : ::testing::Test {
 };
 
 TEST_F(LoneCar, HeldSteeringBuildsFromThreeToNine) {
-    car.steerRightStart(true);
+    press(1);
     for (int k = 0; k < 16; ++k) EXPECT_NEAR(frame(), k < 13 ? 3 + 0.5 * k : 9, 1e-3) << "frame " << k;
     EXPECT_EQ(car.frame(), SpriteFrame::TurnRight);
 }
 
 TEST_F(LoneCar, LongTurnRunsOutOverNineFrames) {
-    car.steerRightStart(true);
+    press(1);
     for (int k = 0; k < 14; ++k) frame();
-    car.steerRightEnd(true);
+    letGo();
     EXPECT_EQ(car.frame(), SpriteFrame::Driving);
     double runOut = 0;
     for (int k = 0; k < 12; ++k) runOut += frame();
@@ -45,22 +50,53 @@ TEST_F(LoneCar, LongTurnRunsOutOverNineFrames) {
 }
 
 TEST_F(LoneCar, LettingGoAtFourAndAHalfStopsAtOnce) {
-    car.steerRightStart(true);
+    press(1);
     for (int k = 0; k < 3; ++k) frame();  // 3, 3.5, 4: the rate is now 4.5
-    car.steerRightEnd(true);
+    letGo();
     EXPECT_NEAR(frame(), 0, 1e-6);
     EXPECT_NEAR(frame(), 0, 1e-6);
 }
 
 TEST_F(LoneCar, SteeringBeforeTheStartIsIgnoredAndItsEndStillLetsGo) {
-    car.steerRightStart(false);
+    press(1, false);
     EXPECT_EQ(car.steer(), 0);
-    car.steerLeftStart(true);
-    car.steerLeftEnd(true);
+    press(-1);
+    letGo();
     EXPECT_EQ(car.steer(), 0);
     car.finish();
-    car.steerRightStart(true);
+    press(1);
     EXPECT_EQ(car.steer(), 0);
+}
+
+// What an input does to a right turn built up to its full rate, off the straight: a press the
+// steer alone cannot show still restarts a turn, and a skid starts with every press.
+TEST(PlayerInput, PressesThatTheSteerCannotShowStillCount) {
+    struct Case {
+        const char* what;
+        PlayerInput input;
+        double turn;  // over the next frame
+        int skids;
+    } cases[] = {{"pressed again", {1, 0, 1}, 3, 1},
+                 {"let go", {0, 0, 0}, 9, 0},
+                 {"tapped", {0, 0, 1}, 0, 1},
+                 {"tapped, then left", {-1, 0, 1}, -3, 2},
+                 {"left", {-1, 0, 0}, -3, 1}};
+    for (const Case& c : cases) {
+        TrackWorld world(1);
+        RaceEvents events;
+        PlayerCar car(world, LoneCar::carSetup(), events);
+        car.drive({1, 0}, true);
+        for (int k = 0; k < 14; ++k) car.step({true, {}});
+        car.onStraight = false;
+        events.clear();
+        car.drive(c.input, true);
+        const double before = car.rotation();
+        car.step({true, {}});
+        EXPECT_NEAR(car.rotation() - before, c.turn, 1e-3) << c.what;
+        EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const RaceEvent& e) { return e.type == RaceEventType::SkidStart; }),
+                  c.skids)
+            << c.what;
+    }
 }
 
 TEST_F(LoneCar, FormationFacesTheStartMarker) {
@@ -91,10 +127,8 @@ TEST_F(LoneCar, PushFollowsThrottleAndGrip) {
         TrackWorld w(1);
         RaceEvents e;
         PlayerCar fresh(w, carSetup(), e);
-        if (c.throttle == 1) fresh.accelerateStart();
-        if (c.throttle == -1) fresh.brakeStart();
         fresh.onStraight = c.straight;
-        if (c.steer) fresh.steerLeftStart(true);
+        fresh.drive({c.steer ? -1 : 0, c.throttle}, true);
         fresh.step({true, {}});
         w.step();
         b2Vec2 v = fresh.body().GetLinearVelocity();
@@ -105,12 +139,12 @@ TEST_F(LoneCar, PushFollowsThrottleAndGrip) {
 }
 
 TEST_F(LoneCar, EnginePitchStaysWithinItsBand) {
-    car.accelerateStart();
+    car.drive({0, 1}, true);
     double low = 10, high = 0;
     for (int k = 0; k < 400; ++k) {
-        if (k == 200) car.steerRightStart(true);
-        if (k > 200 && k % 7 == 0) car.steerRightEnd(true);
-        if (k > 200 && k % 7 == 3) car.steerRightStart(true);
+        if (k == 200) press(1);
+        if (k > 200 && k % 7 == 0) letGo();
+        if (k > 200 && k % 7 == 3) press(1);
         car.step({true, {}});
         world.step();
         low = std::min(low, car.enginePitch());

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "race/sim/lap_state.h"
-#include "race/sim/race_clock.h"
+#include "race/lap_state.h"
+#include "race/race_clock.h"
 
 namespace race {
 namespace {

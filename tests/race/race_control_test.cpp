@@ -4,7 +4,7 @@
 #include <numeric>
 #include <set>
 
-#include "race/sim/race.h"
+#include "race/race.h"
 
 namespace race {
 namespace {

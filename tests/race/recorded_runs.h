@@ -11,10 +11,10 @@
 #include <string>
 #include <tuple>
 
-#include "race/sim/autopilot.h"
-#include "race/sim/race.h"
-#include "race/sim/recording.h"
-#include "race/sim/recording_check.h"
+#include "race/autopilot.h"
+#include "race/race.h"
+#include "race/recording.h"
+#include "race/recording_check.h"
 
 namespace race {
 
@@ -74,47 +74,23 @@ inline RecordedRun recordRun(int track, CarClass carClass, int spot, Driver driv
     return run;
 }
 
-// The controls of a player who wants `input`: presses and releases only what changes.
-class PlayerControls {
-public:
-    void want(Race& race, AutopilotInput input) {
-        if (input.steer != steer_) {
-            if (steer_ > 0) race.steerRightEnd();
-            if (steer_ < 0) race.steerLeftEnd();
-            if (input.steer > 0) race.steerRightStart();
-            if (input.steer < 0) race.steerLeftStart();
-            steer_ = input.steer;
-        }
-        if (input.throttle != throttle_) {
-            if (input.throttle == 1) race.accelerateStart();
-            else if (input.throttle == -1) race.brakeStart();
-            else race.accelerateEnd();
-            throttle_ = input.throttle;
-        }
-    }
-
-private:
-    int steer_ = 0, throttle_ = 0;
-};
-
 // A player who reacts late: the autopilot's choices reach the controls `lagTicks` later, so the
 // car runs wide out of the turns and into the walls, and the throttle is let go now and then.
 inline Driver lateReactingPlayer(int track, int lagTicks) {
     struct State {
         Autopilot pilot;
-        std::deque<AutopilotInput> pending;
-        PlayerControls controls;
+        std::deque<PlayerInput> pending;
         int ticks = 0;
     };
-    auto state = std::make_shared<State>(State{Autopilot(track), {}, {}, 0});
+    auto state = std::make_shared<State>(State{Autopilot(track), {}, 0});
     return [state, lagTicks](Race& race) {
         State& s = *state;
         s.pending.push_back(s.pilot.decide(race.player()));
         if (static_cast<int>(s.pending.size()) <= lagTicks) return;
-        AutopilotInput input = s.pending.front();
+        PlayerInput input = s.pending.front();
         s.pending.pop_front();
         if (++s.ticks % 97 < 6) input.throttle = 0;
-        s.controls.want(race, input);
+        race.control(input);
     };
 }
 
@@ -123,14 +99,13 @@ inline Driver lateReactingPlayer(int track, int lagTicks) {
 inline Driver waitingPlayer(int track, int waitTicks) {
     struct State {
         Autopilot pilot;
-        PlayerControls controls;
         int ticks = 0;
     };
-    auto state = std::make_shared<State>(State{Autopilot(track), {}, 0});
+    auto state = std::make_shared<State>(State{Autopilot(track), 0});
     return [state, waitTicks](Race& race) {
         State& s = *state;
-        const AutopilotInput input = s.pilot.decide(race.player());
-        if (++s.ticks > waitTicks) s.controls.want(race, input);
+        const PlayerInput input = s.pilot.decide(race.player());
+        if (++s.ticks > waitTicks) race.control(input);
     };
 }
 

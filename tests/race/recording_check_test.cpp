@@ -1,4 +1,4 @@
-#include "race/sim/recording_check.h"
+#include "race/recording_check.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "race/sim/track_shape.h"
+#include "race/track_shape.h"
 
 #include "recorded_runs.h"
 

@@ -1,4 +1,4 @@
-#include "race/sim/recording.h"
+#include "race/recording.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "race/sim/geometry.h"
-#include "race/sim/path_data.h"
-#include "race/sim/wall_data.h"
+#include "race/geometry.h"
+#include "race/path_data.h"
+#include "race/wall_data.h"
 
 namespace race {
 namespace {

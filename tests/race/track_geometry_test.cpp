@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "race/sim/path_data.h"
-#include "race/sim/track_lane.h"
-#include "race/sim/track_shape.h"
-#include "race/sim/track_world.h"
-#include "race/sim/wall_pieces.h"
+#include "race/path_data.h"
+#include "race/track_lane.h"
+#include "race/track_shape.h"
+#include "race/track_world.h"
+#include "race/wall_pieces.h"
 
 namespace race {
 namespace {

@@ -159,6 +159,27 @@ TEST(RaceListIndexes, SqlitePlansReadEveryListInOrderFromAnIndex) {
                     EXPECT_NE(plan.find("SEARCH r USING"), std::string::npos) << sql << "\n" << plan;
                     continue;
                 }
+                if (order == ListOrder::Fastest) {
+                    // The counts of races by time are searched by their keys, the page's ids come
+                    // from the time index from a little before the page on; nothing scans a table.
+                    const std::vector<std::string> steps = {"p", "s", "by_second", "first_second", "by_hundredth",
+                                                            "first_hundredth"};
+                    bool pageFromIndex = false, countsSearched = false;
+                    for (const auto& [parent, detail] : lines) {
+                        if (detail.starts_with("SCAN ")) {
+                            const std::string scanned = detail.substr(5);
+                            EXPECT_TRUE(scanned.starts_with("(subquery-") ||
+                                        std::find(steps.begin(), steps.end(), scanned) != steps.end())
+                                << sql << "\n" << plan;
+                        }
+                        pageFromIndex |= detail.starts_with("SEARCH races USING") && detail.find("seconds>?") != std::string::npos;
+                        countsSearched |= detail.find("_time_counts USING PRIMARY KEY") != std::string::npos;
+                    }
+                    EXPECT_TRUE(pageFromIndex) << sql << "\n" << plan;
+                    EXPECT_TRUE(countsSearched) << sql << "\n" << plan;
+                    EXPECT_NE(plan.find("SEARCH r USING INTEGER PRIMARY KEY"), std::string::npos) << sql << "\n" << plan;
+                    continue;
+                }
                 // A deep page's ids come in order from an index (lines below the top level); at
                 // the top only its five races are looked up and put in order.
                 bool pageFromIndex = false;
@@ -175,6 +196,39 @@ TEST(RaceListIndexes, SqlitePlansReadEveryListInOrderFromAnIndex) {
                 EXPECT_NE(plan.find("SEARCH r USING INTEGER PRIMARY KEY"), std::string::npos) << sql << "\n" << plan;
             }
         }
+    }
+    sqlite3_close(db);
+}
+
+// SQLite reads a deep fastest-first page in three statements: the counts of the list's seconds,
+// those of one second's hundredths, then the page from the time index.
+TEST(RaceListIndexes, SqlitePlansOfDeepFastestPagesSearchTheirIndexes) {
+    TempDir temp;
+    const auto path = (temp.path() / "races.db").string();
+    openRaceStore("sqlite:" + path, 1).reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    auto planOf = [&](const std::string& sql) {
+        sqlite3_stmt* statement = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &statement, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        std::string plan;
+        while (sqlite3_step(statement) == SQLITE_ROW) plan += reinterpret_cast<const char*>(sqlite3_column_text(statement, 3)) + std::string("\n");
+        sqlite3_finalize(statement);
+        return plan;
+    };
+    for (RaceList list : kLists) {
+        for (int level : {0, 1}) {
+            const std::string plan = planOf(timeCountsSql(list, level));
+            EXPECT_NE(plan.find("_time_counts USING PRIMARY KEY"), std::string::npos) << plan;
+            EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
+            EXPECT_EQ(plan.find("SCAN"), std::string::npos) << plan;
+        }
+        const std::string plan = planOf(fastestPageFromSql(list));
+        EXPECT_NE(plan.find("SEARCH races USING"), std::string::npos) << plan;
+        EXPECT_NE(plan.find("seconds>?"), std::string::npos) << plan;
+        EXPECT_EQ(plan.find("SCAN races"), std::string::npos) << plan;
+        EXPECT_NE(plan.find("SEARCH r USING INTEGER PRIMARY KEY"), std::string::npos) << plan;
     }
     sqlite3_close(db);
 }

@@ -1,6 +1,7 @@
 // Every page of every list holds the races its order says, newest first found by each race's
-// place in its list: after races are published one by one, inserted or removed many in one
-// statement, and removed from the start, the middle and the end of their lists.
+// place in its list and deep fastest-first pages from the races counted by time: after races are
+// published one by one, inserted or removed many in one statement, and removed from the start,
+// the middle and the end of their lists.
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "service/player_name.h"
+#include "service/race_list_queries.h"
 #include "service/race_store.h"
 #include "tests/app/temp_dir.h"
 #include "tests/service/postgres_server.h"
@@ -144,7 +146,93 @@ protected:
         }
     }
 
+    // The ids a list statement answers, run on the database itself; `key` is the track or the
+    // player's name key, `offset` any number of races to skip.
+    std::vector<int64_t> idsFrom(const std::string& sql, const std::string& key, int laps, int64_t offset, int carType) {
+        const std::vector<std::string> values = {key, std::to_string(laps), std::to_string(kRacesPerPage),
+                                                 std::to_string(offset), std::to_string(carType)};
+        const size_t used = sql.find("?5") == std::string::npos ? 4 : 5;
+        std::vector<int64_t> ids;
+        if (GetParam() == Backend::Sqlite) {
+            if (!sqlite_) {
+                EXPECT_EQ(sqlite3_open(address_.substr(7).c_str(), &sqlite_), SQLITE_OK);
+            }
+            sqlite3_stmt* statement = nullptr;
+            EXPECT_EQ(sqlite3_prepare_v2(sqlite_, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(sqlite_);
+            // Everything but a player's name key is a number.
+            if (key.find_first_not_of("0123456789") == std::string::npos)
+                sqlite3_bind_int64(statement, 1, std::stoll(key));
+            else
+                sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            for (size_t at = 1; at < used; ++at) sqlite3_bind_int64(statement, static_cast<int>(at + 1), std::stoll(values[at]));
+            int status = SQLITE_ROW;
+            while ((status = sqlite3_step(statement)) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(statement, 0));
+            EXPECT_EQ(status, SQLITE_DONE) << sqlite3_errmsg(sqlite_);
+            sqlite3_finalize(statement);
+            return ids;
+        }
+        if (!postgres_) postgres_ = PQconnectdb(address_.c_str());
+        std::vector<const char*> texts;
+        for (size_t at = 0; at < used; ++at) texts.push_back(values[at].c_str());
+        PGresult* result = PQexecParams(postgres_, postgresParameters(sql).c_str(), static_cast<int>(used), nullptr,
+                                        texts.data(), nullptr, nullptr, 0);
+        EXPECT_EQ(PQresultStatus(result), PGRES_TUPLES_OK) << PQerrorMessage(postgres_);
+        for (int row = 0; row < PQntuples(result); ++row) ids.push_back(std::stoll(PQgetvalue(result, row, 0)));
+        PQclear(result);
+        return ids;
+    }
+
+    // The deep fastest-first forms answer what walking the list from its start answers: the one
+    // statement at offsets all along each list and past its end, the store at its deep pages.
+    void expectDeepFastestLikeTheWalk() {
+        struct Case {
+            RaceList list;
+            std::string key;
+            int laps, carType;
+            std::function<bool(const Race&)> picks;
+        };
+        const std::string ann = playerNameKey("Ann"), bob = playerNameKey("Bob");
+        const std::vector<Case> cases = {
+            {RaceList::OfTrack, "1", 10, kAllClasses, [](const Race& r) { return r.track == 1 && r.laps == 10; }},
+            {RaceList::OfTrackClass, "1", 10, 3, [](const Race& r) { return r.track == 1 && r.laps == 10 && r.carType == 3; }},
+            {RaceList::OfPlayer, ann, 10, kAllClasses, [&](const Race& r) { return r.account == accounts_[0] && r.laps == 10; }},
+            {RaceList::OfPlayerAnyLaps, bob, 0, kAllClasses, [&](const Race& r) { return r.account == accounts_[1]; }},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE("list " + std::to_string(static_cast<int>(c.list)) + " of " + c.key);
+            const auto races = std::count_if(races_.begin(), races_.end(), c.picks);
+            ASSERT_GT(races, (kFirstDeepPage + 5) * kRacesPerPage);
+            const std::string& deep = raceListSql(c.list, ListOrder::Fastest, PageDepth::Deep);
+            const std::string& near = raceListSql(c.list, ListOrder::Fastest, PageDepth::Near);
+            for (int64_t offset = 0; offset <= races + 1; offset += 7) {
+                SCOPED_TRACE("offset " + std::to_string(offset));
+                const auto walked = idsFrom(near, c.key, c.laps, offset, c.carType);
+                ASSERT_EQ(idsFrom(deep, c.key, c.laps, offset, c.carType), walked);
+                ASSERT_EQ(walked.size(), static_cast<size_t>(std::clamp<int64_t>(races - offset, 0, kRacesPerPage)));
+            }
+            for (int64_t page = kFirstDeepPage; (page - 2) * kRacesPerPage < races; ++page) {
+                SCOPED_TRACE("page " + std::to_string(page));
+                const RacePage got = c.list == RaceList::OfTrack || c.list == RaceList::OfTrackClass
+                                         ? store_->racesOfTrack(1, c.laps, c.carType, page, ListOrder::Fastest)
+                                         : store_->racesOfPlayer(c.key, c.laps, page, ListOrder::Fastest);
+                std::vector<int64_t> ids;
+                for (const auto& row : got.rows) ids.push_back(row.id);
+                ASSERT_EQ(ids, idsFrom(near, c.key, c.laps, (page - 1) * kRacesPerPage, c.carType));
+                if (!ids.empty()) {
+                    EXPECT_EQ(got.total, races);
+                }
+            }
+        }
+    }
+
+    void TearDown() override {
+        if (sqlite_) sqlite3_close(sqlite_);
+        if (postgres_) PQfinish(postgres_);
+    }
+
     TempDir temp_;
+    sqlite3* sqlite_ = nullptr;
+    PGconn* postgres_ = nullptr;
     std::string address_;
     std::unique_ptr<RaceStore> store_;
     std::vector<int64_t> accounts_;
@@ -182,6 +270,41 @@ TEST_P(RacePlaces, ManyRacesInsertedAndRemovedInOneStatement) {
     expectEveryList();
     publish(2, 10, 3, accounts_[0], 61);
     expectEveryList();
+}
+
+// Race times that spread over hundredths and seconds, many equal ones, and stored times out of
+// the published range at both ends, inserted in one statement, counted again by an upgrade, then
+// some removed in one statement; lists long enough for deep pages.
+TEST_P(RacePlaces, DeepFastestPagesAnswerWhatTheWalkFromTheStartAnswers) {
+    constexpr int kRaces = 5200;
+    const std::string count = std::to_string(kRaces);
+    const bool postgres = GetParam() == Backend::Postgres;
+    const std::string numbers = postgres ? "generate_series(1, " + count + ") AS s(n)"
+                                         : "(WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < " + count +
+                                               ") SELECT n FROM s)";
+    const std::string seconds =
+        "CASE WHEN n % 97 = 0 THEN 10000000 WHEN n % 89 = 0 THEN -3 WHEN n % 83 = 0 THEN 0 WHEN n % 13 = 0 THEN 61.005 "
+        "WHEN n % 11 = 0 THEN 61.995 WHEN n % 7 = 0 THEN 62 ELSE 60 + (n * 7919 % 1201) / 100.0 END";
+    exec("INSERT INTO races (id, track, num_laps, kart, car_type, account_id, timer, seconds, start_side, car_number, created) "
+         "SELECT n, CASE WHEN n % 5 = 0 THEN 2 ELSE 1 END, CASE WHEN n % 9 = 0 THEN 3 ELSE 10 END, 1, n % 3 + 1, "
+         "CASE WHEN n % 2 = 0 THEN " + std::to_string(accounts_[0]) + " ELSE " + std::to_string(accounts_[1]) + " END, CAST(" +
+         seconds + " AS TEXT), " + seconds + ", 1, 7, " + (postgres ? "now()" : "0") + " FROM " + numbers + " ORDER BY n");
+    if (postgres) exec("SELECT setval(pg_get_serial_sequence('races', 'id'), " + count + ")");
+    // Their lists; the times are not needed here.
+    for (int64_t n = 1; n <= kRaces; ++n)
+        races_.push_back({n, n % 5 == 0 ? 2 : 1, n % 9 == 0 ? 3 : 10, static_cast<int>(n % 3 + 1), accounts_[n % 2], 0});
+    expectDeepFastestLikeTheWalk();
+    // A database of the version before the counts by time gets them at the next start.
+    store_.reset();
+    const std::string on = postgres ? " ON races" : "";
+    exec("DROP TRIGGER races_timed" + on + "; DROP TRIGGER races_untimed" + on +
+         "; DROP TABLE track_time_counts; DROP TABLE class_time_counts; DROP TABLE player_laps_time_counts;"
+         " DROP TABLE player_time_counts");
+    store_ = openRaceStore(address_, 2);
+    exec("DELETE FROM races WHERE id % 17 = 1 OR id BETWEEN 300 AND 420");
+    std::erase_if(races_, [](const Race& r) { return r.id % 17 == 1 || (r.id >= 300 && r.id <= 420); });
+    for (int n = 0; n < 6; ++n) publish(1, 10, 3, accounts_[n % 2], 61.99 + n * 0.005);
+    expectDeepFastestLikeTheWalk();
 }
 
 INSTANTIATE_TEST_SUITE_P(Storages, RacePlaces, testing::Values(Backend::Sqlite, Backend::Postgres),

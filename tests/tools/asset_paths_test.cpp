@@ -80,8 +80,8 @@ std::vector<std::string> composedRacePaths() {
     return paths;
 }
 
-const char* const kGameSourceDirs[] = {"app",    "race",  "menus", "ghost",
-                                       "online", "champ", "promo", "engine"};
+const char* const kGameSourceDirs[] = {"app",   "racing", "network", "shop",  "menus",
+                                       "ghost", "online", "champ",   "promo", "engine"};
 
 // The quoted literals of a source text that name an asset.
 std::set<std::string> assetNamesIn(const std::string& source) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "race/sim/track_shape.h"
+#include "race/track_shape.h"
 
 namespace {
 

@@ -51,15 +51,20 @@ test('the service serves the build under /play/ with its content types', async (
     assert.equal((await answer('GET', path)).statusCode, 404, path);
 });
 
-test('the page fetches the menu\'s files compressed, and the ground pictures of the tracks after it', async () => {
+test('the page fetches the menu\'s files compressed, at most 10 MB, and the ground pictures of the tracks after it', async () => {
   const profile = await openProfile();
   try {
     const fetched = [];
+    const asked = [];
+    let laterCame;
+    const laterData = new Promise((resolve) => { laterCame = resolve; });
+    profile.context.on('request', (request) => asked.push({ name: new URL(request.url()).pathname, at: Date.now() }));
     profile.context.on('requestfinished', async (request) => {
       const reply = await request.response();
       const sizes = await request.sizes();
       fetched.push({ name: new URL(request.url()).pathname, encoding: reply?.headers()['content-encoding'],
         bytes: sizes.responseBodySize + sizes.responseHeadersSize, at: Date.now() });
+      if (request.url().endsWith('/cindertrack-later.data')) laterCame();
     });
     const opened = Date.now();
     const game = await openGame(profile.context, service.url + '/play/?trace=1');
@@ -68,12 +73,17 @@ test('the page fetches the menu\'s files compressed, and the ground pictures of 
     await game.waitFor('scene menu');
     const menu = Date.now();
     await game.page.waitForFunction(() => Module.cindertrackLater === 'here', null, { timeout: 60000 });
+    await laterData;
     const megabytes = (files) => (files.reduce((sum, file) => sum + file.bytes, 0) / 1e6).toFixed(2) + ' MB';
     const first = fetched.filter((file) => file.name.startsWith('/play/') && !file.name.includes('-later'));
     const later = fetched.filter((file) => file.name.includes('-later'));
     console.log(`splash ${splash - opened} ms, menu ${menu - opened} ms after opening the page; ` +
-      `${megabytes(first)} fetched to start, ${megabytes(later)} after (during the splash), ` +
+      `${megabytes(first)} fetched to start, ${megabytes(later)} after the menu, ` +
       `${megabytes(fetched.filter((file) => file.at <= menu))} in all before the menu`);
+    assert.ok(fetched.filter((file) => file.at <= menu).reduce((sum, file) => sum + file.bytes, 0) <= 10e6);
+    const laterAsked = asked.filter((file) => file.name.includes('-later'));
+    assert.ok(laterAsked.length > 0 && laterAsked.every((file) => file.at >= menu - 50),
+      'the later package is asked for once the menu shows');
     for (const name of ['/play/cindertrack.wasm', '/play/cindertrack.data', '/play/cindertrack.js'])
       assert.equal(fetched.find((file) => file.name === name)?.encoding, 'gzip', name);
     assert.ok(fetched.some((file) => file.name === '/play/cindertrack-later.data'));

@@ -397,8 +397,8 @@ void addAppRecipes(std::vector<AssetRecipe>& recipes) {
         png("images/loading.png", [] { return drawLoadingCard(drawHalfScreenSteering); }));
     recipes.push_back(png("images/loading2.png", [] { return drawLoadingCard(drawButtonRow); }));
 
-    recipes.push_back({"audio/music.wav", [](const std::filesystem::path& file) {
-                           writeWav(file, composeMenuMusic());
+    recipes.push_back({"audio/music.mp3", [](const std::filesystem::path& file) {
+                           writeMp3(file, composeMenuMusic());
                        }});
     recipes.push_back({"audio/engine.wav",
                        [](const std::filesystem::path& file) { writeWav(file, makeEngine()); }});

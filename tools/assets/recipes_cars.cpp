@@ -10,6 +10,7 @@
 #include "asset_recipe.h"
 #include "car_art.h"
 #include "painter.h"
+#include "race/race_rules.h"
 
 namespace ct2assets {
 namespace {
@@ -176,7 +177,7 @@ constexpr std::array<CarClass, 4> kClasses = {{{"midg", midget}, {"mod", modifie
 
 void addCarRecipes(std::vector<AssetRecipe>& recipes) {
     for (const CarClass& cls : kClasses) {
-        for (int id = 1; id <= 12; ++id) {
+        for (int id = 1; id <= race::kCarsPerClass; ++id) {
             recipes.push_back({std::string("images/") + cls.prefix + std::to_string(id) + ".png",
                                [draw = cls.draw, id](const std::filesystem::path& file) {
                                    Canvas c(100, 100);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "race/race_rules.h"
 #include "ui_art.h"
 
 namespace ct2assets {
@@ -122,7 +123,7 @@ void addChampRecipes(std::vector<AssetRecipe>& r) {
 
     // Event screen.
     r.push_back(png("images/speedway.png", [] { return plate(130, 24, "SPEEDWAY"); }));
-    for (int track = 1; track <= 10; ++track)
+    for (int track = 1; track <= race::kTrackCount; ++track)
         r.push_back(png("images/" + std::to_string(track) + ".png", [track] { return trackNumber(track); }));
     r.push_back(png("images/heat1.png", [] { return plate(110, 24, "HEAT 1"); }));
     r.push_back(png("images/heat2.png", [] { return plate(110, 24, "HEAT 2", rgb(0x7a8496)); }));

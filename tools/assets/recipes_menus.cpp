@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "race/sim/geometry.h"
-#include "race/sim/track_shape.h"
+#include "race/geometry.h"
+#include "race/track_shape.h"
 #include "seeded_random.h"
 #include "ui_art.h"
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "race/race_rules.h"
 #include "ui_art.h"
 
 namespace ct2assets {
@@ -330,7 +331,7 @@ void addOnlineRecipes(std::vector<AssetRecipe>& r) {
                                                     "IRONWOOD SPEEDWAY", "LAKESIDE RACEWAY", "TWIN PINES OVAL",
                                                     "COPPER HILL",      "DUSTBOWL PARK",    "HARBOR LIGHTS",
                                                     "SUMMIT RIDGE"};
-    for (int track = 1; track <= 10; ++track)
+    for (int track = 1; track <= race::kTrackCount; ++track)
         r.push_back(png("images/speedway" + std::to_string(track) + ".png",
                         [track, name = trackNames[static_cast<size_t>(track - 1)]] { return trackNamePlate(track, name); }));
     const std::array<std::pair<const char*, Color>, 5> classes = {{{"MIDGETS", rgb(0xd8413a)},

@@ -7,7 +7,8 @@
 
 #include "asset_recipe.h"
 #include "car_art.h"
-#include "race/sim/car_classes.h"
+#include "race/car_classes.h"
+#include "race/race_rules.h"
 #include "track_art.h"
 #include "ui_art.h"
 
@@ -101,7 +102,7 @@ void add(std::vector<AssetRecipe>& r, std::string path, std::function<void(const
 
 void addRaceRecipes(std::vector<AssetRecipe>& r) {
     for (const RaceClass& cls : kClasses) {
-        for (int id = 1; id <= 12; ++id)
+        for (int id = 1; id <= race::kCarsPerClass; ++id)
             for (int density = 1; density <= 3; ++density)
                 add(r, "images/car" + std::to_string(id) + cls.code + denser(density) + ".png",
                     [cls, id, density](const auto& f) { spriteSheet(cls.index, id, density, f); });
@@ -113,11 +114,11 @@ void addRaceRecipes(std::vector<AssetRecipe>& r) {
             c.savePng(f);
         });
         if (cls.index == 4) continue;  // late models and sprint cars share the plain numbers
-        for (int n = 1; n <= 99; ++n)
+        for (int n = race::kLowestRaceNumber; n <= race::kHighestRaceNumber; ++n)
             add(r, std::string("images/numbers/") + cls.numberDir + std::to_string(n) + ".png",
                 [cls, n](const auto& f) { raceNumber(n, cls.numberHeight, f); });
     }
-    for (int id = 1; id <= 12; ++id) {
+    for (int id = 1; id <= race::kCarsPerClass; ++id) {
         add(r, "images/helmet" + std::to_string(id) + ".png", [id](const auto& f) { helmet(id, f); });
         add(r, "images/dot" + std::to_string(id) + ".png", [id](const auto& f) { mapDot(id, f); });
     }
@@ -171,7 +172,7 @@ void addRaceRecipes(std::vector<AssetRecipe>& r) {
     r.push_back(png("images/camera3.png", [panel] { return panelButton(180, 60, panel, "CAMERA: FAR", 15); }));
     r.push_back(png("images/butendrace.png", [] { return panelButton(180, 60, rgb(0xb91c1c), "END RACE", 18); }));
 
-    for (int t = 1; t <= 10; ++t) {
+    for (int t = 1; t <= race::kTrackCount; ++t) {
         const std::string dir = "images/track" + std::to_string(t) + "/";
         // Tiles come at 1x and 2x: 3x tiles would take 9 bytes a point of memory for a sharpness
         // that 2x already nearly gives on the largest screens.

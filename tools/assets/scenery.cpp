@@ -5,7 +5,7 @@
 #include <cmath>
 #include <map>
 
-#include "race/sim/track_shape.h"
+#include "race/track_shape.h"
 #include "seeded_random.h"
 
 namespace ct2assets {

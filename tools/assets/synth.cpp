@@ -227,7 +227,9 @@ void writeWav(const std::filesystem::path& file, const Signal& s) {
     writeFile(file, s, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
 }
 
-void writeWav(const std::filesystem::path& file, const Stereo& s) {
+namespace {
+
+std::vector<float> interleave(const Stereo& s) {
     if (s.left.size() != s.right.size())
         throw std::invalid_argument("stereo channels differ in length");
     std::vector<float> interleaved(s.left.size() * 2);
@@ -235,7 +237,17 @@ void writeWav(const std::filesystem::path& file, const Stereo& s) {
         interleaved[2 * i] = s.left[i];
         interleaved[2 * i + 1] = s.right[i];
     }
-    writeFile(file, interleaved, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    return interleaved;
+}
+
+}  // namespace
+
+void writeWav(const std::filesystem::path& file, const Stereo& s) {
+    writeFile(file, interleave(s), 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+}
+
+void writeMp3(const std::filesystem::path& file, const Stereo& s) {
+    writeFile(file, interleave(s), 2, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III);
 }
 
 void writeMp3(const std::filesystem::path& file, const Signal& s) {

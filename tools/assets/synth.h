@@ -58,9 +58,10 @@ void normalize(Stereo& s, float peak);
 // and removed, so the result is that much shorter.
 void makeSeamlessLoop(Signal& s, double seconds);
 
-// Both throw std::runtime_error when the file cannot be written.
+// Each throws std::runtime_error when the file cannot be written.
 void writeWav(const std::filesystem::path& file, const Signal& s);
 void writeWav(const std::filesystem::path& file, const Stereo& s);
 void writeMp3(const std::filesystem::path& file, const Signal& s);
+void writeMp3(const std::filesystem::path& file, const Stereo& s);
 
 }  // namespace ct2assets

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "painter.h"
-#include "race/sim/track_shape.h"
+#include "race/track_shape.h"
 #include "scenery.h"
 #include "seeded_random.h"
 

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "race/sim/recording.h"
-#include "race/sim/recording_check.h"
+#include "race/recording.h"
+#include "race/recording_check.h"
 
 namespace racetool {
 

@@ -10,7 +10,7 @@
 
 #include "check_mode.h"
 #include "online_mode.h"
-#include "race/sim/race.h"
+#include "race/race.h"
 #include "race_options.h"
 
 namespace {

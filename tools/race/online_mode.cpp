@@ -5,9 +5,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "ghost/online_run.h"
-#include "race/sim/recording.h"
-#include "race/sim/race.h"
+#include "race/online_run.h"
+#include "race/recording.h"
+#include "race/race.h"
 
 namespace racetool {
 
@@ -40,16 +40,16 @@ int runOnlineRace(const Options& options) {
     if (options.record) file = std::make_unique<race::RecordingFile>(*options.record);
 
     race::Race r(options.setup);
-    ghost::OnlineRun run(r, [&](const race::Sample& sample) { if (file) file->append(sample); }, std::move(against));
+    race::OnlineRun run(r, [&](const race::Sample& sample) { if (file) file->append(sample); }, std::move(against));
     const auto began = std::chrono::steady_clock::now();
-    for (int i = 0; i < ghost::kStandingStartTicks; ++i) r.tick();
+    for (int i = 0; i < race::kStandingStartTicks; ++i) r.tick();
     r.start();
     while (!r.playerFinished() && r.ticks() < kTickLimit) r.tick();
-    const int finishTicks = r.ticks() - ghost::kStandingStartTicks;
+    const int finishTicks = r.ticks() - race::kStandingStartTicks;
     // Taken at the finish, as the game takes it: the clock runs on while the race rolls on.
     const double publishedTime = r.raceClock().value();  // as the Total Time read-out shows it
     if (r.playerFinished()) {
-        for (int i = 0; i < ghost::kFinishedRollTicks; ++i) r.tick();
+        for (int i = 0; i < race::kFinishedRollTicks; ++i) r.tick();
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (file) {

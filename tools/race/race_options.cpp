@@ -5,7 +5,8 @@
 #include <limits>
 
 #include "cli/option_parser.h"
-#include "race/sim/car_classes.h"
+#include "race/car_classes.h"
+#include "race/race_rules.h"
 
 namespace racetool {
 
@@ -104,7 +105,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     cli::OptionParser parser;
     parser.flag("--help", [&] { options.help = true; })
         .flag("-h", [&] { options.help = true; })
-        .value("--track", number("--track", 1, 10, [&](long long n) { setup.track = static_cast<int>(n), track = true; }))
+        .value("--track", number("--track", 1, race::kTrackCount, [&](long long n) { setup.track = static_cast<int>(n), track = true; }))
         .value("--class",
                [&](const std::string& v) {
                    setup.classCode = carClassOf("--class", v);
@@ -112,14 +113,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                    carClass = true;
                })
         .value("--against-class", [&](const std::string& v) { againstClass = carClassOf("--against-class", v); })
-        .value("--laps", number("--laps", 1, 99, [&](long long n) { setup.laps = static_cast<int>(n), laps = true; }))
+        .value("--laps", number("--laps", 1, race::kMostPublishedLaps, [&](long long n) { setup.laps = static_cast<int>(n), laps = true; }))
         .value("--opponents",
                number("--opponents", 0, 9, [&](long long n) { setup.opponents = static_cast<int>(n), opponents = true; }))
         .value("--difficulty",
                number("--difficulty", 1, 3, [&](long long n) { setup.difficulty = static_cast<int>(n), difficulty = true; }))
         .value("--seed", number("--seed", 0, std::numeric_limits<std::uint32_t>::max(),
                                 [&](long long n) { setup.seed = static_cast<std::uint32_t>(n), seed = true; }))
-        .value("--car", number("--car", 1, 12, [&](long long n) { setup.carId = static_cast<int>(n), car = true; }))
+        .value("--car", number("--car", 1, race::kCarsPerClass, [&](long long n) { setup.carId = static_cast<int>(n), car = true; }))
         .value("--upgrades",
                [&](const std::string& v) {
                    if (v != "none" && v != "engine" && v != "tyres" && v != "engine,tyres")
@@ -129,7 +130,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                    upgrades = true;
                })
         .value("--side", number("--side", 1, 2, [&](long long n) { side = static_cast<int>(n); }))
-        .value("--against-car", number("--against-car", 1, 12, [&](long long n) { againstCar = static_cast<int>(n); }))
+        .value("--against-car", number("--against-car", 1, race::kCarsPerClass, [&](long long n) { againstCar = static_cast<int>(n); }))
         .value("--check", file("--check", options.check))
         .value("--record", file("--record", options.record))
         .value("--against", file("--against", options.against))
@@ -183,7 +184,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             error = track ? "missing --class" : "missing --track";
             return std::nullopt;
         }
-        options.setup.laps = 10;
+        options.setup.laps = race::kOnlineLaps;
         options.setup.online = race::OnlineSetup{options.against ? side.value_or(2) : 1,
                                                  classIndexOf(againstClass.value_or(options.setup.classCode)),
                                                  againstCar.value_or(options.setup.carId), 1};

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "race/sim/race_setup.h"
+#include "race/race_setup.h"
 
 namespace racetool {
 

@@ -11,7 +11,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@ struct Car {
 struct Totals {
     int runs = 0, driven = 0, timed = 0, lostAtWall = 0, unfinished = 0;
     double slowest = 0, total = 0;
+    double mostBudget = 0;  // the largest share of the work budget a run needed
 };
 
 void sweep(const race::RecordedRun& run, int track, race::CarClass carClass, int spot, Car car, const std::string& who, Totals& t) {
@@ -38,7 +41,9 @@ void sweep(const race::RecordedRun& run, int track, race::CarClass carClass, int
         return;
     }
     const auto start = std::chrono::steady_clock::now();
-    const race::DrivenPath path = race::driveAlong(run.recording, track, spot, race::DrivenCar{carClass, car.id, car.upgrades, car.upgrades});
+    // Without a budget, to see how much of it each real run needs.
+    const race::DrivenPath path = race::driveAlong(run.recording, track, spot, race::DrivenCar{carClass, car.id, car.upgrades, car.upgrades},
+                                                   std::numeric_limits<std::uint64_t>::max());
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const bool onTime = path.finishTick && path.clockStartTick &&
                         race::RaceClock::valueAfter(*path.finishTick - *path.clockStartTick) == *run.published.raceTime;
@@ -48,9 +53,11 @@ void sweep(const race::RecordedRun& run, int track, race::CarClass carClass, int
     t.lostAtWall += path.lostAtWall;
     t.total += ms;
     t.slowest = std::max(t.slowest, ms);
-    std::printf("track %d class %d car %d upgrades %d %s: %s%s, race time %s, %.0f ms, %d wall contacts\n", track, static_cast<int>(carClass),
-                car.id, car.upgrades, who.c_str(), path.drivable ? "driven" : path.reason.c_str(), path.lostAtWall ? " (lost at a wall)" : "",
-                onTime ? "found" : "not found", ms, run.wallContacts);
+    const double budgetShare = static_cast<double>(path.statesStepped) / static_cast<double>(race::stepBudget(run.recording));
+    t.mostBudget = std::max(t.mostBudget, budgetShare);
+    std::printf("track %d class %d car %d upgrades %d %s: %s%s, race time %s, %.0f ms, %d wall contacts, %.1f%% of the budget\n", track,
+                static_cast<int>(carClass), car.id, car.upgrades, who.c_str(), path.drivable ? "driven" : path.reason.c_str(),
+                path.lostAtWall ? " (lost at a wall)" : "", onTime ? "found" : "not found", ms, run.wallContacts, 100 * budgetShare);
     std::fflush(stdout);
 }
 
@@ -95,8 +102,8 @@ int main(int argc, char** argv) {
     }
     for (const auto& [what, t] : {std::pair{"autopilot", autopilot}, std::pair{"late-reacting", late}}) {
         if (t.runs == 0) continue;
-        std::printf("%s: %d runs: %d driven, %d race times found to the tick, %d lost at a wall; %.0f ms on average, %.0f ms at most"
-                    " (%d more did not finish)\n",
-                    what, t.runs, t.driven, t.timed, t.lostAtWall, t.total / t.runs, t.slowest, t.unfinished);
+        std::printf("%s: %d runs: %d driven, %d race times found to the tick, %d lost at a wall; %.0f ms on average, %.0f ms at most,"
+                    " %.1f%% of the work budget at most (%d more did not finish)\n",
+                    what, t.runs, t.driven, t.timed, t.lostAtWall, t.total / t.runs, t.slowest, 100 * t.mostBudget, t.unfinished);
     }
 }

@@ -71,7 +71,7 @@ void BM_DriveAutopilotRun(benchmark::State& state) {
     if (!runs.contains(track)) runs[track] = race::recordRun(track, race::CarClass::Sprint, 1);
     const race::RecordedRun& run = runs[track];
     for (auto _ : state) {
-        const race::DrivenPath driven = race::driveAlong(run.recording, track, 1, race::DrivenCar{});
+        const race::DrivenPath driven = race::driveAlong(run.recording, track, 1, race::DrivenCar{}, race::stepBudget(run.recording));
         if (!driven.drivable) {
             state.SkipWithError(("unexpected verdict: " + driven.reason).c_str());
             break;

@@ -475,6 +475,7 @@ private:
     // One racing tick of the race: the car's step, the sample, the physics step, then the lines
     // the body began to touch in it, by the race's rules for the player's car.
     State tick(const State& from, const Control& c, int tickNo, Vec2& place, double& heading) {
+        ++stepped_;
         restore(from);
         apply(c);
         events_.clear();
@@ -710,6 +711,7 @@ private:
 
 public:
     double largestMiss() const { return largestMiss_; }
+    std::uint64_t statesStepped() const { return stepped_; }
     void nextSample() { nearMisses_.clear(); }
 
     // When no state reaches a sample while the car scrapes along a wall, the states that came
@@ -755,6 +757,7 @@ private:
     mutable std::array<Trig, 512> trig_{};
     unsigned long long captures_ = 0;
     unsigned long long heldId_ = 0;
+    std::uint64_t stepped_ = 0;
 };
 
 std::string fixed(double value) {
@@ -788,7 +791,12 @@ void keepBest(std::vector<State>& states) {
 
 }  // namespace
 
-DrivenPath driveAlong(const Recording& recording, int track, int spot, const DrivenCar& car) {
+std::uint64_t stepBudget(const Recording& recording) {
+    const std::vector<PathPoint> path = rebuildPath(recording, {0, 0});
+    return kStatesSteppedPerTick * static_cast<std::uint64_t>(std::max(path.back().tick, 1));
+}
+
+DrivenPath driveAlong(const Recording& recording, int track, int spot, const DrivenCar& car, std::uint64_t budget) {
     const Vec2 startSpot = TrackWorld::onlineSpot(track, spot);
     const std::vector<PathPoint> path = rebuildPath(recording, startSpot);
     Search search(track, spot, car);
@@ -814,6 +822,14 @@ DrivenPath driveAlong(const Recording& recording, int track, int spot, const Dri
                                 i - *lastAtWall <= kWallCarry;
             driven.reason = "sample " + std::to_string(i) + ": no control reaches it: " + missText(nearest);
             driven.largestMiss = search.largestMiss();
+            driven.statesStepped = search.statesStepped();
+            return driven;
+        }
+        driven.statesStepped = search.statesStepped();
+        if (driven.statesStepped > budget) {
+            driven.failedSample = i;
+            driven.tooCostly = true;
+            driven.reason = "too costly to check at sample " + std::to_string(i);
             return driven;
         }
         keepBest(reached);

@@ -8,6 +8,7 @@
 // path.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,12 @@
 #include "race/recording.h"
 
 namespace race {
+
+// The most work one check may take: states stepped through the physics world per tick of the
+// recording. The real runs of the drive sweep need at most a fraction of it; a recording that needs
+// more is refused as too costly to check, so that no one can tie up the race service with
+// recordings that take seconds each.
+constexpr std::uint64_t kStatesSteppedPerTick = 1000;
 
 struct DrivenCar {
     CarClass carClass = CarClass::Sprint;
@@ -38,9 +45,16 @@ struct DrivenPath {
     // The largest miss of a sample by the states kept, beyond the recording's rounding: how close
     // real runs come to the float tolerance.
     double largestMiss = 0;
+    // The work the search did, and whether it gave up at `failedSample` for want of budget.
+    std::uint64_t statesStepped = 0;
+    bool tooCostly = false;
 };
 
-// Drives `car` on `track` from the online start spot `spot` (1 or 2) along `recording`.
-DrivenPath driveAlong(const Recording& recording, int track, int spot, const DrivenCar& car);
+// The states a search along `recording` may step: kStatesSteppedPerTick for each of its ticks.
+std::uint64_t stepBudget(const Recording& recording);
+
+// Drives `car` on `track` from the online start spot `spot` (1 or 2) along `recording`, giving up
+// as too costly once it has stepped more than `budget` states.
+DrivenPath driveAlong(const Recording& recording, int track, int spot, const DrivenCar& car, std::uint64_t budget);
 
 }  // namespace race

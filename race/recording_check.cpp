@@ -345,12 +345,17 @@ RecordingVerdict checkRecording(const Recording& recording, const PublishedRun& 
         (run.tyreUpgrade != 0 && run.tyreUpgrade != kBestUpgrade))
         return refused(RecordingFault::NotARace, "the car or its upgrades are not one of the game's");
     const DrivenCar drivenCar{*carClass, run.carId, run.engineUpgrade, run.tyreUpgrade};
-    const DrivenPath driven = driveAlong(recording, run.track, otherGridSpot(run.startSide), drivenCar);
+    // Both searches of one check share one budget.
+    const std::uint64_t budget = stepBudget(recording);
+    const DrivenPath driven = driveAlong(recording, run.track, otherGridSpot(run.startSide), drivenCar, budget);
+    if (driven.tooCostly) return refused(RecordingFault::TooCostly, driven.reason);
     if (!driven.drivable && !driven.lostAtWall) {
         // The same path driven from the other spot tells a run published with the wrong side.
-        if (deepestBodyInWalls(fromOtherSide, shape, car).depth <= kBodyInWalls &&
-            driveAlong(recording, run.track, run.startSide, drivenCar).drivable)
-            return refused(RecordingFault::WrongStartSide, wrongSide(run.startSide) + " (" + driven.reason + ")");
+        if (deepestBodyInWalls(fromOtherSide, shape, car).depth <= kBodyInWalls) {
+            const DrivenPath other = driveAlong(recording, run.track, run.startSide, drivenCar, budget - driven.statesStepped);
+            if (other.tooCostly) return refused(RecordingFault::TooCostly, other.reason);
+            if (other.drivable) return refused(RecordingFault::WrongStartSide, wrongSide(run.startSide) + " (" + driven.reason + ")");
+        }
         return refused(RecordingFault::NotDrivable, driven.reason);
     }
     if (driven.drivable) {

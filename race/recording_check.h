@@ -42,6 +42,7 @@ enum class RecordingFault {
     WrongStartSide,    // the path fits the other start side
     OffTrack,          // a sample lies outside the track surface, through a wall
     NotDrivable,       // no sequence of the game's controls drives the car along the path
+    TooCostly,         // the search for the controls needs more work than any real run does
     WrongTime,         // lap ten ends at another tick than the claimed race time says
 };
 

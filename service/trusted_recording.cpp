@@ -43,7 +43,8 @@ StoredRacesChecked checkStoredRaces(RaceStore& store, bool removeRefused, std::o
                                            : race::RecordingVerdict{race::RecordingFault::Unreadable, "no recording stored", std::nullopt};
             if (verdict.accepted()) continue;
             ++done.refused;
-            const bool removed = removeRefused && store.removeRace(race.id);
+            // A race too costly to check is not shown to be a forgery: it stays.
+            const bool removed = removeRefused && verdict.fault != race::RecordingFault::TooCostly && store.removeRace(race.id);
             if (removed) ++done.removed;
             report << "race " << race.id << " refused: " << verdict.reason << (removed ? " (removed)" : "") << '\n';
         }

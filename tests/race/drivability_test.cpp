@@ -13,7 +13,8 @@ namespace race {
 namespace {
 
 DrivenPath drive(const RecordedRun& run, CarClass carClass, int carId = 12, int upgrades = 10) {
-    return driveAlong(run.recording, run.published.track, otherGridSpot(run.published.startSide), DrivenCar{carClass, carId, upgrades, upgrades});
+    return driveAlong(run.recording, run.published.track, otherGridSpot(run.published.startSide), DrivenCar{carClass, carId, upgrades, upgrades},
+                      stepBudget(run.recording));
 }
 
 // Real runs are driven sample by sample by the car that made them, and the search finds the race
@@ -32,6 +33,7 @@ TEST(Drivability, DrivesRealRunsAndFindsTheirRaceTime) {
         ASSERT_TRUE(run.finished);
         const DrivenPath driven = drive(run, c.carClass);
         EXPECT_TRUE(driven.drivable) << "track " << c.track << ": " << driven.reason;
+        EXPECT_LT(driven.statesStepped, stepBudget(run.recording) / 4) << "track " << c.track << ": a real run needs little of the budget";
         std::printf("track %d: largest miss beyond the rounding %.4f points\n", c.track, driven.largestMiss);
         ASSERT_TRUE(driven.finishTick && driven.clockStartTick);
         EXPECT_EQ(RaceClock::valueAfter(*driven.finishTick - *driven.clockStartTick), *run.published.raceTime);
@@ -58,14 +60,29 @@ TEST(Drivability, RefusesForgeriesNamingTheSample) {
     EXPECT_EQ(moved.failedSample, 301u) << moved.reason;
 }
 
+// A search that needs more work than its budget gives up at the sample where the budget ran out,
+// saying so, rather than drive on or call the path undrivable.
+TEST(Drivability, GivesUpWhenTheBudgetRunsOut) {
+    const RecordedRun real = recordRun(1, CarClass::Sprint, 1);
+    const DrivenPath full = drive(real, CarClass::Sprint);
+    ASSERT_TRUE(full.drivable) << full.reason;
+    const DrivenPath cut = driveAlong(real.recording, 1, 1, DrivenCar{CarClass::Sprint}, full.statesStepped / 2);
+    EXPECT_FALSE(cut.drivable);
+    EXPECT_TRUE(cut.tooCostly);
+    EXPECT_GT(cut.failedSample, 1u);
+    EXPECT_LT(cut.failedSample, real.recording.samples.size());
+    EXPECT_EQ(cut.reason, "too costly to check at sample " + std::to_string(cut.failedSample));
+    EXPECT_FALSE(driveAlong(real.recording, 1, 1, DrivenCar{CarClass::Sprint}, full.statesStepped).tooCostly);
+}
+
 // Real runs passed off as something they are not are refused.
 TEST(Drivability, RefusesRealRunsPassedOffAsOthers) {
     const RecordedRun fromSpot1 = recordRun(1, CarClass::Sprint, 1);
     // Driven from the other spot, 80 points lower.
-    EXPECT_FALSE(driveAlong(fromSpot1.recording, 1, 2, DrivenCar{CarClass::Sprint}).drivable);
+    EXPECT_FALSE(driveAlong(fromSpot1.recording, 1, 2, DrivenCar{CarClass::Sprint}, stepBudget(fromSpot1.recording)).drivable);
 
     const RecordedRun track10 = recordRun(10, CarClass::Sprint, 1);
-    const DrivenPath asTrack8 = driveAlong(track10.recording, 8, 1, DrivenCar{CarClass::Sprint});
+    const DrivenPath asTrack8 = driveAlong(track10.recording, 8, 1, DrivenCar{CarClass::Sprint}, stepBudget(track10.recording));
     EXPECT_FALSE(asTrack8.drivable) << "track 10 as track 8";
 
     // The later laps of a slower car's run after this one's first laps.
@@ -75,7 +92,7 @@ TEST(Drivability, RefusesRealRunsPassedOffAsOthers) {
     spliced.recording.samples.resize(cut);
     spliced.recording.samples.insert(spliced.recording.samples.end(), car7.recording.samples.begin() + static_cast<std::ptrdiff_t>(cut),
                                      car7.recording.samples.end());
-    const DrivenPath splice = driveAlong(spliced.recording, 1, 1, DrivenCar{CarClass::Sprint});
+    const DrivenPath splice = driveAlong(spliced.recording, 1, 1, DrivenCar{CarClass::Sprint}, stepBudget(spliced.recording));
     EXPECT_FALSE(splice.drivable);
     EXPECT_GT(splice.failedSample, cut) << splice.reason;
 }

@@ -55,9 +55,10 @@ void sweep(const race::RecordedRun& run, int track, race::CarClass carClass, int
     t.slowest = std::max(t.slowest, ms);
     const double budgetShare = static_cast<double>(path.statesStepped) / static_cast<double>(race::stepBudget(run.recording));
     t.mostBudget = std::max(t.mostBudget, budgetShare);
-    std::printf("track %d class %d car %d upgrades %d %s: %s%s, race time %s, %.0f ms, %d wall contacts, %.1f%% of the budget\n", track,
+    std::printf("track %d class %d car %d upgrades %d %s: %s%s, race time %s, %.0f ms, %d wall contacts, %.1f%% of the budget (%llu states)\n", track,
                 static_cast<int>(carClass), car.id, car.upgrades, who.c_str(), path.drivable ? "driven" : path.reason.c_str(),
-                path.lostAtWall ? " (lost at a wall)" : "", onTime ? "found" : "not found", ms, run.wallContacts, 100 * budgetShare);
+                path.lostAtWall ? " (lost at a wall)" : "", onTime ? "found" : "not found", ms, run.wallContacts, 100 * budgetShare,
+                static_cast<unsigned long long>(path.statesStepped));
     std::fflush(stdout);
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "race/drivability.h"
 #include "race/recording_check.h"
 #include "tests/race/recorded_runs.h"
 
@@ -62,6 +63,23 @@ void BM_CheckForgedRun(benchmark::State& state) {
     checkEach(state, run, false);
 }
 BENCHMARK(BM_CheckForgedRun)->Unit(benchmark::kMillisecond);
+
+// The search that drives the claimed car along a clean ten-lap run with the game's controls.
+void BM_DriveAutopilotRun(benchmark::State& state) {
+    static std::map<int, race::RecordedRun> runs;
+    const int track = static_cast<int>(state.range(0));
+    if (!runs.contains(track)) runs[track] = race::recordRun(track, race::CarClass::Sprint, 1);
+    const race::RecordedRun& run = runs[track];
+    for (auto _ : state) {
+        const race::DrivenPath driven = race::driveAlong(run.recording, track, 1, race::DrivenCar{}, race::stepBudget(run.recording));
+        if (!driven.drivable) {
+            state.SkipWithError(("unexpected verdict: " + driven.reason).c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(driven);
+    }
+}
+BENCHMARK(BM_DriveAutopilotRun)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

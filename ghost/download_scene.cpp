@@ -18,11 +18,13 @@ constexpr double kRequestDelayMs = 1000;
 // upgrade.
 race::RecordingVerdict checkDownload(const game::Game& game, const std::optional<race::Recording>& recording,
                                      const std::string& unreadable) {
-    if (!recording) return {race::RecordingFault::Unreadable, unreadable};
+    if (!recording) return {race::RecordingFault::Unreadable, unreadable, std::nullopt};
     const int track = game::wholeSetting(game.scores, game::settings::TrackID);
     const game::ChosenChallenge& chosen = game.g.challenge;
-    return race::checkRecording(
-        *recording, race::PublishedRun{track, chosen.playerSpot.value_or(0), static_cast<int>(chosen.carClass), std::nullopt});
+    race::PublishedRun run{track, chosen.playerSpot.value_or(0), static_cast<int>(chosen.carClass), std::nullopt};
+    run.carId = chosen.carId.value_or(0);
+    // The race list does not say which upgrades the run had.
+    return race::checkRecordingWithAnyUpgrades(*recording, run);
 }
 
 }  // namespace

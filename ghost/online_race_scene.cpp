@@ -196,6 +196,8 @@ void OnlineRaceScene::keepPersonalGhost() {
     run.carNumber = static_cast<int>(game::wholeSetting(game_.scores, game::settings::CarNumber));
     run.startSpot = race_->playerSlot();
     run.recording = std::move(*recording);
+    run.engineUpgrade = race_->setup().engineUpgrade;
+    run.tyreUpgrade = race_->setup().tyreUpgrade;
     switch (keepIfFastest(game_.config.dataDir, run, error)) {
         case KeepResult::Kept:
             game_.g.online.newPersonalGhost = true;

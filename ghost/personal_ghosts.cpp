@@ -18,18 +18,35 @@ using nlohmann::json;
 constexpr std::size_t kMaxGhostFileBytes = race::kMaxRecordingBytes + 4096;
 
 json toJson(const PersonalGhost& ghost) {
-    return json{{"track", ghost.track},         {"ticks", ghost.ticks},
-                {"carClass", ghost.carClass},   {"carId", ghost.carId},
-                {"carNumber", ghost.carNumber}, {"startSpot", ghost.startSpot},
-                {"recording", race::recordingText(ghost.recording)}};
+    json doc{{"track", ghost.track},         {"ticks", ghost.ticks},
+             {"carClass", ghost.carClass},   {"carId", ghost.carId},
+             {"carNumber", ghost.carNumber}, {"startSpot", ghost.startSpot},
+             {"recording", race::recordingText(ghost.recording)}};
+    if (ghost.engineUpgrade) doc["engineUpgrade"] = *ghost.engineUpgrade;
+    if (ghost.tyreUpgrade) doc["tyreUpgrade"] = *ghost.tyreUpgrade;
+    return doc;
 }
 
 // Whether the ghost's recording is a ten-lap run its car could have driven from its spot, as the
-// race service would judge a published one; `why` says why not.
+// race service would judge a published one, in the time the ghost says: its own ten laps, from its
+// first touch of the start/finish line, to the tick. `why` says why not.
 bool drivable(const PersonalGhost& ghost, std::string& why) {
-    const race::RecordingVerdict verdict =
-        race::checkRecording(ghost.recording, race::PublishedRun{ghost.track, race::otherGridSpot(ghost.startSpot), ghost.carClass, std::nullopt});
+    race::PublishedRun run{ghost.track, race::otherGridSpot(ghost.startSpot), ghost.carClass,
+                           race::RaceClock::valueAfter(ghost.ticks)};
+    run.carId = ghost.carId;
+    race::RecordingVerdict verdict;
+    if (ghost.engineUpgrade && ghost.tyreUpgrade) {
+        run.engineUpgrade = *ghost.engineUpgrade;
+        run.tyreUpgrade = *ghost.tyreUpgrade;
+        verdict = race::checkRecording(ghost.recording, run);
+    } else {
+        verdict = race::checkRecordingWithAnyUpgrades(ghost.recording, run);
+    }
     why = verdict.reason;
+    if (verdict.accepted() && verdict.raceTicks && *verdict.raceTicks != ghost.ticks) {
+        why = "its time is not the run's, which takes " + std::to_string(*verdict.raceTicks) + " ticks";
+        return false;
+    }
     return verdict.accepted();
 }
 
@@ -55,7 +72,13 @@ std::optional<PersonalGhost> fromJson(const json& doc, int track) {
     std::string error;
     auto recording = race::parseRecordingText(text->get<std::string>(), error);
     if (!recording) return std::nullopt;
-    PersonalGhost ghost{*kept, *ticks, *carClass, *carId, *carNumber, *startSpot, std::move(*recording)};
+    PersonalGhost ghost{*kept, *ticks, *carClass, *carId, *carNumber, *startSpot, std::move(*recording), std::nullopt, std::nullopt};
+    const auto engine = wholeIn(doc, "engineUpgrade", 0, race::kBestUpgrade), tyres = wholeIn(doc, "tyreUpgrade", 0, race::kBestUpgrade);
+    if (doc.contains("engineUpgrade") || doc.contains("tyreUpgrade")) {
+        if (!engine || !tyres) return std::nullopt;
+        ghost.engineUpgrade = engine;
+        ghost.tyreUpgrade = tyres;
+    }
     if (!drivable(ghost, error)) return std::nullopt;
     return ghost;
 }

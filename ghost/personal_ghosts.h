@@ -27,6 +27,9 @@ struct PersonalGhost {
     int carNumber = 1;     // 1 to 99
     int startSpot = 1;     // the grid spot the run started from; a challenger takes the other
     race::Recording recording;
+    // The upgrades of the run, 0 or 10 each; none on a ghost kept before they were written down.
+    std::optional<int> engineUpgrade;
+    std::optional<int> tyreUpgrade;
 
     // The ten laps as the race clock shows them: 95.07.
     double seconds() const;

@@ -79,8 +79,12 @@ void UploadScene::publish() {
     // Our own run is checked as the service will check it: one it would refuse is a fault of ours,
     // which is traced rather than sent.
     const int sideId = game_.g.challenge.playerSpot.value_or(1);
-    const race::RecordingVerdict verdict =
-        race::checkRecording(*recording, {track, network::startSideFor(sideId), carType, *game_.g.online.finalTime});
+    race::PublishedRun run{track, network::startSideFor(sideId), carType, *game_.g.online.finalTime};
+    run.carId = game::wholeSetting(game_.scores, game::settings::MultiCar);
+    // Read as the race read them: a box without upgrades raced without them.
+    run.engineUpgrade = static_cast<int>(game::storedWhole(game_.scores, game::settings::EngineUpgrade).value_or(0));
+    run.tyreUpgrade = static_cast<int>(game::storedWhole(game_.scores, game::settings::TyreUpgrade).value_or(0));
+    const race::RecordingVerdict verdict = race::checkRecording(*recording, run);
     if (!verdict.accepted()) {
         game_.rt.trace("upload: our recording is refused: " + verdict.reason);
         after(kLeaveDelayMs, [this] { leave("uploaderror"); });
@@ -91,7 +95,9 @@ void UploadScene::publish() {
     race.userId = account.userId;
     race.token = account.token;
     race.track = track;
-    race.kart = game::wholeSetting(game_.scores, game::settings::MultiCar);
+    race.kart = run.carId;
+    race.engineUpgrade = run.engineUpgrade;
+    race.tyreUpgrade = run.tyreUpgrade;
     race.finalTime = *game_.g.online.finalTime;
     race.sideId = sideId;
     race.carType = carType;

@@ -45,13 +45,26 @@ std::string searchRacesBody(const std::string& cleanName, int64_t page, SearchFo
            orderField(order);
 }
 
+namespace {
+
+// The upgrades a run had, as the service's `upgrades` field names them.
+std::string upgradesText(int engineUpgrade, int tyreUpgrade) {
+    if (engineUpgrade > 0 && tyreUpgrade > 0) return "engine,tyres";
+    if (engineUpgrade > 0) return "engine";
+    if (tyreUpgrade > 0) return "tyres";
+    return "none";
+}
+
+}  // namespace
+
 std::string createBody(const PublishRequest& race) {
     // Base64 travels unescaped: "+", "/" and "=" are taken literally by the service.
     return "image_file=" + encodeBase64(race.recording) + "&image_filename=data.txt&game=Race" +
            "&userid=" + std::to_string(race.userId) + "&track=" + std::to_string(race.track) +
            "&numlaps=" + std::to_string(kPublishedLaps) + "&kart=" + std::to_string(race.kart) +
            "&timer=" + raceTimeText(race.finalTime) + "&startside=" + std::to_string(startSideFor(race.sideId)) +
-           "&cartype=" + std::to_string(race.carType) + "&carnumber=" + std::to_string(race.carNumber);
+           "&cartype=" + std::to_string(race.carType) + "&carnumber=" + std::to_string(race.carNumber) +
+           "&upgrades=" + upgradesText(race.engineUpgrade, race.tyreUpgrade);
 }
 
 std::string raceTimeText(double seconds) {

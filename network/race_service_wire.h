@@ -38,6 +38,8 @@ struct PublishRequest {
     int sideId = 0;         // `SideID`: the grid spot the published run started from
     int carType = 0;        // `MultiCarType`
     int carNumber = 0;      // `CarNumber`
+    int engineUpgrade = 0;  // `EngineUpgrade` and `TyreUpgrade` of the run, 0 or 10
+    int tyreUpgrade = 0;
 };
 
 // A publication the service answered: it is stored, whatever the answer says.

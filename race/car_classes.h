@@ -25,6 +25,8 @@ struct CarClassData {
     double numberScale;
 };
 
+// A bought engine or tyre upgrade; a car without one has 0.
+constexpr int kBestUpgrade = 10;
 // Before the start every car is pushed with this share of its class thrust.
 constexpr double kFormationThrustShare = 0.3;
 

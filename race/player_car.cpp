@@ -7,7 +7,6 @@ namespace {
 constexpr double kFirstTurnRate = 3;
 constexpr double kMaxTurnRate = 9;
 constexpr double kTurnRateStep = 0.5;
-constexpr double kRunOutAbove = 4.5;  // a let-go turn goes on while its rate is above this
 constexpr double kPitchTop = 1.6;
 constexpr double kPitchRise = 0.005;
 constexpr double kPitchFall = 0.015;
@@ -51,7 +50,7 @@ double PlayerCar::thrust(bool racing) const {
 }
 
 bool PlayerCar::turnRunsOn(int direction) const {
-    return (direction > 0 ? rightRate_ : leftRate_) > kRunOutAbove;
+    return (direction > 0 ? rightRate_ : leftRate_) > kTurnRunsOnAbove;
 }
 
 void PlayerCar::drive(const PlayerInput& input, bool racing) {
@@ -74,6 +73,18 @@ void PlayerCar::press(int side) {
 void PlayerCar::letGo() {
     steer_ = 0;
     frame_ = SpriteFrame::Driving;
+}
+
+void PlayerCar::resume(const Driving& d) {
+    rotation_ = d.rotation;
+    steer_ = d.steer;
+    throttle_ = d.throttle;
+    rightRate_ = d.rightRate;
+    leftRate_ = d.leftRate;
+    pitch_ = d.pitch;
+    frame_ = d.frame;
+    onStraight = d.onStraight;
+    lap = d.lap;
 }
 
 void PlayerCar::finish() {
@@ -108,11 +119,11 @@ void PlayerCar::step(const PlayerTick& tick) {
                 pitch_ -= kPitchFall;
             }
         }
-        if (rightRate_ > kRunOutAbove) {
+        if (rightRate_ > kTurnRunsOnAbove) {
             rotation_ += rightRate_;
             rightRate_ -= kTurnRateStep;
         }
-        if (leftRate_ > kRunOutAbove) {
+        if (leftRate_ > kTurnRunsOnAbove) {
             rotation_ -= leftRate_;
             leftRate_ -= kTurnRateStep;
         }

@@ -14,6 +14,9 @@
 
 namespace race {
 
+// A let-go turn goes on while its rate is above this, degrees a tick.
+constexpr double kTurnRunsOnAbove = 4.5;
+
 enum class SpriteFrame { Driving, TurnLeft, TurnRight };
 std::string_view frameName(SpriteFrame frame);  // "driving", "turnleft", "turnright"
 
@@ -69,6 +72,22 @@ public:
     bool turnRunsOn(int direction) const;
     double enginePitch() const { return pitch_; }
     SpriteFrame frame() const { return frame_; }
+
+    // Everything of the car's driving that lives outside its body: what a search that tries
+    // several controls from one state puts back before each try.
+    struct Driving {
+        double rotation = 0;
+        int steer = 0;
+        int throttle = 0;
+        double rightRate = 0;
+        double leftRate = 0;
+        double pitch = 1;
+        SpriteFrame frame = SpriteFrame::Driving;
+        bool onStraight = true;
+        LapState lap;
+    };
+    Driving driving() const { return {rotation_, steer_, throttle_, rightRate_, leftRate_, pitch_, frame_, onStraight, lap}; }
+    void resume(const Driving& d);
 
     bool onStraight = true;
     int PathID = 1;

@@ -6,7 +6,9 @@
 #include <optional>
 
 #include "race/car_body.h"
+#include "race/drivability.h"
 #include "race/lap_state.h"
+#include "race/race_clock.h"
 #include "race/track_shape.h"
 #include "race/track_world.h"
 
@@ -15,7 +17,6 @@ namespace race {
 namespace {
 
 constexpr int kCountedLaps = kOnlineLaps;
-constexpr int kBestUpgrade = 10;      // engine and tyres
 constexpr double kMaxTurnRate = 9;    // degrees a tick, the fastest steering turns
 constexpr double kFirstTurnRate = 3;  // the slowest turn of a held steering control
 // Each value is cut to hundredths, and the writer carries the cut into the next sample, so a
@@ -35,6 +36,8 @@ constexpr double kTurnMargin = 1;            // degrees a sample above steering,
 constexpr double kWallSpinMargin = 100;      // degrees a sample above steering, after a wall contact
 constexpr double kWallSpinReach = 20;        // points beyond touching that count as a contact
 constexpr std::size_t kWallSpinSamples = 8;  // samples that a contact's spin lasts
+// How deep a corner of the car's body may go into a wall: real runs go up to 3.75 points.
+constexpr double kBodyInWalls = 8;
 
 std::string lineText(int line) { return line == 0 ? "the start/finish line" : "checkpoint " + std::to_string(line); }
 
@@ -75,6 +78,27 @@ double depthInWalls(const TrackShape& shape, Vec2 p) {
         if (pointInPolygon(infield, p)) return distanceToBoundary(infield, p);
     }
     return 0;
+}
+
+// The deepest any corner of the car's body goes into the walls along a path, and on which tick.
+// The walls stop the body within a few points (the contact's skin and a fast car's one step);
+// the same path from the other start spot, 80 points aside, puts it well into a wall somewhere
+// on nearly every track.
+struct BodyDepth {
+    double depth = 0;
+    int tick = 0;
+};
+
+BodyDepth deepestBodyInWalls(const std::vector<PathPoint>& path, const TrackShape& shape, const CarClassData& car) {
+    BodyDepth deepest;
+    for (const PathPoint& point : path) {
+        const double r = toRadians(point.heading), c = std::cos(r), s = std::sin(r);
+        for (const Vec2& b : car.body) {
+            const double depth = depthInWalls(shape, {point.at.x + b.x * c - b.y * s, point.at.y + b.x * s + b.y * c});
+            if (depth > deepest.depth) deepest = {depth, point.tick};
+        }
+    }
+    return deepest;
 }
 
 // Whether the car came close enough to touch a wall on one of the samples up to `i`. Each
@@ -230,7 +254,7 @@ int clockTicks(double seconds) {
     return static_cast<int>(whole) * 30 + static_cast<int>(std::ceil(hundredths / 3.3 - 1e-9));
 }
 
-RecordingVerdict refused(RecordingFault fault, std::string reason) { return {fault, std::move(reason)}; }
+RecordingVerdict refused(RecordingFault fault, std::string reason) { return {fault, std::move(reason), std::nullopt}; }
 
 RecordingVerdict lapFault(const LapCount& laps) {
     if (!laps.outOfTurn)
@@ -260,11 +284,43 @@ RecordingVerdict checkRecording(std::string_view text, const PublishedRun& run) 
     return checkRecording(*recording, run);
 }
 
+RecordingVerdict checkRecordingWithAnyUpgrades(std::string_view text, PublishedRun run) {
+    std::string error;
+    auto recording = parseRecordingText(text, error);
+    if (!recording) return refused(RecordingFault::Unreadable, error);
+    return checkRecordingWithAnyUpgrades(*recording, run);
+}
+
+RecordingVerdict checkRecordingWithAnyUpgrades(const Recording& recording, PublishedRun run) {
+    RecordingVerdict verdict;
+    for (int engine : {kBestUpgrade, 0}) {
+        for (int tyres : {kBestUpgrade, 0}) {
+            run.engineUpgrade = engine;
+            run.tyreUpgrade = tyres;
+            verdict = checkRecording(recording, run);
+            if (verdict.fault != RecordingFault::NotDrivable) return verdict;
+        }
+    }
+    return verdict;
+}
+
+std::string wrongSide(int startSide) {
+    return "the run starts from the other start side than " + std::to_string(startSide) + " says";
+}
+
 RecordingVerdict checkRecording(const Recording& recording, const PublishedRun& run) {
     const auto carClass = classFromIndex(run.carClass);
     if (!isValidTrack(run.track) || !carClass || (run.startSide != 1 && run.startSide != 2))
         return refused(RecordingFault::NotARace, "the track, car class or start side is not one of the game's");
     const std::vector<PathPoint> path = rebuildPath(recording, recordedStartSpot(run.track, run.startSide));
+    const TrackShape& shape = trackShape(run.track);
+    const CarClassData& car = classData(*carClass);
+    const std::vector<PathPoint> fromOtherSide = rebuildPath(recording, recordedStartSpot(run.track, otherGridSpot(run.startSide)));
+    if (const BodyDepth deepest = deepestBodyInWalls(path, shape, car);
+        deepest.depth > kBodyInWalls && deepestBodyInWalls(fromOtherSide, shape, car).depth <= kBodyInWalls &&
+        countLaps(fromOtherSide, run.track, *carClass).lapsDone() >= kCountedLaps)
+        return refused(RecordingFault::WrongStartSide, wrongSide(run.startSide) + " (from the claimed one the car is in a wall on tick " +
+                                                           std::to_string(deepest.tick) + ")");
 
     const Excess excess = excessOf(path, run.track, *carClass);
     if (excess.most.speed > kSpeedMargin)
@@ -279,14 +335,46 @@ RecordingVerdict checkRecording(const Recording& recording, const PublishedRun& 
     const LapCount laps = countLaps(path, run.track, *carClass);
     if (laps.lapsDone() < kCountedLaps) return lapFault(laps);
 
-    const TrackShape& shape = trackShape(run.track);
-    const CarClassData& car = classData(*carClass);
     const double tolerance = std::max(std::fabs(car.body[0].y), std::fabs(car.body[2].y)) + kRoundingDrift;
     for (const PathPoint& point : path) {
         if (depthInWalls(shape, point.at) > tolerance)
             return refused(RecordingFault::OffTrack, "the car is off the track, in a wall, on tick " + std::to_string(point.tick));
     }
 
+    if (!isValidCarId(run.carId) || (run.engineUpgrade != 0 && run.engineUpgrade != kBestUpgrade) ||
+        (run.tyreUpgrade != 0 && run.tyreUpgrade != kBestUpgrade))
+        return refused(RecordingFault::NotARace, "the car or its upgrades are not one of the game's");
+    const DrivenCar drivenCar{*carClass, run.carId, run.engineUpgrade, run.tyreUpgrade};
+    // Both searches of one check share one budget.
+    const std::uint64_t budget = stepBudget(recording);
+    const DrivenPath driven = driveAlong(recording, run.track, otherGridSpot(run.startSide), drivenCar, budget);
+    if (driven.tooCostly) return refused(RecordingFault::TooCostly, driven.reason);
+    if (!driven.drivable && !driven.lostAtWall) {
+        // The same path driven from the other spot tells a run published with the wrong side.
+        if (deepestBodyInWalls(fromOtherSide, shape, car).depth <= kBodyInWalls) {
+            const DrivenPath other = driveAlong(recording, run.track, run.startSide, drivenCar, budget - driven.statesStepped);
+            if (other.tooCostly) return refused(RecordingFault::TooCostly, other.reason);
+            if (other.drivable) return refused(RecordingFault::WrongStartSide, wrongSide(run.startSide) + " (" + driven.reason + ")");
+        }
+        return refused(RecordingFault::NotDrivable, driven.reason);
+    }
+    if (driven.drivable) {
+        if (!driven.finishTick || !driven.clockStartTick)
+            return refused(RecordingFault::TooFewLaps, "the car driving the path does not finish ten laps");
+        RecordingVerdict accepted;
+        accepted.raceTicks = *driven.finishTick - *driven.clockStartTick;
+        if (!run.raceTime) return accepted;
+        // The clock starts at the first touch of the start/finish line, by this car or, in a
+        // challenge, by the other one, which may have been there first, though not before the
+        // first racing tick.
+        const int claimed = clockTicks(*run.raceTime);
+        if (claimed < *accepted.raceTicks || claimed > *driven.finishTick - 1)
+            return refused(RecordingFault::WrongTime, "the race time " + fixed(*run.raceTime, 2) + " s does not match the run, which takes " +
+                                                          fixed(RaceClock::valueAfter(*accepted.raceTicks), 2) + " s");
+        return accepted;
+    }
+
+    // The search lost the car scraping along a wall: the path's own times are the best known.
     if (!run.raceTime) return {};
     // The clock starts at the first touch of the start/finish line, by this car or, in a challenge,
     // by the other one, which may have been there first; lap ten ends at the eleventh touch.

@@ -24,6 +24,10 @@ struct PublishedRun {
     // Seconds, as the race clock showed it at the finish; none: the time is not checked (the game
     // checks a downloaded race, whose time the service has checked).
     std::optional<double> raceTime;
+    int carId = 12;  // 1..12
+    // The upgrades the run had, 0 or 10 each; a run published without saying is judged as having both.
+    int engineUpgrade = kBestUpgrade;
+    int tyreUpgrade = kBestUpgrade;
 };
 
 enum class RecordingFault {
@@ -35,13 +39,19 @@ enum class RecordingFault {
     MissedCheckpoint,  // a line of the lap is passed by (a shortcut)
     DrivenBackwards,   // the lines come in reverse order
     TooFewLaps,        // ends before ten laps are complete
+    WrongStartSide,    // the path fits the other start side
     OffTrack,          // a sample lies outside the track surface, through a wall
+    NotDrivable,       // no sequence of the game's controls drives the car along the path
+    TooCostly,         // the search for the controls needs more work than any real run does
     WrongTime,         // lap ten ends at another tick than the claimed race time says
 };
 
 struct RecordingVerdict {
     RecordingFault fault = RecordingFault::None;
     std::string reason;  // short, for a 422 answer or a trace; empty when accepted
+    // Of an accepted run that the car was driven along to its end: its ten laps in ticks, from its
+    // first touch of the start/finish line to the touch that ends lap ten.
+    std::optional<int> raceTicks;
     bool accepted() const { return fault == RecordingFault::None; }
 };
 
@@ -49,6 +59,10 @@ struct RecordingVerdict {
 // file's bytes; `recording` one already read.
 RecordingVerdict checkRecording(std::string_view text, const PublishedRun& run);
 RecordingVerdict checkRecording(const Recording& recording, const PublishedRun& run);
+// The same for a run whose upgrades are not known (a stored or downloaded race, an older personal
+// ghost): refused as not drivable only when no set of upgrades drives it.
+RecordingVerdict checkRecordingWithAnyUpgrades(std::string_view text, PublishedRun run);
+RecordingVerdict checkRecordingWithAnyUpgrades(const Recording& recording, PublishedRun run);
 
 // A line that counts for the lap, in the order the race counts them (line 0 the start/finish
 // line, then checkpoints 1 to 7, then line 0 again, ...): the car's body began to touch it on a

@@ -233,7 +233,7 @@ WITH race AS (
 INSERT INTO recordings (race_id, data) SELECT id, $9 FROM race RETURNING race_id)sql";
 
 constexpr const char* kRacesAfter =
-    "SELECT id, track, start_side, car_type, timer FROM races WHERE id > $1 ORDER BY id LIMIT $2";
+    "SELECT id, track, start_side, car_type, timer, kart FROM races WHERE id > $1 ORDER BY id LIMIT $2";
 // One statement, so the race and its recording go together.
 constexpr const char* kRemoveRace = R"sql(
 WITH recording AS (DELETE FROM recordings WHERE race_id = $1)
@@ -365,7 +365,7 @@ public:
             for (int row = 0; row < PQntuples(result.get()); ++row) {
                 races.push_back({number(result, row, 0), static_cast<int>(number(result, row, 1)),
                                  static_cast<int>(number(result, row, 2)), static_cast<int>(number(result, row, 3)),
-                                 cell(result, row, 4)});
+                                 cell(result, row, 4), static_cast<int>(number(result, row, 5))});
             }
             return races;
         });

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "race/car_classes.h"
 #include "service/account_token.h"
 #include "service/bad_request.h"
 #include "service/base64.h"
@@ -193,6 +194,19 @@ Reply RaceEndpoints::download(std::string_view query) {
     });
 }
 
+namespace {
+
+// The optional `upgrades` field of create.php names the upgrades the run had: "none", "engine",
+// "tyres" or "engine,tyres". A run published without it is judged as having both.
+void upgradesFrom(const std::string& text, NewRace& race) {
+    if (text != "none" && text != "engine" && text != "tyres" && text != "engine,tyres")
+        throw BadRequest(400, "upgrades is not one of none, engine, tyres, engine,tyres");
+    race.engineUpgrade = text.find("engine") != std::string::npos ? race::kBestUpgrade : 0;
+    race.tyreUpgrade = text.find("tyres") != std::string::npos ? race::kBestUpgrade : 0;
+}
+
+}  // namespace
+
 Reply RaceEndpoints::create(std::string_view body, const Caller& caller) {
     return answer("create", [&] {
         const auto fields = fieldsOf(body);
@@ -207,6 +221,7 @@ Reply RaceEndpoints::create(std::string_view body, const Caller& caller) {
         race.startSide = static_cast<int>(fields.whole("startside", 1, 2));
         race.carType = static_cast<int>(fields.whole("cartype", 1, kClassCount));
         race.carNumber = static_cast<int>(fields.whole("carnumber", kLowestRaceNumber, kHighestRaceNumber));
+        if (fields.has("upgrades")) upgradesFrom(fields.text("upgrades"), race);
         race.accountId = authorizedAccount(fields, caller.token);
         checkRecordingOf(race);
         const std::string address(caller.address);

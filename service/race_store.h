@@ -56,6 +56,10 @@ struct NewRace {
     int carType = 0;
     int carNumber = 0;
     std::string recording;  // the bytes of the race recording file
+    // The upgrades the run had (0 or 10 each), as the optional `upgrades` field names them; checked
+    // with the recording only, not stored.
+    int engineUpgrade = 10;
+    int tyreUpgrade = 10;
 };
 
 // A stored race as the check of stored races reads it.
@@ -65,6 +69,7 @@ struct StoredRace {
     int startSide = 0;
     int carType = 0;
     std::string timer;
+    int kart = 0;
 };
 
 using race::kRacesPerPage, race::kAllClasses;

@@ -167,7 +167,7 @@ INSERT INTO races (account_id, track, num_laps, kart, timer, start_side, car_typ
 VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, CAST(?5 AS REAL)))sql";
 constexpr const char* kInsertRecording = "INSERT INTO recordings (race_id, data) VALUES (?1, ?2)";
 constexpr const char* kRacesAfter =
-    "SELECT id, track, start_side, car_type, timer FROM races WHERE id > ?1 ORDER BY id LIMIT ?2";
+    "SELECT id, track, start_side, car_type, timer, kart FROM races WHERE id > ?1 ORDER BY id LIMIT ?2";
 constexpr const char* kRemoveRecording = "DELETE FROM recordings WHERE race_id = ?1";
 constexpr const char* kRemoveRace = "DELETE FROM races WHERE id = ?1";
 
@@ -287,7 +287,7 @@ public:
         std::vector<StoredRace> races;
         while (query.step()) {
             races.push_back({query.integer(0), static_cast<int>(query.integer(1)), static_cast<int>(query.integer(2)),
-                             static_cast<int>(query.integer(3)), query.text(4)});
+                             static_cast<int>(query.integer(3)), query.text(4), static_cast<int>(query.integer(5))});
         }
         return races;
     }

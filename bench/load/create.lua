@@ -1,6 +1,7 @@
 -- create.php as the game sends it, from the accounts in ACCOUNTS (a file of "id token" lines, one
 -- account per connection in turn), publishing the real runs in RUNS (a file of "track class time
--- base64" lines, as ct2-race --record makes them), since the service checks every recording.
+-- base64" lines, as ct2-race --record makes them: car 7 without upgrades), since the service
+-- checks every recording.
 package.path = debug.getinfo(1, "S").source:match("@(.*/)") .. "?.lua;" .. package.path
 local report = require("report")
 
@@ -35,7 +36,7 @@ function request()
   return wrk.format(nil, "/cindertrack2/create.php", { ["X-Account-Token"] = account.token },
     "image_file=" .. run.recording .. "&image_filename=data.txt&game=Race&userid=" .. account.id ..
     "&track=" .. run.track .. "&numlaps=10&kart=7&timer=" .. run.timer .. "&startside=2&cartype=" .. run.class ..
-    "&carnumber=7")
+    "&carnumber=7&upgrades=none")
 end
 
 done = report.done

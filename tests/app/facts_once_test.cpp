@@ -58,6 +58,7 @@ TEST(FactsOnce, EachRuleAndChannelIsWrittenInItsOneHome) {
         {"the page size", R"(kRacesPerPage\s*=)", "race/race_rules.h"},
         {"the list orders", R"re(enum\s+class\s+ListOrder\b|"(newest|fastest)")re", "race/race_rules.h"},
         {"no lap yet", R"(kNo\w*LapYet\s*=)", "race/race_rules.h"},
+        {"the driving search's work budget", R"(kStatesStepped\w*\s*=)", "race/drivability.h"},
         {"the longest player name", R"(constexpr\s+(std::)?size_t\s+k\w*PlayerName\w*\s*=)", "base/player_name.h"},
         {"the characters a player name may not hold", R"(U_PRIVATE_USE_CHAR|c\s*==\s*',')", "base/player_name.cpp"},
         {"the other grid spot", R"(3\s*-\s*[\w.]*(Spot|Side|Slot|spot|side|slot)\b|==\s*1\s*\?\s*2\s*:\s*1|==\s*2\s*\?\s*1\s*:\s*2)",

@@ -6,6 +6,7 @@
 #include "game/text_functions.h"
 #include "ghost/online_payout.h"
 #include "ghost/personal_ghosts.h"
+#include "tests/ghost/real_ghost.h"
 #include "tests/race/recorded_runs.h"
 
 #include "../app/game_fixture.h"
@@ -125,15 +126,8 @@ TEST_F(OnlineResultsTest, OffersPublishingOnlyForARunFasterThanTheLastPublished)
 
 // A run that just became its track's personal ghost is offered as the next race at once.
 TEST_F(OnlineResultsTest, OffersToRaceARunThatJustBecameThePersonalGhost) {
-    ghost::PersonalGhost kept;
-    kept.track = 4;
-    kept.ticks = 2400;
-    kept.carClass = 2;
-    kept.carId = 5;
-    kept.carNumber = 33;
-    kept.startSpot = 2;
+    const ghost::PersonalGhost& kept = ghostfixture::realGhost(4, 2, 2, 5);
     std::string error;
-    kept.recording = *race::parseRecordingText(race::publishableRun(4, 2, 1).recording, error);
     ASSERT_EQ(ghost::keepIfFastest(dir.path(), kept, error), ghost::KeepResult::Kept) << error;
     scores->store("TrackID", 4.0);
     for (bool isNew : {false, true}) {
@@ -161,7 +155,7 @@ TEST_F(OnlineResultsTest, OffersToRaceARunThatJustBecameThePersonalGhost) {
     EXPECT_EQ(game->g.online.createRace, false);
     EXPECT_EQ(game->g.challenge.carId, 5);
     EXPECT_EQ(game->g.challenge.playerSpot, 1);
-    EXPECT_EQ(game->g.challenge.recording, race::parseRecordingText(race::publishableRun(4, 2, 1).recording, error));
+    EXPECT_EQ(game->g.challenge.recording, kept.recording);
 }
 
 TEST_F(OnlineResultsTest, AVideoRewardIsPaidOnceAndBackKeepsEverything) {

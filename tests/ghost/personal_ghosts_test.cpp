@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "ghost/online_race_scene.h"
+#include "tests/ghost/real_ghost.h"
 #include "tests/race/recorded_runs.h"
 
 #include "../app/display_search.h"
@@ -26,44 +27,39 @@ std::string replaced(std::string text, const std::string& what, const std::strin
     return text;
 }
 
-// A real run of a modified from spot 2 (a challenger takes spot 1) under any time.
-ghost::PersonalGhost runOf(int track, int ticks) {
-    ghost::PersonalGhost run;
-    run.track = track;
-    run.ticks = ticks;
-    run.carClass = 2;
-    run.carId = 5;
-    run.carNumber = 33;
-    run.startSpot = 2;
-    std::string error;
-    run.recording = *race::parseRecordingText(race::publishableRun(track, 2, 1).recording, error);
-    return run;
-}
+// Real runs of car 5, a modified, from spot 2 (a challenger takes spot 1) on track 4: the
+// autopilot's and two players' who react late, ever slower.
+const ghost::PersonalGhost& fastRun() { return ghostfixture::realGhost(4, 2, 2, 5); }
+const ghost::PersonalGhost& slowRun() { return ghostfixture::realGhost(4, 2, 2, 5, 3); }
+const ghost::PersonalGhost& slowerRun() { return ghostfixture::realGhost(4, 2, 2, 5, 6); }
 
 }  // namespace
 
 TEST(PersonalGhosts, AGhostGivesWayOnlyToAFasterRunOrWhenItsFileIsDamaged) {
+    ASSERT_LT(fastRun().ticks, slowRun().ticks);
+    ASSERT_LT(slowRun().ticks, slowerRun().ticks);
     TempDir dir;
     std::string error;
-    ASSERT_EQ(ghost::keepIfFastest(dir.path(), runOf(4, 3000), error), ghost::KeepResult::Kept) << error;
+    ASSERT_EQ(ghost::keepIfFastest(dir.path(), slowRun(), error), ghost::KeepResult::Kept) << error;
     const std::string kept = readFile(ghost::personalGhostFile(dir.path(), 4));
-    EXPECT_EQ(ghost::keepIfFastest(dir.path(), runOf(4, 3001), error), ghost::KeepResult::Slower);
-    EXPECT_EQ(ghost::keepIfFastest(dir.path(), runOf(4, 3000), error), ghost::KeepResult::Slower) << "a tie keeps the first";
+    EXPECT_EQ(ghost::keepIfFastest(dir.path(), slowerRun(), error), ghost::KeepResult::Slower);
+    EXPECT_EQ(ghost::keepIfFastest(dir.path(), slowRun(), error), ghost::KeepResult::Slower) << "a tie keeps the first";
     EXPECT_EQ(readFile(ghost::personalGhostFile(dir.path(), 4)), kept);
-    ASSERT_EQ(ghost::keepIfFastest(dir.path(), runOf(4, 2999), error), ghost::KeepResult::Kept) << error;
+    ASSERT_EQ(ghost::keepIfFastest(dir.path(), fastRun(), error), ghost::KeepResult::Kept) << error;
     const auto back = ghost::loadPersonalGhost(dir.path(), 4);
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->ticks, 2999);
+    EXPECT_EQ(back->ticks, fastRun().ticks);
     EXPECT_EQ(back->carClass, 2);
     EXPECT_EQ(back->carId, 5);
     EXPECT_EQ(back->carNumber, 33);
     EXPECT_EQ(back->startSpot, 2);
-    EXPECT_EQ(race::recordingText(back->recording), race::publishableRun(4, 2, 1).recording);
+    EXPECT_EQ(race::recordingText(back->recording), race::recordingText(fastRun().recording));
     EXPECT_FALSE(std::filesystem::exists(ghost::personalGhostFile(dir.path(), 4).string() + ".part"));
 
     // However a file is damaged, it counts as no ghost, and the next finished run, slow as it
     // may be, takes its place.
     const std::string whole = readFile(ghost::personalGhostFile(dir.path(), 4));
+    const std::string ticks = "\"ticks\":" + std::to_string(fastRun().ticks);
     const std::pair<const char*, std::string> damaged[] = {
         {"cut short", whole.substr(0, whole.size() / 2)},
         {"empty", ""},
@@ -72,17 +68,20 @@ TEST(PersonalGhosts, AGhostGivesWayOnlyToAFasterRunOrWhenItsFileIsDamaged) {
         {"a broken recording", replaced(whole, "\"recording\":\"", "\"recording\":\"x")},
         {"a run no car could drive", replaced(whole, "\"recording\":\"", "\"recording\":\"-99,-99,0,")},
         {"from the other spot", replaced(whole, "\"startSpot\":2", "\"startSpot\":1")},
-        {"a time of nought", replaced(whole, "\"ticks\":2999", "\"ticks\":0")},
+        {"a time of nought", replaced(whole, ticks, "\"ticks\":0")},
+        {"a time one tick under the run's", replaced(whole, ticks, "\"ticks\":" + std::to_string(fastRun().ticks - 1))},
+        {"a time far under the run's", replaced(whole, ticks, "\"ticks\":1500")},
+        {"a time over the run's", replaced(whole, ticks, "\"ticks\":" + std::to_string(fastRun().ticks + 1))},
     };
     for (const auto& [what, text] : damaged) {
         SCOPED_TRACE(what);
         std::ofstream(ghost::personalGhostFile(dir.path(), 4), std::ios::binary | std::ios::trunc) << text;
         EXPECT_FALSE(ghost::loadPersonalGhost(dir.path(), 4));
         EXPECT_TRUE(ghost::personalGhosts(dir.path()).empty());
-        EXPECT_EQ(ghost::keepIfFastest(dir.path(), runOf(4, 9000), error), ghost::KeepResult::Kept) << error;
+        EXPECT_EQ(ghost::keepIfFastest(dir.path(), slowerRun(), error), ghost::KeepResult::Kept) << error;
         ASSERT_TRUE(ghost::loadPersonalGhost(dir.path(), 4));
-        EXPECT_EQ(ghost::loadPersonalGhost(dir.path(), 4)->ticks, 9000);
-        ASSERT_EQ(ghost::keepIfFastest(dir.path(), runOf(4, 2999), error), ghost::KeepResult::Kept) << error;
+        EXPECT_EQ(ghost::loadPersonalGhost(dir.path(), 4)->ticks, slowerRun().ticks);
+        ASSERT_EQ(ghost::keepIfFastest(dir.path(), fastRun(), error), ghost::KeepResult::Kept) << error;
     }
 }
 

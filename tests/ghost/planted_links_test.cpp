@@ -7,6 +7,7 @@
 #include "engine/storage_box.h"
 #include "ghost/personal_ghosts.h"
 #include "race/recording.h"
+#include "tests/ghost/real_ghost.h"
 #include "tests/race/recorded_runs.h"
 
 #include "../app/temp_dir.h"
@@ -20,18 +21,7 @@ std::string readFile(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-ghost::PersonalGhost runOn(int track) {
-    ghost::PersonalGhost run;
-    run.track = track;
-    run.ticks = 9000;
-    run.carClass = 2;
-    run.carId = 5;
-    run.carNumber = 33;
-    run.startSpot = 2;
-    std::string error;
-    run.recording = *race::parseRecordingText(race::publishableRun(track, 2, 1).recording, error);
-    return run;
-}
+const ghost::PersonalGhost& runOn(int track) { return ghostfixture::realGhost(track, 2, 2, 5); }
 
 struct PlantedLink {
     const char* what;

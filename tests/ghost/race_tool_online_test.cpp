@@ -76,7 +76,7 @@ TEST_F(RaceToolOnline, RefusesBadRecordingsAndWritesNothing) {
 // A run recorded by the tool is accepted at the race time the tool reports, on its own track and
 // start side, and refused at a time two seconds lower, with the reason.
 TEST_F(RaceToolOnline, ChecksARecordingAsTheServiceWould) {
-    ProgramResult made = tool("--track 6 --class m --car 12 --record " + file("run.txt"));
+    ProgramResult made = tool("--track 6 --class m --car 12 --upgrades engine,tyres --record " + file("run.txt"));
     ASSERT_EQ(made.status, 0) << made.err;
     const double finalTime = nlohmann::json::parse(made.out)["final_time"];
     auto check = [&](double time, const char* side) {

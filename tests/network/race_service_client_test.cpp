@@ -41,7 +41,7 @@ protected:
     // A real run of track 6 in class 3, driven from spot 1.
     const race::PublishableRun& run_ = race::publishableRun(6, 3, 2);
     PublishRequest race(const SignupResult& account) {
-        return PublishRequest{run_.recording, account.userId, account.token, 6, 9, std::stod(run_.timer), 1, 3, 42};
+        return PublishRequest{run_.recording, account.userId, account.token, 6, 12, std::stod(run_.timer), 1, 3, 42, 10, 10};
     }
 };
 
@@ -73,7 +73,7 @@ TEST_F(RaceServiceClientTest, AccountRaceListsSearchAndDownloadRoundTrip) {
     ASSERT_TRUE(published.value->raceId);
     EXPECT_EQ(entry.raceId, std::to_string(*published.value->raceId));
     EXPECT_EQ(entry.time, run_.timer);
-    EXPECT_EQ(entry.carId, 9);
+    EXPECT_EQ(entry.carId, 12);
     EXPECT_EQ(entry.startSide, 2);  // raced from spot 1
     EXPECT_EQ(entry.playerName, "ONeil Jr & Co");
     EXPECT_EQ(entry.carClass, 3);

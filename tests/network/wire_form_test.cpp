@@ -119,7 +119,7 @@ TEST(RequestBodyTest, FieldsInOrder) {
     PublishRequest race{"3.46,0,-90,/", 57, "tok", 3, 5, 95.07, 1, 2, 44};
     EXPECT_EQ(createBody(race),
               "image_file=My40NiwwLC05MCwv&image_filename=data.txt&game=Race&userid=57&track=3&numlaps=10&kart=5"
-              "&timer=95.07&startside=2&cartype=2&carnumber=44");
+              "&timer=95.07&startside=2&cartype=2&carnumber=44&upgrades=none");
     race.recording = "\xfb\xff";  // Base64 "+", "/" and "=" go unescaped
     race.sideId = 2;
     race.finalTime = 95;

@@ -11,6 +11,7 @@
 #include "network/race_service_client.h"
 #include "ghost/personal_ghosts.h"
 #include "tests/online/online_fixture.h"
+#include "tests/ghost/real_ghost.h"
 #include "tests/race/recorded_runs.h"
 #include "tests/service/service_process.h"
 
@@ -22,7 +23,10 @@ protected:
         OnlineFixture::SetUp();
         pointAt(service.url());
         scores->store("TrackID", 3);
-        scores->store("MultiCar", 7);
+        // The car of the real runs published here: car 12 with both upgrades.
+        scores->store("MultiCar", 12);
+        scores->store("EngineUpgrade", 10);
+        scores->store("TyreUpgrade", 10);
         scores->store("MultiCarType", 2);
         scores->store("CarNumber", 42);
         scores->store("Coins", 1000);
@@ -103,7 +107,7 @@ TEST_F(Publishing, APublicationKeepsItsTimeAndTellsChallengersTheOtherSpot) {
     ASSERT_EQ(races.size(), 1u);
     EXPECT_EQ(races[0].time, run_.timer);
     EXPECT_EQ(races[0].startSide, 2);
-    EXPECT_EQ(races[0].carId, 7);
+    EXPECT_EQ(races[0].carId, 12);
     EXPECT_EQ(races[0].carClass, 2);
     EXPECT_EQ(races[0].carNumber, 42);
 }
@@ -169,11 +173,8 @@ TEST_F(Publishing, ARefusedAccountIsSaidSoAndNotNowLeadsToTheUploadError) {
 }
 
 TEST_F(Publishing, ARunThatBecameThePersonalGhostCanBeRacedOnceItIsPublished) {
-    ghost::PersonalGhost kept;
-    kept.track = 6;
-    kept.ticks = 2400;
+    const ghost::PersonalGhost& kept = ghostfixture::realGhost(6, 4, 1);
     std::string error;
-    kept.recording = *race::parseRecordingText(race::publishableRun(6, 4, 2).recording, error);
     ASSERT_EQ(ghost::keepIfFastest(dir.path(), kept, error), ghost::KeepResult::Kept) << error;
     scores->store("TrackID", 6);
     game->g.online.createRace = true;

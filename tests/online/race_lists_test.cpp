@@ -315,6 +315,7 @@ TEST_F(RaceLists, TheDownloadKeepsTheRecordingRead) {
         game->g.challenge.playerSpot = 1;
         game->g.challenge.carClass = race::CarClass::Midget;
         game->g.challenge.raceId = "12";
+        game->g.challenge.carId = 12;  // the car of the real run
         game->g.online.createRace = true;
         service.answer("download.php", answer);
         open("download");
@@ -361,6 +362,7 @@ TEST_F(RaceLists, ARefusedDownloadCostsNothingAndKeepsTheLastRecording) {
         game->g.challenge.carClass = c.carClass;
         game->g.challenge.recording = race::Recording{{{1, 2, 3}}};
         game->g.challenge.raceId = "12";
+        game->g.challenge.carId = 12;  // the car of the real run
         game->g.online.createRace = true;
         service.answer("download.php", c.answer);
         open("download");
@@ -379,7 +381,7 @@ TEST_F(RaceLists, ADownloadedRaceCanBeWatchedBeforeItIsRaced) {
     const race::PublishableRun& real = race::publishableRun(5, 1, 1);
     scores->store("TrackID", 5);
     game->g.challenge.raceId = "12";
-    game->g.challenge.carId = 3;
+    game->g.challenge.carId = 12;  // the car of the real run
     game->g.challenge.carClass = race::CarClass::Midget;
     game->g.challenge.carNumber = 42;
     game->g.challenge.playerSpot = 1;

@@ -23,21 +23,25 @@ struct RecordedRun {
     PublishedRun published;
     int wallContacts = 0;
     bool finished = false;
+    // The player's own ten laps in ticks, from its first touch of the start/finish line.
+    int ownTicks = 0;
 };
 
 // Drives the player's car of an online race between its ticks (steering, throttle); none: the
 // autopilot drives.
 using Driver = std::function<void(Race&)>;
 
-inline RecordedRun recordRun(int track, CarClass carClass, int spot, Driver driver = nullptr, int carId = 12) {
+// `upgrades` (0 or 10, both engine and tyres): by default car 12 has both and every other none.
+inline RecordedRun recordRun(int track, CarClass carClass, int spot, Driver driver = nullptr, int carId = 12, int upgrades = -1) {
     constexpr int kRollOnTicks = 90;    // the race loop runs on after the finish
     constexpr int kTickLimit = 30 * 600;
     RaceSetup setup;
     setup.track = track;
     setup.classCode = std::string(classData(carClass).code);
     setup.carId = carId;
-    setup.engineUpgrade = carId == 12 ? 10 : 0;
-    setup.tyreUpgrade = carId == 12 ? 10 : 0;
+    if (upgrades < 0) upgrades = carId == 12 ? 10 : 0;
+    setup.engineUpgrade = upgrades;
+    setup.tyreUpgrade = upgrades;
     setup.laps = 10;
     setup.autopilot = !driver;
     setup.throttleHeld = !driver;
@@ -63,6 +67,10 @@ inline RecordedRun recordRun(int track, CarClass carClass, int spot, Driver driv
     run.published.track = track;
     run.published.startSide = spot == 1 ? 2 : 1;
     run.published.carClass = static_cast<int>(carClass);
+    if (const std::vector<int>& line = race.lineTicks(0); line.size() > 10) run.ownTicks = line[10] - line.front();
+    run.published.carId = carId;
+    run.published.engineUpgrade = setup.engineUpgrade;
+    run.published.tyreUpgrade = setup.tyreUpgrade;
     return run;
 }
 

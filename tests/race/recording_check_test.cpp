@@ -160,7 +160,7 @@ TEST(RecordingCheck, ForgedRecordingsAreRefusedForWhatIsWrongWithThem) {
          }},
         {"a claimed time 2 s lower", RecordingFault::WrongTime, [](RecordedRun& run) { *run.published.raceTime -= 2; }},
         {"the right path on the wrong track", RecordingFault::MissedCheckpoint, [](RecordedRun& run) { run.published.track = 4; }},
-        {"the right path from the wrong start side", RecordingFault::OffTrack, [](RecordedRun& run) { run.published.startSide = 1; }},
+        {"the right path from the wrong start side", RecordingFault::WrongStartSide, [](RecordedRun& run) { run.published.startSide = 1; }},
     };
     for (const Forgery& f : forgeries) {
         RecordedRun run = real;
@@ -168,6 +168,68 @@ TEST(RecordingCheck, ForgedRecordingsAreRefusedForWhatIsWrongWithThem) {
         const RecordingVerdict verdict = checkRecording(recordingText(run.recording), run.published);
         EXPECT_EQ(verdict.fault, f.fault) << f.what << ": " << verdict.reason;
         EXPECT_EQ(verdict.reason.empty(), f.fault == RecordingFault::None) << f.what;
+    }
+}
+
+// Every displacement of the samples from `from` on made `factor` times longer, cut as the game cuts.
+void speedUp(RecordedRun& run, double factor, std::size_t from = 0) {
+    for (std::size_t i = from; i < run.recording.samples.size(); ++i) {
+        Sample& s = run.recording.samples[i];
+        s.dx = cutToHundredths(s.dx * factor), s.dy = cutToHundredths(s.dy * factor);
+    }
+}
+
+// Small cheats on the fastest real run, each of which would pay on the fastest-first list, are
+// refused by the driving search at the sample no control reaches, or by the race time.
+TEST(RecordingCheck, RefusesSmallCheatsOnTheFastestRunNamingTheSample) {
+    const RecordedRun real = recordRun(1, CarClass::Sprint, 1);
+    ASSERT_TRUE(real.finished);
+    const RecordedRun slower = recordRun(1, CarClass::Sprint, 1, nullptr, 7);
+    const RecordedRun track10 = recordRun(10, CarClass::Sprint, 1);
+    const std::size_t afterTick300 = 51 + (300 - 51) / 3;
+    const Forgery cheats[] = {
+        {"the whole run sped up x1.005", RecordingFault::NotDrivable, [](RecordedRun& run) { speedUp(run, 1.005); }},
+        {"the whole run sped up x1.03", RecordingFault::NotDrivable, [](RecordedRun& run) { speedUp(run, 1.03); }},
+        {"sped up x1.05 after tick 300", RecordingFault::NotDrivable, [&](RecordedRun& run) { speedUp(run, 1.05, afterTick300); }},
+        {"a claimed time one tick under", RecordingFault::WrongTime, [](RecordedRun& run) { *run.published.raceTime -= 1 / kTicksPerSecond; }},
+        {"a claimed time 0.07 s under", RecordingFault::WrongTime, [](RecordedRun& run) { *run.published.raceTime -= 0.07; }},
+        {"one sample moved a point inward", RecordingFault::NotDrivable, [](RecordedRun& run) { run.recording.samples[700].dy -= 1; }},
+        {"one sample 1.2 times as long", RecordingFault::NotDrivable,
+         [](RecordedRun& run) {
+             Sample& s = run.recording.samples[500];
+             s.dx = cutToHundredths(s.dx * 1.2), s.dy = cutToHundredths(s.dy * 1.2);
+         }},
+        {"a heading turned a whole turn on", RecordingFault::NotDrivable, [](RecordedRun& run) { run.recording.samples[800].heading += 360; }},
+        {"the later laps of a slower car's run", RecordingFault::TurnsTooFast,
+         [&](RecordedRun& run) {
+             const std::size_t cut = run.recording.samples.size() / 2;
+             run.recording.samples.resize(cut);
+             run.recording.samples.insert(run.recording.samples.end(), slower.recording.samples.begin() + static_cast<std::ptrdiff_t>(cut),
+                                          slower.recording.samples.end());
+         }},
+        {"a run of track 10 published as one of track 1", RecordingFault::NotDrivable, [&](RecordedRun& run) { run.recording = track10.recording; }},
+    };
+    for (const Forgery& cheat : cheats) {
+        RecordedRun run = real;
+        cheat.forge(run);
+        const RecordingVerdict verdict = checkRecording(recordingText(run.recording), run.published);
+        EXPECT_EQ(verdict.fault, cheat.fault) << cheat.what << ": " << verdict.reason;
+        if (verdict.fault == RecordingFault::NotDrivable) {
+            EXPECT_EQ(verdict.reason.rfind("sample ", 0), 0u) << cheat.what << ": " << verdict.reason;
+        }
+    }
+}
+
+// A real run published with the other start side is refused as such on every track, whether the
+// car's body would be in a wall from the claimed side or only the driving tells.
+TEST(RecordingCheck, RefusesTheOtherStartSideOnEveryTrack) {
+    for (int track = 1; track <= kTrackCount; ++track) {
+        for (int spot : {1, 2}) {
+            RecordedRun run = recordRun(track, CarClass::Sprint, spot);
+            run.published.startSide = spot;
+            const RecordingVerdict verdict = checkRecording(recordingText(run.recording), run.published);
+            EXPECT_EQ(verdict.fault, RecordingFault::WrongStartSide) << "track " << track << ", spot " << spot << ": " << verdict.reason;
+        }
     }
 }
 

@@ -19,7 +19,7 @@ protected:
         race.accountId = account.id;
         race.track = track;
         race.numLaps = 10;
-        race.kart = 5;
+        race.kart = 12;
         race.timer = timer;
         race.startSide = 2;
         race.carType = 1;

@@ -70,7 +70,7 @@ def publish(base, user_id, recording_file, track, timer, start_side, car_type):
     with open(recording_file, "rb") as recording:
         image = base64.b64encode(recording.read()).decode("ascii")
     post(base, "create.php", [("image_file", image), ("image_filename", "data.txt"), ("game", "Race"),
-                              ("userid", user_id), ("track", track), ("numlaps", "10"), ("kart", "5"),
+                              ("userid", user_id), ("track", track), ("numlaps", "10"), ("kart", "12"),
                               ("timer", timer), ("startside", start_side), ("cartype", car_type),
                               ("carnumber", "7")])
     # The answer's text is not looked at: any answer is a publication.

@@ -58,7 +58,7 @@ protected:
             {"searchraces.php", {{"UserName", "Speedy%20Joe"}, {"NumLaps", "10"}, {"Page", "1"}, {"refresh", "true"}}, false},
             {"create.php",
              {{"image_file", encode(race::publishableRun(3, 1).recording)}, {"image_filename", "data.txt"}, {"game", "Race"},
-              {"userid", std::to_string(a_.id)}, {"track", "3"}, {"numlaps", "10"}, {"kart", "5"}, {"timer", race::publishableRun(3, 1).timer},
+              {"userid", std::to_string(a_.id)}, {"track", "3"}, {"numlaps", "10"}, {"kart", "12"}, {"timer", race::publishableRun(3, 1).timer},
               {"startside", "2"}, {"cartype", "1"}, {"carnumber", "7"}},
              true},
         };

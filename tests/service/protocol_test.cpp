@@ -129,7 +129,7 @@ TEST_P(ProtocolTest, FastestFirstListsByRaceTimeWithTiesNewerFirstPageByPage) {
     for (const auto& [carType, side] : runs) {
         const race::PublishableRun& run = race::publishableRun(6, carType, side);
         const std::string body = "image_file=" + encode(run.recording) + "&image_filename=data.txt&game=Race&userid=" +
-                                 std::to_string(a.id) + "&track=6&numlaps=10&kart=5&timer=" + run.timer +
+                                 std::to_string(a.id) + "&track=6&numlaps=10&kart=12&timer=" + run.timer +
                                  "&startside=" + std::to_string(side) + "&cartype=" + std::to_string(carType) + "&carnumber=7";
         const WireAnswer created = wire_->post("create.php", body, a.token);
         ASSERT_EQ(created.status, 200) << created.body;
@@ -221,7 +221,7 @@ TEST_P(ProtocolTest, CreateKeepsTheRaceAndDownloadGivesBackItsRecording) {
 
     const auto entries = entriesOf(getRaces(2, 3, 1).body);
     ASSERT_EQ(entries.size(), 1u);
-    const std::vector<std::string> expected = {id, "3", run.timer, "10", "5", "race" + id, "2", a.name, "1", "2", "7"};
+    const std::vector<std::string> expected = {id, "3", run.timer, "10", "12", "race" + id, "2", a.name, "1", "2", "7"};
     EXPECT_EQ(entries[0], expected);
 
     const WireAnswer downloaded = wire_->get("/cindertrack2/download.php?RaceID=" + id);

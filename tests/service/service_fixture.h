@@ -36,7 +36,7 @@ inline std::string encode(const std::string& bytes) {
 inline std::string createBodyFor(const std::string& userId, int track, int carType = 1) {
     const race::PublishableRun& run = race::publishableRun(track, carType);
     return "image_file=" + encode(run.recording) + "&image_filename=data.txt&game=Race&userid=" + userId +
-           "&track=" + std::to_string(track) + "&numlaps=10&kart=5&timer=" + run.timer +
+           "&track=" + std::to_string(track) + "&numlaps=10&kart=12&timer=" + run.timer +
            "&startside=2&cartype=" + std::to_string(carType) + "&carnumber=7";
 }
 

@@ -86,7 +86,7 @@ TEST(ServiceProgramTest, TwoProcessesShareOnePostgresDatabase) {
     const race::PublishableRun& run = race::publishableRun(1, 4);
     const WireAnswer race = one.post("create.php",
                                      "image_file=" + encode(run.recording) + "&image_filename=data.txt&game=Race&userid=" +
-                                         id + "&track=1&numlaps=10&kart=1&timer=" + run.timer + "&startside=2&cartype=4&carnumber=99",
+                                         id + "&track=1&numlaps=10&kart=12&timer=" + run.timer + "&startside=2&cartype=4&carnumber=99",
                                      account.token);
     ASSERT_EQ(race.status, 200) << race.body;
     EXPECT_EQ(two.get("/cindertrack2/download.php?RaceID=" + race.body).body, run.recording);

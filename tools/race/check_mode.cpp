@@ -23,6 +23,9 @@ int runCheck(const Options& options) {
     run.carClass = static_cast<int>(race::classFromCode(options.setup.classCode).value_or(race::CarClass::Sprint));
     run.startSide = options.side;
     run.raceTime = options.time;
+    run.carId = options.setup.carId;
+    run.engineUpgrade = options.setup.engineUpgrade;
+    run.tyreUpgrade = options.setup.tyreUpgrade;
     const race::RecordingVerdict verdict = race::checkRecording(bytes.str(), run);
     nlohmann::ordered_json out = {{"accepted", verdict.accepted()}};
     if (!verdict.accepted()) out["reason"] = verdict.reason;

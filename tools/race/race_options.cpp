@@ -5,16 +5,17 @@
 #include <limits>
 
 #include "cli/option_parser.h"
+#include "race/car_classes.h"
 #include "race/race_rules.h"
 
 namespace racetool {
 
 const char* const kUsage =
     "usage: ct2-race --track 1..10 --class s|m|b|sprint --laps N --opponents K --difficulty 1..3 --seed S\n"
-    "                [--car 1..12]\n"
+    "                [--car 1..12] [--upgrades none|engine|tyres|engine,tyres]\n"
     "\n"
-    "Runs one race headless, the player's car (car id --car, default 7, no upgrades) driven by the\n"
-    "autopilot against K computer cars (0..9) over N laps (1..99), and prints one JSON line:\n"
+    "Runs one race headless, the player's car (car id --car, default 7, with --upgrades, default\n"
+    "none) driven by the autopilot against K computer cars (0..9) over N laps (1..99), and prints one JSON line:\n"
     "\n"
     "  track, class, laps, opponents, difficulty, seed  the race as asked for\n"
     "  player        the player's car id\n"
@@ -56,10 +57,13 @@ const char* const kUsage =
     "status 2 and nothing is written; a --record FILE that cannot be written gives status 1.\n"
     "\n"
     "usage: ct2-race --check FILE --track 1..10 --class s|m|b|sprint --side 1|2 --time SECONDS\n"
+    "                [--car 1..12] [--upgrades none|engine|tyres|engine,tyres]\n"
     "\n"
     "Checks the race recording FILE as the race service checks a published race: published on\n"
-    "that track and class, with start side --side (the spot a challenger takes; the run started\n"
-    "from the other one) and race time --time. Prints {\"accepted\":true} and exits 0, or\n"
+    "that track and class, for car --car (default 12) with --upgrades (default engine,tyres),\n"
+    "with start side --side (the spot a challenger takes; the run started from the other one)\n"
+    "and race time --time: the car must be drivable along every sample with the game's own\n"
+    "controls, and its ten laps must take --time to the tick. Prints {\"accepted\":true} and exits 0, or\n"
     "{\"accepted\":false,\"reason\":\"...\"} and exits 1. A FILE that cannot be read exits 2.\n";
 
 namespace {
@@ -78,7 +82,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     Options options;
     options.setup.autopilot = true;
     options.setup.carId = 7;
-    bool track = false, carClass = false, laps = false, opponents = false, difficulty = false, seed = false;
+    bool track = false, carClass = false, laps = false, opponents = false, difficulty = false, seed = false, car = false,
+         upgrades = false;
     std::optional<int> side, againstCar;
     std::optional<double> time;
     std::optional<std::string> againstClass;
@@ -115,7 +120,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                number("--difficulty", 1, 3, [&](long long n) { setup.difficulty = static_cast<int>(n), difficulty = true; }))
         .value("--seed", number("--seed", 0, std::numeric_limits<std::uint32_t>::max(),
                                 [&](long long n) { setup.seed = static_cast<std::uint32_t>(n), seed = true; }))
-        .value("--car", number("--car", 1, race::kCarsPerClass, [&](long long n) { setup.carId = static_cast<int>(n); }))
+        .value("--car", number("--car", 1, race::kCarsPerClass, [&](long long n) { setup.carId = static_cast<int>(n), car = true; }))
+        .value("--upgrades",
+               [&](const std::string& v) {
+                   if (v != "none" && v != "engine" && v != "tyres" && v != "engine,tyres")
+                       throw cli::UsageError("--upgrades must be none, engine, tyres or engine,tyres, not '" + v + "'");
+                   setup.engineUpgrade = v.find("engine") != std::string::npos ? race::kBestUpgrade : 0;
+                   setup.tyreUpgrade = v.find("tyres") != std::string::npos ? race::kBestUpgrade : 0;
+                   upgrades = true;
+               })
         .value("--side", number("--side", 1, 2, [&](long long n) { side = static_cast<int>(n); }))
         .value("--against-car", number("--against-car", 1, race::kCarsPerClass, [&](long long n) { againstCar = static_cast<int>(n); }))
         .value("--check", file("--check", options.check))
@@ -137,13 +150,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     if (options.help) return options;
     if (options.check) {
         if (options.online() || againstCar || againstClass || laps || opponents || difficulty || seed) {
-            error = "--check takes only --track, --class, --side and --time";
+            error = "--check takes only --track, --class, --car, --upgrades, --side and --time";
             return std::nullopt;
         }
         if (!track || !carClass || !side || !time) {
             error = "--check needs --track, --class, --side and --time";
             return std::nullopt;
         }
+        // As the race service judges a race published without saying: car 12 unless given, both upgrades.
+        if (!car) setup.carId = race::kCarsPerClass;
+        if (!upgrades) setup.engineUpgrade = setup.tyreUpgrade = race::kBestUpgrade;
         options.side = *side;
         options.time = *time;
         return options;

@@ -23,6 +23,7 @@ race::RecordingVerdict checkDownload(const game::Game& game, const std::optional
     const game::ChosenChallenge& chosen = game.g.challenge;
     race::PublishedRun run{track, chosen.playerSpot.value_or(0), static_cast<int>(chosen.carClass), std::nullopt};
     run.carId = chosen.carId.value_or(0);
+    run.byTheGame = true;
     // The race list does not say which upgrades the run had.
     return race::checkRecordingWithAnyUpgrades(*recording, run);
 }

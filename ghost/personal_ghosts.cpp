@@ -34,6 +34,7 @@ bool drivable(const PersonalGhost& ghost, std::string& why) {
     race::PublishedRun run{ghost.track, race::otherGridSpot(ghost.startSpot), ghost.carClass,
                            race::RaceClock::valueAfter(ghost.ticks)};
     run.carId = ghost.carId;
+    run.byTheGame = true;
     race::RecordingVerdict verdict;
     if (ghost.engineUpgrade && ghost.tyreUpgrade) {
         run.engineUpgrade = *ghost.engineUpgrade;
@@ -50,7 +51,7 @@ bool drivable(const PersonalGhost& ghost, std::string& why) {
     return verdict.accepted();
 }
 
-std::optional<int> parseWhole(const json& doc, const char* field, int low, int high) {
+std::optional<int> wholeField(const json& doc, const char* field, int low, int high) {
     const auto it = doc.find(field);
     if (it == doc.end() || !it->is_number_integer()) return std::nullopt;
     const auto value = it->get<long long>();
@@ -60,12 +61,12 @@ std::optional<int> parseWhole(const json& doc, const char* field, int low, int h
 
 std::optional<PersonalGhost> fromJson(const json& doc, int track) {
     if (!doc.is_object()) return std::nullopt;
-    const auto kept = parseWhole(doc, "track", track, track);
-    const auto ticks = parseWhole(doc, "ticks", 1, 30 * 3600);
-    const auto carClass = parseWhole(doc, "carClass", 1, race::kClassCount);
-    const auto carId = parseWhole(doc, "carId", 1, race::kCarsPerClass);
-    const auto carNumber = parseWhole(doc, "carNumber", race::kLowestRaceNumber, race::kHighestRaceNumber);
-    const auto startSpot = parseWhole(doc, "startSpot", 1, 2);
+    const auto kept = wholeField(doc, "track", track, track);
+    const auto ticks = wholeField(doc, "ticks", 1, 30 * 3600);
+    const auto carClass = wholeField(doc, "carClass", 1, race::kClassCount);
+    const auto carId = wholeField(doc, "carId", 1, race::kCarsPerClass);
+    const auto carNumber = wholeField(doc, "carNumber", race::kLowestRaceNumber, race::kHighestRaceNumber);
+    const auto startSpot = wholeField(doc, "startSpot", 1, 2);
     const auto text = doc.find("recording");
     if (!kept || !ticks || !carClass || !carId || !carNumber || !startSpot || text == doc.end() || !text->is_string())
         return std::nullopt;
@@ -73,7 +74,7 @@ std::optional<PersonalGhost> fromJson(const json& doc, int track) {
     auto recording = race::parseRecordingText(text->get<std::string>(), error);
     if (!recording) return std::nullopt;
     PersonalGhost ghost{*kept, *ticks, *carClass, *carId, *carNumber, *startSpot, std::move(*recording), std::nullopt, std::nullopt};
-    const auto engine = wholeIn(doc, "engineUpgrade", 0, race::kBestUpgrade), tyres = wholeIn(doc, "tyreUpgrade", 0, race::kBestUpgrade);
+    const auto engine = wholeField(doc, "engineUpgrade", 0, race::kBestUpgrade), tyres = wholeField(doc, "tyreUpgrade", 0, race::kBestUpgrade);
     if (doc.contains("engineUpgrade") || doc.contains("tyreUpgrade")) {
         if (!engine || !tyres) return std::nullopt;
         ghost.engineUpgrade = engine;

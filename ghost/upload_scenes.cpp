@@ -84,6 +84,7 @@ void UploadScene::publish() {
     // Read as the race read them: a box without upgrades raced without them.
     run.engineUpgrade = static_cast<int>(game::storedWhole(game_.scores, game::settings::EngineUpgrade).value_or(0));
     run.tyreUpgrade = static_cast<int>(game::storedWhole(game_.scores, game::settings::TyreUpgrade).value_or(0));
+    run.byTheGame = true;
     const race::RecordingVerdict verdict = race::checkRecording(*recording, run);
     if (!verdict.accepted()) {
         game_.rt.trace("upload: our recording is refused: " + verdict.reason);

@@ -791,9 +791,9 @@ void keepBest(std::vector<State>& states) {
 
 }  // namespace
 
-std::uint64_t stepBudget(const Recording& recording) {
+std::uint64_t stepBudget(const Recording& recording, std::uint64_t perTick) {
     const std::vector<PathPoint> path = rebuildPath(recording, {0, 0});
-    return kStatesSteppedPerTick * static_cast<std::uint64_t>(std::max(path.back().tick, 1));
+    return perTick * static_cast<std::uint64_t>(std::max(path.back().tick, 1));
 }
 
 DrivenPath driveAlong(const Recording& recording, int track, int spot, const DrivenCar& car, std::uint64_t budget) {

@@ -22,6 +22,9 @@ namespace race {
 // more is refused as too costly to check, so that no one can tie up the race service with
 // recordings that take seconds each.
 constexpr std::uint64_t kStatesSteppedPerTick = 1000;
+// The game's own checks must not hold its screen up for long: they step at most this many states a
+// tick (a clean run needs under ten) and, past it, leave the last word to the race service.
+constexpr std::uint64_t kGameStatesSteppedPerTick = 40;
 
 struct DrivenCar {
     CarClass carClass = CarClass::Sprint;
@@ -50,8 +53,8 @@ struct DrivenPath {
     bool tooCostly = false;
 };
 
-// The states a search along `recording` may step: kStatesSteppedPerTick for each of its ticks.
-std::uint64_t stepBudget(const Recording& recording);
+// The states a search along `recording` may step: `perTick` for each of its ticks.
+std::uint64_t stepBudget(const Recording& recording, std::uint64_t perTick = kStatesSteppedPerTick);
 
 // Drives `car` on `track` from the online start spot `spot` (1 or 2) along `recording`, giving up
 // as too costly once it has stepped more than `budget` states.

@@ -346,14 +346,14 @@ RecordingVerdict checkRecording(const Recording& recording, const PublishedRun& 
         return refused(RecordingFault::NotARace, "the car or its upgrades are not one of the game's");
     const DrivenCar drivenCar{*carClass, run.carId, run.engineUpgrade, run.tyreUpgrade};
     // Both searches of one check share one budget.
-    const std::uint64_t budget = stepBudget(recording);
+    const std::uint64_t budget = stepBudget(recording, run.byTheGame ? kGameStatesSteppedPerTick : kStatesSteppedPerTick);
     const DrivenPath driven = driveAlong(recording, run.track, otherGridSpot(run.startSide), drivenCar, budget);
-    if (driven.tooCostly) return refused(RecordingFault::TooCostly, driven.reason);
-    if (!driven.drivable && !driven.lostAtWall) {
+    if (driven.tooCostly && !run.byTheGame) return refused(RecordingFault::TooCostly, driven.reason);
+    if (!driven.drivable && !driven.lostAtWall && !driven.tooCostly) {
         // The same path driven from the other spot tells a run published with the wrong side.
         if (deepestBodyInWalls(fromOtherSide, shape, car).depth <= kBodyInWalls) {
             const DrivenPath other = driveAlong(recording, run.track, run.startSide, drivenCar, budget - driven.statesStepped);
-            if (other.tooCostly) return refused(RecordingFault::TooCostly, other.reason);
+            if (other.tooCostly && !run.byTheGame) return refused(RecordingFault::TooCostly, other.reason);
             if (other.drivable) return refused(RecordingFault::WrongStartSide, wrongSide(run.startSide) + " (" + driven.reason + ")");
         }
         return refused(RecordingFault::NotDrivable, driven.reason);
@@ -374,7 +374,8 @@ RecordingVerdict checkRecording(const Recording& recording, const PublishedRun& 
         return accepted;
     }
 
-    // The search lost the car scraping along a wall: the path's own times are the best known.
+    // The search lost the car scraping along a wall, or ran out of the game's budget: the path's
+    // own times are the best known.
     if (!run.raceTime) return {};
     // The clock starts at the first touch of the start/finish line, by this car or, in a challenge,
     // by the other one, which may have been there first; lap ten ends at the eleventh touch.

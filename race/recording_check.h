@@ -28,6 +28,9 @@ struct PublishedRun {
     // The upgrades the run had, 0 or 10 each; a run published without saying is judged as having both.
     int engineUpgrade = kBestUpgrade;
     int tyreUpgrade = kBestUpgrade;
+    // The race service refuses a run whose search for the controls runs out of its budget. The
+    // game checks within a small budget and, past it, keeps to the cheaper checks of the path.
+    bool byTheGame = false;
 };
 
 enum class RecordingFault {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "race/drivability.h"
 #include "race/track_shape.h"
 
 #include "recorded_runs.h"
@@ -209,15 +210,34 @@ TEST(RecordingCheck, RefusesSmallCheatsOnTheFastestRunNamingTheSample) {
          }},
         {"a run of track 10 published as one of track 1", RecordingFault::NotDrivable, [&](RecordedRun& run) { run.recording = track10.recording; }},
     };
-    for (const Forgery& cheat : cheats) {
-        RecordedRun run = real;
-        cheat.forge(run);
-        const RecordingVerdict verdict = checkRecording(recordingText(run.recording), run.published);
-        EXPECT_EQ(verdict.fault, cheat.fault) << cheat.what << ": " << verdict.reason;
-        if (verdict.fault == RecordingFault::NotDrivable) {
-            EXPECT_EQ(verdict.reason.rfind("sample ", 0), 0u) << cheat.what << ": " << verdict.reason;
+    // The game's own check, within its small budget, refuses them as the race service does.
+    for (const bool byTheGame : {false, true}) {
+        for (const Forgery& cheat : cheats) {
+            RecordedRun run = real;
+            cheat.forge(run);
+            run.published.byTheGame = byTheGame;
+            const RecordingVerdict verdict = checkRecording(recordingText(run.recording), run.published);
+            EXPECT_EQ(verdict.fault, cheat.fault) << cheat.what << (byTheGame ? ", by the game" : "") << ": " << verdict.reason;
+            if (verdict.fault == RecordingFault::NotDrivable) {
+                EXPECT_EQ(verdict.reason.rfind("sample ", 0), 0u) << cheat.what << ": " << verdict.reason;
+            }
         }
     }
+}
+
+// A real run that scrapes the walls needs more of the search than the game gives it: the game
+// keeps to the cheaper checks, which accept it, and leaves the last word to the race service.
+TEST(RecordingCheck, TheGameLeavesARunTooCostlyForItsBudgetToTheCheaperChecks) {
+    const RecordedRun scraping = recordRun(2, CarClass::Sprint, 1, lateReactingPlayer(2, 12));
+    ASSERT_TRUE(scraping.finished);
+    const int spot = otherGridSpot(scraping.published.startSide);
+    const DrivenPath searched = driveAlong(scraping.recording, 2, spot, DrivenCar{CarClass::Sprint},
+                                           stepBudget(scraping.recording, kGameStatesSteppedPerTick));
+    ASSERT_TRUE(searched.tooCostly) << searched.reason;
+    PublishedRun byTheGame = scraping.published;
+    byTheGame.byTheGame = true;
+    const RecordingVerdict verdict = checkRecording(scraping.recording, byTheGame);
+    EXPECT_TRUE(verdict.accepted()) << verdict.reason;
 }
 
 // A real run published with the other start side is refused as such on every track, whether the

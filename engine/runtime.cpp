@@ -55,6 +55,7 @@ Runtime::Runtime(RuntimeOptions options)
                                                        options_.windowY, options_.fullscreen, options_.vsync,
                                                        options_.appId, options_.icon});
         renderer = window_->renderer();
+        trace("renderer " + window_->rendererName());
         FramePacer::TimeSource realTime{
             [] { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); },
             // Rounded up: waking a little early would draw one more picture before the tick.

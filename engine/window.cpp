@@ -42,6 +42,15 @@ void fewerSoftwareRendererThreads() {
     if (SDL_GetCPUCount() > 2) SDL_setenv("LP_NUM_THREADS", "2", 0);
 }
 
+// CT2_RENDERER=software draws with SDL's own renderer straight into the window's picture in shared
+// memory. Where GL is Mesa's software renderer it costs less than half the CPU a picture and leaves
+// Mesa and LLVM unloaded, but it samples turned and scaled pictures without filtering, so the
+// edges of the cars show steps; GL stays the default.
+bool softwareRendererChosen() {
+    const char* chosen = SDL_getenv("CT2_RENDERER");
+    return chosen && SDL_strcmp(chosen, "software") == 0;
+}
+
 // The renderer turns mouse positions into its logical points, whose origin is the screen's
 // top-left corner; the game's content coordinates may begin beside or above it.
 Point toContent(const Runtime& runtime, float x, float y) { return {x + runtime.screen().left, y + runtime.screen().top}; }
@@ -89,13 +98,24 @@ Window::Window(const WindowSetup& setup) {
     if (setup.fullscreen) setFullscreen(true);
     SDL_SetWindowMinimumSize(window_, 240, 160);
     const Uint32 vsync = setup.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (softwareRendererChosen()) {
+        // Without this, SDL makes a GL context just to ask whether the window's picture would be
+        // faster through GL, which loads the very libraries this choice leaves out.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | vsync);
+    }
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     SDL_RendererInfo info;
     vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     gamepads_ = std::make_unique<Gamepads>();
+}
+
+std::string Window::rendererName() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown";
 }
 
 Window::~Window() {

@@ -42,6 +42,7 @@ public:
     Window& operator=(const Window&) = delete;
 
     SDL_Renderer* renderer() const { return renderer_; }
+    std::string rendererName() const;  // SDL's name of the renderer: "opengl", "software", ...
     void pollEvents(Runtime& runtime);
     // Shows the picture; true when the display's own wait took the time of one picture.
     bool present();

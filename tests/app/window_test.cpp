@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "run_program.h"
 
@@ -87,6 +90,59 @@ TEST(Window, ARaceAtThirtyPicturesASecondDrawsOneATick) {
             EXPECT_LE(std::stoi(drawn[1]), 91);
         }
     }
+}
+
+namespace {
+
+// The largest difference, over squares of 16 x 16 pixels and colour channels, between the two
+// pictures' mean colours: pictures that differ only at the edges of things stay close.
+int largestBlockDifference(SDL_Surface* a, SDL_Surface* b) {
+    constexpr int kBlock = 16;
+    SDL_Surface* x = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* y = SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_RGBA32, 0);
+    long largest = 0;
+    for (int top = 0; top + kBlock <= x->h; top += kBlock)
+        for (int left = 0; left + kBlock <= x->w; left += kBlock)
+            for (int channel = 0; channel < 3; ++channel) {
+                long difference = 0;
+                for (int row = top; row < top + kBlock; ++row)
+                    for (int col = left; col < left + kBlock; ++col)
+                        difference += static_cast<Uint8*>(x->pixels)[row * x->pitch + 4 * col + channel] -
+                                      static_cast<Uint8*>(y->pixels)[row * y->pitch + 4 * col + channel];
+                largest = std::max(largest, std::labs(difference) / (kBlock * kBlock));
+            }
+    SDL_FreeSurface(x);
+    SDL_FreeSurface(y);
+    return static_cast<int>(largest);
+}
+
+}  // namespace
+
+// CT2_RENDERER=software draws the race with SDL's own renderer, and the trace says which renderer
+// is in use. It draws the same race: turned and scaled pictures, sampled without filtering, differ
+// only along their edges.
+TEST(Window, TheSoftwareRendererDrawsTheSameRace) {
+    if (runCommand("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    std::vector<SDL_Surface*> shots;
+    for (std::string chosen : {"", "software"}) {
+        TempDir dir;
+        auto shot = dir.path() / "race.png";
+        auto result = runCommand("env -u SDL_VIDEODRIVER CT2_RENDERER=" + chosen + " xvfb-run -a -s '-screen 0 1280x720x24' " +
+                                 std::string(CT2_BIN_DIR) + "/cindertrack --data-dir " + dir.path().string() +
+                                 " --scene game --autopilot --seed 3 --frames 90 --window 960x640 --trace --screenshot " +
+                                 shot.string());
+        ASSERT_EQ(result.status, 0) << result.err;
+        std::smatch renderer;
+        ASSERT_TRUE(std::regex_search(result.out, renderer, std::regex("(^|\n)renderer ([a-z0-9]+)\n"))) << result.out;
+        EXPECT_EQ(renderer[2] == "software", chosen == "software") << renderer[2];
+        shots.push_back(IMG_Load(shot.string().c_str()));
+        ASSERT_NE(shots.back(), nullptr);
+    }
+    ASSERT_EQ(shots[0]->w, shots[1]->w);
+    ASSERT_EQ(shots[0]->h, shots[1]->h);
+    // Measured: at most 21 levels, where the edges of cars and texts fall on other pixels.
+    EXPECT_LE(largestBlockDifference(shots[0], shots[1]), 32);
+    for (SDL_Surface* s : shots) SDL_FreeSurface(s);
 }
 
 // Headless, a screenshot is the picture that a window of the --window size shows.

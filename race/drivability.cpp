@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -704,7 +704,9 @@ private:
         double sin = 0, cos = 0;
     };
     Trig trigOf(double angle) const {
-        Trig& kept = trig_[(std::bit_cast<std::uint64_t>(angle) * 0x9E3779B97F4A7C15ull) >> 55];
+        std::uint64_t bits = 0;  // the angle's bits (the web build's library has no std::bit_cast)
+        std::memcpy(&bits, &angle, sizeof bits);
+        Trig& kept = trig_[(bits * 0x9E3779B97F4A7C15ull) >> 55];
         if (kept.angle != angle) kept = {angle, std::sin(angle), std::cos(angle)};
         return kept;
     }

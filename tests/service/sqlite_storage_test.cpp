@@ -69,9 +69,17 @@ protected:
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
+    // The service may write a line just after its answer, and the pipe is read by a thread of
+    // its own: a line expected is waited for, within a few seconds.
     int linesWith(const std::string& text) const {
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
         int count = 0;
-        for (const auto& line : logLines()) count += line.find(text) != std::string::npos;
+        do {
+            count = 0;
+            for (const auto& line : logLines()) count += line.find(text) != std::string::npos;
+            if (count > 0) break;
+            std::this_thread::sleep_for(50ms);
+        } while (std::chrono::steady_clock::now() < deadline);
         return count;
     }
     // Writes of the service past `bytes` into any file fail, as on a full disk.

@@ -134,7 +134,7 @@ struct RaceServer::Impl {
     void enlist(const std::shared_ptr<OpenConnection>& connection);
     void discharge(const std::shared_ptr<OpenConnection>& connection);
     asio::awaitable<Reply> answerOnWorkers(ServiceRequest request);
-    asio::awaitable<bool> send(beast::tcp_stream& stream, unsigned version, Reply reply, bool keepAlive);
+    asio::awaitable<bool> send(beast::tcp_stream& stream, unsigned version, Reply reply, bool keepAlive, bool headOnly = false);
     asio::awaitable<void> lingerAndClose(beast::tcp_stream& stream);
     Metrics* metrics() const { return settings.operations ? &settings.operations->metrics() : nullptr; }
     // Counts an answer about to be sent for `target`, timed from its head's arrival.
@@ -268,7 +268,7 @@ asio::awaitable<Reply> RaceServer::Impl::answerOnWorkers(ServiceRequest request)
         asio::use_awaitable, std::move(request));
 }
 
-asio::awaitable<bool> RaceServer::Impl::send(beast::tcp_stream& stream, unsigned version, Reply reply, bool keepAlive) {
+asio::awaitable<bool> RaceServer::Impl::send(beast::tcp_stream& stream, unsigned version, Reply reply, bool keepAlive, bool headOnly) {
     http::response<http::string_body> response{static_cast<http::status>(reply.status), version};
     response.set(http::field::content_type, kTextType);
     for (const auto& [name, value] : reply.headers) response.set(name, value);
@@ -277,7 +277,10 @@ asio::awaitable<bool> RaceServer::Impl::send(beast::tcp_stream& stream, unsigned
     response.prepare_payload();
     beast::error_code error;
     stream.expires_after(settings.bodyTimeout);
-    co_await http::async_write(stream, response, asio::redirect_error(asio::use_awaitable, error));
+    // The answer to HEAD is the answer to GET without its body: its length is still told.
+    http::response_serializer<http::string_body> serializer{response};
+    if (headOnly) co_await http::async_write_header(stream, serializer, asio::redirect_error(asio::use_awaitable, error));
+    else co_await http::async_write(stream, serializer, asio::redirect_error(asio::use_awaitable, error));
     co_return !error;
 }
 
@@ -369,7 +372,8 @@ asio::awaitable<void> RaceServer::Impl::serveRequests(beast::tcp_stream& stream,
         request.acceptEncoding = std::string(header[http::field::accept_encoding]);
         const bool preflight = header.method() == http::verb::options;
         auto crossOrigin = crossOriginHeaders(settings.allowedOrigins, header[http::field::origin], preflight);
-        const bool methodKnown = request.post || header.method() == http::verb::get || preflight;
+        const bool headOnly = header.method() == http::verb::head;
+        const bool methodKnown = request.post || header.method() == http::verb::get || headOnly || preflight;
         const bool expectsContinue = beast::iequals(header[http::field::expect], "100-continue");
         const size_t limit = routes.bodyLimit(request.post, request.target);
         const auto declared = head.content_length();
@@ -423,7 +427,7 @@ asio::awaitable<void> RaceServer::Impl::serveRequests(beast::tcp_stream& stream,
             co_return;
         }
         if (draining) keepAlive = false;
-        if (!co_await send(stream, version, std::move(reply), keepAlive)) co_return;
+        if (!co_await send(stream, version, std::move(reply), keepAlive, headOnly)) co_return;
         if (!keepAlive) {
             co_await lingerAndClose(stream);
             co_return;

@@ -193,7 +193,6 @@ TEST_P(HostileTest, RequestsTooLargeOrOfAnotherMethodAreAnsweredAndTheServiceGoe
         {"trailer field of 1,000,000 bytes", chunkedWithTrailer(1'000'000), 431, ""},
         {"sign-up of 5 MB", "POST /cindertrack2/signup.php HTTP/1.1\r\nHost: test\r\nContent-Length: 5000000\r\n\r\n" +
                                 std::string(5'000'000, 'x'), 413, ""},
-        {"HEAD of /healthz", "HEAD /healthz HTTP/1.1\r\nHost: test\r\n\r\n", 405, "GET"},
         {"PUT of a race", "PUT /cindertrack2/create.php HTTP/1.1\r\nHost: test\r\nContent-Length: 0\r\n\r\n", 405, "POST"},
         {"GET of sign-up", "GET /cindertrack2/signup.php HTTP/1.1\r\nHost: test\r\n\r\n", 405, "POST"},
         {"DELETE of a download", "DELETE /cindertrack2/download.php?RaceID=1 HTTP/1.1\r\nHost: test\r\n\r\n", 405, "GET"},
@@ -209,6 +208,24 @@ TEST_P(HostileTest, RequestsTooLargeOrOfAnotherMethodAreAnsweredAndTheServiceGoe
         EXPECT_EQ(wire_->get("/healthz").status, 200) << c.what;
     }
     expectNothingChanged();
+}
+
+// HEAD is answered as GET would be, without the body: a body after it would be read as the
+// next answer on the connection.
+TEST_P(HostileTest, HeadIsAnsweredWithoutABody) {
+    struct Case {
+        std::string target;
+        int status;
+    };
+    for (const Case& c : std::vector<Case>{{"/healthz", 200}, {"/cindertrack2/signup.php", 405}}) {
+        RawSocket client(service_->port());
+        client.send("HEAD " + c.target + " HTTP/1.1\r\nHost: test\r\n\r\nGET /healthz HTTP/1.1\r\nHost: test\r\n\r\n");
+        const std::string head = client.receive(std::chrono::seconds(20), "\r\n\r\n");
+        EXPECT_TRUE(head.starts_with("HTTP/1.1 " + std::to_string(c.status))) << head;
+        EXPECT_NE(head.find("Content-Length: "), std::string::npos) << head;
+        EXPECT_TRUE(head.ends_with("\r\n\r\n")) << c.target << ": bytes after the head: " << head;
+        if (c.status == 200) EXPECT_EQ(client.answer().status, 200) << c.target;
+    }
 }
 
 TEST_P(HostileTest, QuoteFreeSqlIsJustText) {

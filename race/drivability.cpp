@@ -46,6 +46,8 @@ constexpr std::size_t kWallCarry = 300;
 // still be tried in it. Away from the walls the foresight is exact to far less.
 constexpr double kForeseenPlace = 0.05;
 constexpr double kForeseenHeading = 0.05;
+// Far more than a place on the track loses to the float the physics engine holds it in.
+constexpr double kFloatPlace = 0.01;
 
 // A tap is a start and an end in the same instant: the turn stops at once instead of running on.
 enum class Steer { None, Left, Right, LeftAgain, RightAgain, LeftTap, RightTap };
@@ -565,6 +567,7 @@ private:
             std::array<bool, 27> seen{};  // 3 throttles on each of at most kMostTicks ticks
             const Roll unflipped = rollOf(start, turning, 0);
             for (int flipAt = 0; flipAt < target.ticks; ++flipAt) {
+                if (flipAt > 0 && flipAt > unflipped.lastGripTick) break;  // a flag changed from here on changes nothing
                 const Roll r = flipAt == 0 ? unflipped : rollOf(start, turning, flipAt);
                 if (flipAt > 0 && r.gain == unflipped.gain) continue;  // the flag changes nothing here
                 Sequence sequence;
@@ -594,6 +597,9 @@ private:
     struct Roll {
         Vec2 free;                          // metres: the body's origin on the last tick, with no push on any tick
         ShortList<Vec2, kMostTicks - 1> gain;  // metres: how far a full push on each tick before the last moves it
+        // The last tick whose push the tyres' grip changes off a straight (-1: none): whether the
+        // car is on a straight matters to no tick after it.
+        int lastGripTick = -1;
         Vec2 placeWith(Vec2 pushed) const {
             return toPoints(b2Vec2(static_cast<float>(free.x + pushed.x), static_cast<float>(free.y + pushed.y)));
         }
@@ -614,6 +620,7 @@ private:
             Trig tr = trigOf(t.angle);
             Vec2 centre{f.position.x + tr.cos * localCentre_.x - tr.sin * localCentre_.y,
                         f.position.y + tr.sin * localCentre_.x + tr.cos * localCentre_.y};
+            if (f.d.steer != 0 && car_->Handling() != 1) roll.lastGripTick = static_cast<int>(k);
             roll.gain.push_back({});
             carried.push_back(f.d.lap.RaceOver ? Vec2{} : t.facing * (t.handling * power_ * invMass_));
             f.velocity = f.velocity * damping;
@@ -651,6 +658,11 @@ private:
             }
             return;
         }
+        // The pushes still to come move the place by at most their lengths (a full push is the
+        // largest share): where even that cannot bring it near, no sequence from here lands.
+        double reach = 0;
+        for (std::size_t j = k; j + 1 < turns.size(); ++j) reach += length(r.gain[j]);
+        if (length(r.placeWith(pushed) - target.at) - reach * kPointsPerMetre > kForeseenPlace + kFloatPlace) return;
         for (std::size_t t = 0; t < throttles.size(); ++t) {
             sequence.push_back({turns[k], throttles[t]});
             throttlesFor(r, target, turns, throttles, pushed + r.gain[k] * shareOf(throttles[t]), sequence, number * 3 + t, seen, found);

@@ -109,6 +109,31 @@ struct ContactFlagsOf {
     using type = uint32 b2Contact::*;
     friend type memberOf(ContactFlagsOf);
 };
+// What the world's step reads and sets besides the bodies and contacts, and its two halves.
+struct NewContactsOf {
+    using type = bool b2World::*;
+    friend type memberOf(NewContactsOf);
+};
+struct LockedOf {
+    using type = bool b2World::*;
+    friend type memberOf(LockedOf);
+};
+struct StepCompleteOf {
+    using type = bool b2World::*;
+    friend type memberOf(StepCompleteOf);
+};
+struct InverseLastStepOf {
+    using type = float b2World::*;
+    friend type memberOf(InverseLastStepOf);
+};
+struct SolveOf {
+    using type = void (b2World::*)(const b2TimeStep&);
+    friend type memberOf(SolveOf);
+};
+struct SolveImpactsOf {
+    using type = void (b2World::*)(const b2TimeStep&);
+    friend type memberOf(SolveImpactsOf);
+};
 template <typename Tag, typename Tag::type Member>
 struct Reach {
     friend typename Tag::type memberOf(Tag) { return Member; }
@@ -118,6 +143,38 @@ template struct Reach<SweepOf, &b2Body::m_sweep>;
 template struct Reach<SleepTimeOf, &b2Body::m_sleepTime>;
 template struct Reach<ProxiesOf, &b2Fixture::m_proxies>;
 template struct Reach<ContactFlagsOf, &b2Contact::m_flags>;
+template struct Reach<NewContactsOf, &b2World::m_newContacts>;
+template struct Reach<LockedOf, &b2World::m_locked>;
+template struct Reach<StepCompleteOf, &b2World::m_stepComplete>;
+template struct Reach<InverseLastStepOf, &b2World::m_inv_dt0>;
+template struct Reach<SolveOf, &b2World::Solve>;
+template struct Reach<SolveImpactsOf, &b2World::SolveTOI>;
+
+// The world's step as b2World::Step takes it, without the clock readings it takes for its profile
+// (some fifteen a step, which nothing here reads): a search steps the world tens of thousands of
+// times a check, and those readings were a fifth of its time. The same contacts, solver and
+// impacts, in the same order, so the bodies come out bit for bit as the race's step leaves them.
+void stepUntimed(b2World& world, float seconds) {
+    b2ContactManager& contacts = const_cast<b2ContactManager&>(world.GetContactManager());
+    if (world.*memberOf(NewContactsOf{})) {
+        contacts.FindNewContacts();
+        world.*memberOf(NewContactsOf{}) = false;
+    }
+    world.*memberOf(LockedOf{}) = true;
+    b2TimeStep step;
+    step.dt = seconds;
+    step.velocityIterations = kVelocityIterations;
+    step.positionIterations = kPositionIterations;
+    step.inv_dt = seconds > 0 ? 1.0f / seconds : 0.0f;
+    step.dtRatio = world.*memberOf(InverseLastStepOf{}) * seconds;
+    step.warmStarting = world.GetWarmStarting();
+    contacts.Collide();
+    if (world.*memberOf(StepCompleteOf{}) && step.dt > 0) (world.*memberOf(SolveOf{}))(step);
+    if (world.GetContinuousPhysics() && step.dt > 0) (world.*memberOf(SolveImpactsOf{}))(step);
+    if (step.dt > 0) world.*memberOf(InverseLastStepOf{}) = step.inv_dt;
+    if (world.GetAutoClearForces()) world.ClearForces();
+    world.*memberOf(LockedOf{}) = false;
+}
 // The contact's flag for touching, as the engine's header numbers it: whether a contact was
 // touching before a step decides whether the step wakes the car (and so its sleep time).
 constexpr uint32 kTouchingFlag = 0x0002;
@@ -425,7 +482,7 @@ private:
             if (!isSensorContact(edge->contact)) held.push_back(edge->contact);
         }
         if (s.contacts.empty() && held.empty()) return restoreSleep(s.body);
-        world_.physics().Step(0, kVelocityIterations, kPositionIterations);
+        stepUntimed(world_.physics(), 0);
         held.clear();
         for (b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) {
             if (!isSensorContact(edge->contact)) held.push_back(edge->contact);
@@ -520,7 +577,7 @@ private:
         car_->step({true, {}, false});
         place = car_->position();
         heading = car_->rotation();
-        world_.step();
+        stepUntimed(world_.physics(), kStepSeconds);
         world_.takeContactStarts();
         State s = capture(from);
         for (const b2Fixture* sensor : s.sensors) {

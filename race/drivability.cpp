@@ -134,6 +134,14 @@ struct SolveImpactsOf {
     using type = void (b2World::*)(const b2TimeStep&);
     friend type memberOf(SolveImpactsOf);
 };
+struct MoveBufferOf {
+    using type = int32* b2BroadPhase::*;
+    friend type memberOf(MoveBufferOf);
+};
+struct MoveCountOf {
+    using type = int32 b2BroadPhase::*;
+    friend type memberOf(MoveCountOf);
+};
 template <typename Tag, typename Tag::type Member>
 struct Reach {
     friend typename Tag::type memberOf(Tag) { return Member; }
@@ -149,6 +157,22 @@ template struct Reach<StepCompleteOf, &b2World::m_stepComplete>;
 template struct Reach<InverseLastStepOf, &b2World::m_inv_dt0>;
 template struct Reach<SolveOf, &b2World::Solve>;
 template struct Reach<SolveImpactsOf, &b2World::SolveTOI>;
+template struct Reach<MoveBufferOf, &b2BroadPhase::m_moveBuffer>;
+template struct Reach<MoveCountOf, &b2BroadPhase::m_moveCount>;
+
+// Putting a state back moves the car's box in the broad phase up to three times, and the broad
+// phase would look for new pairs once for each move, each time with the box as it is by then:
+// the same pairs in the same order, of which only the first finding makes contacts. One look will
+// do.
+void dropRepeatedMoves(b2BroadPhase& phase) {
+    int32* moves = phase.*memberOf(MoveBufferOf{});
+    int32& count = phase.*memberOf(MoveCountOf{});
+    int32 kept = 0;
+    for (int32 i = 0; i < count; ++i) {
+        if (std::find(moves, moves + kept, moves[i]) == moves + kept) moves[kept++] = moves[i];
+    }
+    count = kept;
+}
 
 // The world's step as b2World::Step takes it, without the clock readings it takes for its profile
 // (some fifteen a step, which nothing here reads): a search steps the world tens of thousands of
@@ -157,6 +181,7 @@ template struct Reach<SolveImpactsOf, &b2World::SolveTOI>;
 void stepUntimed(b2World& world, float seconds) {
     b2ContactManager& contacts = const_cast<b2ContactManager&>(world.GetContactManager());
     if (world.*memberOf(NewContactsOf{})) {
+        dropRepeatedMoves(contacts.m_broadPhase);
         contacts.FindNewContacts();
         world.*memberOf(NewContactsOf{}) = false;
     }

@@ -174,9 +174,9 @@ void dropRepeatedMoves(b2BroadPhase& phase) {
     count = kept;
 }
 
-// The world's step as b2World::Step takes it, without the clock readings it takes for its profile
-// (some fifteen a step, which nothing here reads): a search steps the world tens of thousands of
-// times a check, and those readings were a fifth of its time. The same contacts, solver and
+// The world's step as b2World::Step takes it, without the eight clock readings it takes around
+// its parts for a profile that nothing here reads: a search steps the world tens of thousands of
+// times a check, and those readings were a tenth of its time. The same contacts, solver and
 // impacts, in the same order, so the bodies come out bit for bit as the race's step leaves them.
 void stepUntimed(b2World& world, float seconds) {
     b2ContactManager& contacts = const_cast<b2ContactManager&>(world.GetContactManager());

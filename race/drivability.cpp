@@ -83,6 +83,13 @@ using Sequence = ShortList<Control, kMostTicks>;
 using Turning = ShortList<Steer, kMostTicks>;
 using Steers = ShortList<Steer, 7>;      // every steering control there is
 using Controls = ShortList<Control, 21>;  // each steering with each throttle
+// Throttle sequences by number: three throttles on each tick.
+constexpr std::size_t kThrottleSequences = [] {
+    std::size_t n = 1;
+    for (std::size_t k = 0; k < kMostTicks; ++k) n *= 3;
+    return n;
+}();
+using SeenSequences = std::array<bool, kThrottleSequences>;
 
 // The body's transform and sweep as the physics engine holds them. Putting a body back with
 // SetTransform alone recomputes its centre of mass from its origin, off by a float rounding that
@@ -646,7 +653,7 @@ private:
         for (const Turning& turning : turnings) {
             // The throttle sequences found for this steering, by number, as more than one flag
             // change may find the same.
-            std::array<bool, 27> seen{};  // 3 throttles on each of at most kMostTicks ticks
+            SeenSequences seen{};
             const Roll unflipped = rollOf(start, turning, 0);
             for (int flipAt = 0; flipAt < target.ticks; ++flipAt) {
                 if (flipAt > 0 && flipAt > unflipped.lastGripTick) break;  // a flag changed from here on changes nothing
@@ -727,7 +734,7 @@ private:
     // The throttle on each tick whose push the sample's place shows; the last tick's push shows
     // only in the next sample, so every throttle goes on there.
     void throttlesFor(const Roll& r, const Target& target, const Turning& turns, const ShortList<int, 3>& throttles, Vec2 pushed,
-                      Sequence& sequence, std::size_t number, std::array<bool, 27>& seen, std::vector<Sequence>& found) const {
+                      Sequence& sequence, std::size_t number, SeenSequences& seen, std::vector<Sequence>& found) const {
         const std::size_t k = sequence.size();
         if (k + 1 == turns.size()) {
             if (length(r.placeWith(pushed) - target.at) > kForeseenPlace) return;

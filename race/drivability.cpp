@@ -46,6 +46,8 @@ constexpr std::size_t kWallCarry = 300;
 // still be tried in it. Away from the walls the foresight is exact to far less.
 constexpr double kForeseenPlace = 0.05;
 constexpr double kForeseenHeading = 0.05;
+// Far more than a place on the track loses to the float the physics engine holds it in.
+constexpr double kFloatPlace = 0.01;
 
 // A tap is a start and an end in the same instant: the turn stops at once instead of running on.
 enum class Steer { None, Left, Right, LeftAgain, RightAgain, LeftTap, RightTap };
@@ -55,6 +57,39 @@ struct Control {
     int throttle = 1;
     bool operator==(const Control&) const = default;
 };
+
+// A list of a few values held in place. The search builds hundreds of control lists for each
+// state it keeps; on the heap their allocations would cost as much as the foresight itself.
+template <typename T, std::size_t N>
+class ShortList {
+public:
+    void push_back(const T& value) { items_[size_++] = value; }
+    void pop_back() { --size_; }
+    std::size_t size() const { return size_; }
+    const T& operator[](std::size_t i) const { return items_[i]; }
+    T& operator[](std::size_t i) { return items_[i]; }
+    const T* begin() const { return items_.data(); }
+    const T* end() const { return items_.data() + size_; }
+    bool operator==(const ShortList& other) const { return std::equal(begin(), end(), other.begin(), other.end()); }
+
+private:
+    std::array<T, N> items_{};
+    std::size_t size_ = 0;
+};
+
+// A sample covers at most this many ticks, so a sequence of controls is at most this long.
+constexpr std::size_t kMostTicks = kTicksPerLateSample;
+using Sequence = ShortList<Control, kMostTicks>;
+using Turning = ShortList<Steer, kMostTicks>;
+using Steers = ShortList<Steer, 7>;      // every steering control there is
+using Controls = ShortList<Control, 21>;  // each steering with each throttle
+// Throttle sequences by number: three throttles on each tick.
+constexpr std::size_t kThrottleSequences = [] {
+    std::size_t n = 1;
+    for (std::size_t k = 0; k < kMostTicks; ++k) n *= 3;
+    return n;
+}();
+using SeenSequences = std::array<bool, kThrottleSequences>;
 
 // The body's transform and sweep as the physics engine holds them. Putting a body back with
 // SetTransform alone recomputes its centre of mass from its origin, off by a float rounding that
@@ -81,6 +116,39 @@ struct ContactFlagsOf {
     using type = uint32 b2Contact::*;
     friend type memberOf(ContactFlagsOf);
 };
+// What the world's step reads and sets besides the bodies and contacts, and its two halves.
+struct NewContactsOf {
+    using type = bool b2World::*;
+    friend type memberOf(NewContactsOf);
+};
+struct LockedOf {
+    using type = bool b2World::*;
+    friend type memberOf(LockedOf);
+};
+struct StepCompleteOf {
+    using type = bool b2World::*;
+    friend type memberOf(StepCompleteOf);
+};
+struct InverseLastStepOf {
+    using type = float b2World::*;
+    friend type memberOf(InverseLastStepOf);
+};
+struct SolveOf {
+    using type = void (b2World::*)(const b2TimeStep&);
+    friend type memberOf(SolveOf);
+};
+struct SolveImpactsOf {
+    using type = void (b2World::*)(const b2TimeStep&);
+    friend type memberOf(SolveImpactsOf);
+};
+struct MoveBufferOf {
+    using type = int32* b2BroadPhase::*;
+    friend type memberOf(MoveBufferOf);
+};
+struct MoveCountOf {
+    using type = int32 b2BroadPhase::*;
+    friend type memberOf(MoveCountOf);
+};
 template <typename Tag, typename Tag::type Member>
 struct Reach {
     friend typename Tag::type memberOf(Tag) { return Member; }
@@ -90,6 +158,55 @@ template struct Reach<SweepOf, &b2Body::m_sweep>;
 template struct Reach<SleepTimeOf, &b2Body::m_sleepTime>;
 template struct Reach<ProxiesOf, &b2Fixture::m_proxies>;
 template struct Reach<ContactFlagsOf, &b2Contact::m_flags>;
+template struct Reach<NewContactsOf, &b2World::m_newContacts>;
+template struct Reach<LockedOf, &b2World::m_locked>;
+template struct Reach<StepCompleteOf, &b2World::m_stepComplete>;
+template struct Reach<InverseLastStepOf, &b2World::m_inv_dt0>;
+template struct Reach<SolveOf, &b2World::Solve>;
+template struct Reach<SolveImpactsOf, &b2World::SolveTOI>;
+template struct Reach<MoveBufferOf, &b2BroadPhase::m_moveBuffer>;
+template struct Reach<MoveCountOf, &b2BroadPhase::m_moveCount>;
+
+// Putting a state back moves the car's box in the broad phase up to three times, and the broad
+// phase would look for new pairs once for each move, each time with the box as it is by then:
+// the same pairs in the same order, of which only the first finding makes contacts. One look will
+// do.
+void dropRepeatedMoves(b2BroadPhase& phase) {
+    int32* moves = phase.*memberOf(MoveBufferOf{});
+    int32& count = phase.*memberOf(MoveCountOf{});
+    int32 kept = 0;
+    for (int32 i = 0; i < count; ++i) {
+        if (std::find(moves, moves + kept, moves[i]) == moves + kept) moves[kept++] = moves[i];
+    }
+    count = kept;
+}
+
+// The world's step as b2World::Step takes it, without the eight clock readings it takes around
+// its parts for a profile that nothing here reads: a search steps the world tens of thousands of
+// times a check, and those readings were a tenth of its time. The same contacts, solver and
+// impacts, in the same order, so the bodies come out bit for bit as the race's step leaves them.
+void stepUntimed(b2World& world, float seconds) {
+    b2ContactManager& contacts = const_cast<b2ContactManager&>(world.GetContactManager());
+    if (world.*memberOf(NewContactsOf{})) {
+        dropRepeatedMoves(contacts.m_broadPhase);
+        contacts.FindNewContacts();
+        world.*memberOf(NewContactsOf{}) = false;
+    }
+    world.*memberOf(LockedOf{}) = true;
+    b2TimeStep step;
+    step.dt = seconds;
+    step.velocityIterations = kVelocityIterations;
+    step.positionIterations = kPositionIterations;
+    step.inv_dt = seconds > 0 ? 1.0f / seconds : 0.0f;
+    step.dtRatio = world.*memberOf(InverseLastStepOf{}) * seconds;
+    step.warmStarting = world.GetWarmStarting();
+    contacts.Collide();
+    if (world.*memberOf(StepCompleteOf{}) && step.dt > 0) (world.*memberOf(SolveOf{}))(step);
+    if (world.GetContinuousPhysics() && step.dt > 0) (world.*memberOf(SolveImpactsOf{}))(step);
+    if (step.dt > 0) world.*memberOf(InverseLastStepOf{}) = step.inv_dt;
+    if (world.GetAutoClearForces()) world.ClearForces();
+    world.*memberOf(LockedOf{}) = false;
+}
 // The contact's flag for touching, as the engine's header numbers it: whether a contact was
 // touching before a step decides whether the step wakes the car (and so its sleep time).
 constexpr uint32 kTouchingFlag = 0x0002;
@@ -105,10 +222,10 @@ struct BodyState {
     // dead; how long it has been still, and whether it sleeps, go with the body.
     float sleepTime = 0;
     bool awake = true;
-    // The box round each of the body's shapes that the engine's broad phase keeps, a little larger
+    // The box round the body's one shape that the engine's broad phase keeps, a little larger
     // than the shape and stretched the way it last moved. Which walls the engine looks at for a
     // contact, and so whether a fast car's step is cut short at a wall, depends on it.
-    std::vector<b2AABB> broadBoxes;
+    b2AABB broadBox;
 };
 
 struct WallContact {
@@ -210,9 +327,9 @@ public:
             } else {
                 // The sequences come with their last tick varying fastest: the states after a
                 // shared beginning are stepped once.
-                std::vector<Control> previous;
+                Sequence previous;
                 std::vector<State> after;  // after each tick of the previous sequence but its last
-                for (const std::vector<Control>& sequence : foreseen(from, target)) {
+                for (const Sequence& sequence : foreseen(from, target)) {
                     std::size_t shared = 0;
                     while (shared < after.size() && sequence[shared] == previous[shared]) ++shared;
                     after.resize(shared);
@@ -280,7 +397,9 @@ private:
     double aheadBy(const State& s, const Target& target) const {
         if (!target.next) return 0;
         const Steer held = s.driving.steer > 0 ? Steer::Right : (s.driving.steer < 0 ? Steer::Left : Steer::None);
-        const Roll r = rollOf(foresightOf(s), std::vector<Steer>(static_cast<std::size_t>(target.nextTicks), held), 0);
+        Turning holding;
+        for (int k = 0; k < target.nextTicks; ++k) holding.push_back(held);
+        const Roll r = rollOf(foresightOf(s), holding, 0);
         Vec2 pushed;
         for (const Vec2& g : r.gain) pushed = pushed + g;
         double nearest = 1e300;
@@ -332,19 +451,30 @@ private:
         }
     }
 
-    std::vector<Control> controlsFrom(const PlayerCar::Driving& d) const {
-        if (d.lap.RaceOver) return {{Steer::None, d.throttle}};  // steering and throttle no longer act
-        std::vector<Control> controls;
-        std::vector<Steer> steers{Steer::None, Steer::Left, Steer::Right};
+    Controls controlsFrom(const PlayerCar::Driving& d) const {
+        Controls controls;
+        if (d.lap.RaceOver) {  // steering and throttle no longer act
+            controls.push_back({Steer::None, d.throttle});
+            return controls;
+        }
+        for (Steer s : steersFrom(d)) {
+            for (int throttle : {1, 0, -1}) controls.push_back({s, throttle});
+        }
+        return controls;
+    }
+
+    Steers steersFrom(const PlayerCar::Driving& d) const {
+        Steers steers;
+        steers.push_back(Steer::None);
+        if (d.lap.RaceOver) return steers;
+        steers.push_back(Steer::Left);
+        steers.push_back(Steer::Right);
         if (d.steer < 0 && d.leftRate != 3) steers.push_back(Steer::LeftAgain);
         if (d.steer > 0 && d.rightRate != 3) steers.push_back(Steer::RightAgain);
         // A tap differs from letting go only where the turn would run on.
         if (taps_ && d.leftRate > kTurnRunsOnAbove) steers.push_back(Steer::LeftTap);
         if (taps_ && d.rightRate > kTurnRunsOnAbove) steers.push_back(Steer::RightTap);
-        for (Steer s : steers) {
-            for (int throttle : {1, 0, -1}) controls.push_back({s, throttle});
-        }
-        return controls;
+        return steers;
     }
 
     // The car's own input, as the touch, key and pad controls give it: a fresh press of the side
@@ -372,7 +502,7 @@ private:
         body.SetTransform(s.body.position, s.body.angle);
         body.*memberOf(TransformOf{}) = s.body.transform;
         body.*memberOf(SweepOf{}) = s.body.sweep;
-        restoreBroadBoxes(s.body.broadBoxes);
+        restoreBroadBox(s.body.broadBox);
         body.SetLinearVelocity(s.body.velocity);
         body.SetAngularVelocity(s.body.spin);
         body.SetAwake(true);
@@ -384,7 +514,7 @@ private:
             if (!isSensorContact(edge->contact)) held.push_back(edge->contact);
         }
         if (s.contacts.empty() && held.empty()) return restoreSleep(s.body);
-        world_.physics().Step(0, kVelocityIterations, kPositionIterations);
+        stepUntimed(world_.physics(), 0);
         held.clear();
         for (b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) {
             if (!isSensorContact(edge->contact)) held.push_back(edge->contact);
@@ -426,20 +556,18 @@ private:
 
     b2BroadPhase& broadPhase() { return const_cast<b2ContactManager&>(world_.physics().GetContactManager()).m_broadPhase; }
 
+    int32 carProxy() const { return (car_->body().GetFixtureList()->*memberOf(ProxiesOf{}))[0].proxyId; }
+
     // The broad phase takes a box only as a shape's box, which it widens: moving the proxy away
     // first makes it take the narrowed box anew.
-    void restoreBroadBoxes(const std::vector<b2AABB>& boxes) {
+    void restoreBroadBox(const b2AABB& want) {
         b2BroadPhase& phase = broadPhase();
-        std::size_t i = 0;
-        for (b2Fixture* f = car_->body().GetFixtureList(); f && i < boxes.size(); f = f->GetNext(), ++i) {
-            const int32 proxy = (f->*memberOf(ProxiesOf{}))[0].proxyId;
-            const b2AABB& want = boxes[i];
-            const b2AABB& held = phase.GetFatAABB(proxy);
-            if (held.lowerBound == want.lowerBound && held.upperBound == want.upperBound) continue;
-            const b2Vec2 away(1e4f, 1e4f), margin(b2_aabbExtension, b2_aabbExtension);
-            phase.MoveProxy(proxy, b2AABB{want.lowerBound + away, want.upperBound + away}, b2Vec2_zero);
-            phase.MoveProxy(proxy, b2AABB{want.lowerBound + margin, want.upperBound - margin}, b2Vec2_zero);
-        }
+        const int32 proxy = carProxy();
+        const b2AABB& held = phase.GetFatAABB(proxy);
+        if (held.lowerBound == want.lowerBound && held.upperBound == want.upperBound) return;
+        const b2Vec2 away(1e4f, 1e4f), margin(b2_aabbExtension, b2_aabbExtension);
+        phase.MoveProxy(proxy, b2AABB{want.lowerBound + away, want.upperBound + away}, b2Vec2_zero);
+        phase.MoveProxy(proxy, b2AABB{want.lowerBound + margin, want.upperBound - margin}, b2Vec2_zero);
     }
 
     State capture(const State& before) {
@@ -447,9 +575,8 @@ private:
         State s;
         s.id = heldId_ = ++captures_;
         s.body = {body.GetPosition(), body.GetAngle(), body.GetLinearVelocity(), body.GetAngularVelocity(),
-                  body.*memberOf(TransformOf{}), body.*memberOf(SweepOf{}), body.*memberOf(SleepTimeOf{}), body.IsAwake(), {}};
-        for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
-            s.body.broadBoxes.push_back(broadPhase().GetFatAABB((f->*memberOf(ProxiesOf{}))[0].proxyId));
+                  body.*memberOf(TransformOf{}), body.*memberOf(SweepOf{}), body.*memberOf(SleepTimeOf{}), body.IsAwake(),
+                  broadPhase().GetFatAABB(carProxy())};
         s.driving = car_->driving();
         s.clockStart = before.clockStart;
         s.wallTicks = before.wallTicks;
@@ -482,7 +609,7 @@ private:
         car_->step({true, {}, false});
         place = car_->position();
         heading = car_->rotation();
-        world_.step();
+        stepUntimed(world_.physics(), kStepSeconds);
         world_.takeContactStarts();
         State s = capture(from);
         for (const b2Fixture* sensor : s.sensors) {
@@ -510,24 +637,29 @@ private:
     // The control sequences whose outcome, foreseen with the free-rolling body's equations (no
     // contact), lands near the sample. Steering is foreseen exactly, as it sets the rotation
     // directly; the push follows the heading before each tick's turn.
-    std::vector<std::vector<Control>> foreseen(const State& from, const Target& target) const {
-        std::vector<std::vector<Control>> found;
+    const std::vector<Sequence>& foreseen(const State& from, const Target& target) {
+        std::vector<Sequence>& found = foreseen_;
+        found.clear();
         const Foresight start = foresightOf(from);
-        std::vector<std::vector<Steer>> turnings;
-        std::vector<Steer> turns;
+        std::vector<Turning>& turnings = turnings_;
+        turnings.clear();
+        Turning turns;
         foreseeTurns(start, target, turns, turnings);
-        const std::vector<int> throttles = from.driving.lap.RaceOver ? std::vector<int>{from.driving.throttle} : std::vector<int>{1, 0, -1};
+        ShortList<int, 3> throttles;
+        if (from.driving.lap.RaceOver) throttles.push_back(from.driving.throttle);
+        else for (int throttle : {1, 0, -1}) throttles.push_back(throttle);
         // A racing-line sensor may tell the car it has left or reached a straight on a tick inside
         // the sample, which changes whether its tyres add to the push from the next tick on.
-        for (const std::vector<Steer>& turning : turnings) {
+        for (const Turning& turning : turnings) {
             // The throttle sequences found for this steering, by number, as more than one flag
             // change may find the same.
-            std::vector<bool> seen(static_cast<std::size_t>(std::pow(3, target.ticks)));
+            SeenSequences seen{};
             const Roll unflipped = rollOf(start, turning, 0);
             for (int flipAt = 0; flipAt < target.ticks; ++flipAt) {
+                if (flipAt > 0 && flipAt > unflipped.lastGripTick) break;  // a flag changed from here on changes nothing
                 const Roll r = flipAt == 0 ? unflipped : rollOf(start, turning, flipAt);
                 if (flipAt > 0 && r.gain == unflipped.gain) continue;  // the flag changes nothing here
-                std::vector<Control> sequence;
+                Sequence sequence;
                 throttlesFor(r, target, turning, throttles, Vec2{}, sequence, 0, seen, found);
             }
         }
@@ -552,8 +684,11 @@ private:
     // all plus, for each earlier tick, that tick's push carried on by the damping: a sum, which
     // lets every throttle sequence be foreseen without rolling the body again.
     struct Roll {
-        Vec2 free;               // metres: the body's origin on the last tick, with no push on any tick
-        std::vector<Vec2> gain;  // metres: how far a full push on each tick before the last moves it
+        Vec2 free;                          // metres: the body's origin on the last tick, with no push on any tick
+        ShortList<Vec2, kMostTicks - 1> gain;  // metres: how far a full push on each tick before the last moves it
+        // The last tick whose push the tyres' grip changes off a straight (-1: none): whether the
+        // car is on a straight matters to no tick after it.
+        int lastGripTick = -1;
         Vec2 placeWith(Vec2 pushed) const {
             return toPoints(b2Vec2(static_cast<float>(free.x + pushed.x), static_cast<float>(free.y + pushed.y)));
         }
@@ -561,10 +696,10 @@ private:
 
     static double shareOf(int throttle) { return throttle == 1 ? 1 : (throttle == -1 ? -0.5 : 0.5); }
 
-    Roll rollOf(Foresight f, const std::vector<Steer>& turns, int flipAt) const {
+    Roll rollOf(Foresight f, const Turning& turns, int flipAt) const {
         Roll roll;
         const std::size_t ticks = turns.size();
-        std::vector<Vec2> carried;  // the velocity each earlier tick's full push still adds
+        ShortList<Vec2, kMostTicks - 1> carried;  // the velocity each earlier tick's full push still adds
         const double dt = 1 / kTicksPerSecond;
         const double damping = 1 / (1 + dt * kLinearDamping);
         for (std::size_t k = 0; k < ticks; ++k) {
@@ -574,6 +709,7 @@ private:
             Trig tr = trigOf(t.angle);
             Vec2 centre{f.position.x + tr.cos * localCentre_.x - tr.sin * localCentre_.y,
                         f.position.y + tr.sin * localCentre_.x + tr.cos * localCentre_.y};
+            if (f.d.steer != 0 && car_->Handling() != 1) roll.lastGripTick = static_cast<int>(k);
             roll.gain.push_back({});
             carried.push_back(f.d.lap.RaceOver ? Vec2{} : t.facing * (t.handling * power_ * invMass_));
             f.velocity = f.velocity * damping;
@@ -597,9 +733,8 @@ private:
 
     // The throttle on each tick whose push the sample's place shows; the last tick's push shows
     // only in the next sample, so every throttle goes on there.
-    void throttlesFor(const Roll& r, const Target& target, const std::vector<Steer>& turns, const std::vector<int>& throttles, Vec2 pushed,
-                      std::vector<Control>& sequence, std::size_t number, std::vector<bool>& seen,
-                      std::vector<std::vector<Control>>& found) const {
+    void throttlesFor(const Roll& r, const Target& target, const Turning& turns, const ShortList<int, 3>& throttles, Vec2 pushed,
+                      Sequence& sequence, std::size_t number, SeenSequences& seen, std::vector<Sequence>& found) const {
         const std::size_t k = sequence.size();
         if (k + 1 == turns.size()) {
             if (length(r.placeWith(pushed) - target.at) > kForeseenPlace) return;
@@ -612,6 +747,11 @@ private:
             }
             return;
         }
+        // The pushes still to come move the place by at most their lengths (a full push is the
+        // largest share): where even that cannot bring it near, no sequence from here lands.
+        double reach = 0;
+        for (std::size_t j = k; j + 1 < turns.size(); ++j) reach += length(r.gain[j]);
+        if (length(r.placeWith(pushed) - target.at) - reach * kPointsPerMetre > kForeseenPlace + kFloatPlace) return;
         for (std::size_t t = 0; t < throttles.size(); ++t) {
             sequence.push_back({turns[k], throttles[t]});
             throttlesFor(r, target, turns, throttles, pushed + r.gain[k] * shareOf(throttles[t]), sequence, number * 3 + t, seen, found);
@@ -620,13 +760,9 @@ private:
     }
 
     // Steering first, as it alone sets the heading: the sequences that end on the sample's.
-    void foreseeTurns(const Foresight& f, const Target& target, std::vector<Steer>& turns, std::vector<std::vector<Steer>>& found) const {
+    void foreseeTurns(const Foresight& f, const Target& target, Turning& turns, std::vector<Turning>& found) const {
         const int k = static_cast<int>(turns.size());
-        std::vector<Steer> steers;
-        for (const Control& c : controlsFrom(f.d)) {
-            if (std::find(steers.begin(), steers.end(), c.steer) == steers.end()) steers.push_back(c.steer);
-        }
-        for (Steer steer : steers) {
+        for (Steer steer : steersFrom(f.d)) {
             Foresight n = f;
             const Turn t = turnTick(n, steer);
             const double heading = t.heading;
@@ -757,6 +893,9 @@ private:
     };
     std::vector<NearMiss> nearMisses_;
     mutable std::array<Trig, 512> trig_{};
+    // The foresight's lists, kept between states so that they keep their room.
+    std::vector<Sequence> foreseen_;
+    std::vector<Turning> turnings_;
     unsigned long long captures_ = 0;
     unsigned long long heldId_ = 0;
     std::uint64_t stepped_ = 0;
@@ -794,8 +933,11 @@ void keepBest(std::vector<State>& states) {
 }  // namespace
 
 std::uint64_t stepBudget(const Recording& recording, std::uint64_t perTick) {
-    const std::vector<PathPoint> path = rebuildPath(recording, {0, 0});
-    return perTick * static_cast<std::uint64_t>(std::max(path.back().tick, 1));
+    // The tick of the last sample, by the recording's schedule.
+    const auto samples = static_cast<std::uint64_t>(recording.samples.size());
+    const std::uint64_t lastTick =
+        samples <= kOneTickSamples ? samples : kOneTickSamples + (samples - kOneTickSamples) * kTicksPerLateSample;
+    return perTick * std::max<std::uint64_t>(lastTick, 1);
 }
 
 DrivenPath driveAlong(const Recording& recording, int track, int spot, const DrivenCar& car, std::uint64_t budget) {

@@ -158,7 +158,7 @@ Vec2 TrackWorld::onlineSpot(int track, int spot) {
 }
 
 void TrackWorld::step() {
-    world_.Step(static_cast<float>(1 / kTicksPerSecond), kVelocityIterations, kPositionIterations);
+    world_.Step(kStepSeconds, kVelocityIterations, kPositionIterations);
 }
 
 std::vector<ContactStart> TrackWorld::takeContactStarts() {

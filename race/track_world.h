@@ -21,6 +21,7 @@ constexpr double kPointsPerMetre = 30;
 constexpr double kTicksPerSecond = 30;
 constexpr int kVelocityIterations = 10;
 constexpr int kPositionIterations = 8;
+constexpr float kStepSeconds = static_cast<float>(1 / kTicksPerSecond);  // one physics step: one tick
 
 inline b2Vec2 toMetres(Vec2 p) {
     return {static_cast<float>(p.x / kPointsPerMetre), static_cast<float>(p.y / kPointsPerMetre)};

@@ -224,7 +224,9 @@ TEST_P(HostileTest, HeadIsAnsweredWithoutABody) {
         EXPECT_TRUE(head.starts_with("HTTP/1.1 " + std::to_string(c.status))) << head;
         EXPECT_NE(head.find("Content-Length: "), std::string::npos) << head;
         EXPECT_TRUE(head.ends_with("\r\n\r\n")) << c.target << ": bytes after the head: " << head;
-        if (c.status == 200) EXPECT_EQ(client.answer().status, 200) << c.target;
+        if (c.status == 200) {
+            EXPECT_EQ(client.answer().status, 200) << c.target;
+        }
     }
 }
 

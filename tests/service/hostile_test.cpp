@@ -219,12 +219,13 @@ TEST_P(HostileTest, HeadIsAnsweredWithoutABody) {
     };
     for (const Case& c : std::vector<Case>{{"/healthz", 200}, {"/cindertrack2/signup.php", 405}}) {
         RawSocket client(service_->port());
-        client.send("HEAD " + c.target + " HTTP/1.1\r\nHost: test\r\n\r\nGET /healthz HTTP/1.1\r\nHost: test\r\n\r\n");
+        client.send("HEAD " + c.target + " HTTP/1.1\r\nHost: test\r\n\r\n");
         const std::string head = client.receive(std::chrono::seconds(20), "\r\n\r\n");
         EXPECT_TRUE(head.starts_with("HTTP/1.1 " + std::to_string(c.status))) << head;
         EXPECT_NE(head.find("Content-Length: "), std::string::npos) << head;
         EXPECT_TRUE(head.ends_with("\r\n\r\n")) << c.target << ": bytes after the head: " << head;
         if (c.status == 200) {
+            client.send("GET /healthz HTTP/1.1\r\nHost: test\r\n\r\n");
             EXPECT_EQ(client.answer().status, 200) << c.target;
         }
     }

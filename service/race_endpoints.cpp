@@ -223,10 +223,13 @@ Reply RaceEndpoints::create(std::string_view body, const Caller& caller) {
         race.carNumber = static_cast<int>(fields.whole("carnumber", kLowestRaceNumber, kHighestRaceNumber));
         if (fields.has("upgrades")) upgradesFrom(fields.text("upgrades"), race);
         race.accountId = authorizedAccount(fields, caller.token);
-        checkRecordingOf(race);
+        // The limits come before the recording's check, the dearest work of the service, and a
+        // refused recording counts as a publication: otherwise forgeries would cost a check each
+        // without ever reaching a limit.
         const std::string address(caller.address);
         const auto bytes = static_cast<int64_t>(race.recording.size());
         if (const auto hit = limits_.takeCreate(race.accountId, address, bytes)) return tooMany(*hit);
+        checkRecordingOf(race);
         try {
             return Reply{200, std::to_string(store_.publish(race)), {}};
         } catch (...) {

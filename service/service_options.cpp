@@ -155,9 +155,11 @@ Options:
 Limits (0 switches one off; over a limit a request is answered 429 with Retry-After and nothing
 is stored; each service process counts for itself, so with N processes give each 1/N):
   --signups-per-hour N    sign-ups from one client address per hour (default 30)
-  --creates-per-hour N    races published by one account per hour (default 60)
+  --creates-per-hour N    races published by one account per hour, refused recordings
+                          included (default 60)
   --creates-per-address-per-hour N
-                          races published from one client address per hour (default 240)
+                          races published from one client address per hour, refused
+                          recordings included (default 240)
   --recording-bytes-per-day N
                           bytes of recordings one account publishes per day (default 16777216)
   --deep-pages-per-minute N

@@ -56,6 +56,18 @@ TEST_P(LimitsTest, RequestsOverALimitAreRefusedAndStoreNothing) {
     EXPECT_EQ(third.body, "NAN");
 }
 
+// A refused recording counts toward the account's races of the hour: it cost the service a check.
+TEST_P(LimitsTest, RefusedRecordingsCountTowardTheLimit) {
+    const Account player = signup();
+    std::string forged = createBody(player, 4);
+    const size_t timer = forged.find("&timer=") + 7;
+    forged.replace(timer, forged.find('&', timer) - timer, "20.00");  // a time far under the run's
+    for (int attempt = 0; attempt < 3; ++attempt)
+        EXPECT_EQ(wire_->post("create.php", forged, player.token).status, 422) << "attempt " << attempt;
+    expectRetryLater(wire_->post("create.php", createBody(player, 4), player.token), "a real race after three refused",
+                     "races published by this account this hour");
+}
+
 // Room for one published run of track 4 a day, not two.
 class RecordingBytesLimitTest : public ServiceTest {
 protected:

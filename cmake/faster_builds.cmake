@@ -11,6 +11,17 @@ if(EMSCRIPTEN)
 endif()
 option(CT2_FASTER_BUILDS "use ccache when installed, and precompiled common headers" ON)
 
+# How much the debugger is told: "full", or "lines" (the file and line of each instruction, enough
+# for a backtrace, but no variables), which costs a quarter less compiling. ./play.sh builds with
+# lines; ./test.sh with full.
+set(CT2_DEBUG_INFO full CACHE STRING "debug information in builds that have it: full, or lines (enough for backtraces)")
+set_property(CACHE CT2_DEBUG_INFO PROPERTY STRINGS full lines)
+if(CT2_DEBUG_INFO STREQUAL "lines")
+  add_compile_options($<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+elseif(NOT CT2_DEBUG_INFO STREQUAL "full")
+  message(FATAL_ERROR "CT2_DEBUG_INFO is full or lines, not '${CT2_DEBUG_INFO}'")
+endif()
+
 # With precompiled headers ccache only hits when it may ignore the header's time stamps.
 set(CT2_CCACHE_SETTINGS CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime)
 

@@ -12,15 +12,17 @@ if [[ ${1:-} == --play ]]; then
 fi
 "$root/scripts/install-deps.sh" $play
 # Once configured, the build itself configures again whenever a CMakeLists.txt changes. A tree
-# configured for playing only gets its tests and benchmarks when the whole is asked for.
+# configured for playing is built with line numbers only for the debugger, which compiles a
+# quarter faster; it gets its tests, its benchmarks and full debug information (compiling it all
+# again) when the whole is asked for.
 cache=$root/build/CMakeCache.txt
 if [[ ! -f $root/build/build.ninja ]]; then
-    with=ON
-    [[ -n $play ]] && with=OFF
+    with=ON debug=full
+    [[ -n $play ]] && with=OFF debug=lines
     cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCT2_BUILD_TESTS=$with -DCT2_BUILD_BENCH=$with >/dev/null
-elif [[ -z $play ]] && grep -q '^CT2_BUILD_TESTS:BOOL=OFF\|^CT2_BUILD_BENCH:BOOL=OFF' "$cache"; then
-    cmake "$root/build" -DCT2_BUILD_TESTS=ON -DCT2_BUILD_BENCH=ON >/dev/null
+        -DCT2_BUILD_TESTS=$with -DCT2_BUILD_BENCH=$with -DCT2_DEBUG_INFO=$debug >/dev/null
+elif [[ -z $play ]] && grep -q '^CT2_BUILD_TESTS:BOOL=OFF\|^CT2_BUILD_BENCH:BOOL=OFF\|^CT2_DEBUG_INFO:STRING=lines' "$cache"; then
+    cmake "$root/build" -DCT2_BUILD_TESTS=ON -DCT2_BUILD_BENCH=ON -DCT2_DEBUG_INFO=full >/dev/null
 fi
 targets=()
 for target in "$@"; do targets+=(--target "$target"); done

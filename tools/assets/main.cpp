@@ -12,20 +12,25 @@
 
 #include "app_icon.h"
 #include "cli/option_parser.h"
+#include "asset_parts.h"
 #include "asset_recipe.h"
 
 namespace {
 
 constexpr int kBadArguments = 2;
+// More parts than this would leave some without a folder to make.
+constexpr int kMostParts = 64;
 
 constexpr const char* kUsage =
-    "usage: ct2-assets --out DIR [--only PATH]\n"
+    "usage: ct2-assets --out DIR [--only PATH | --part K/N]\n"
     "       ct2-assets --icons DIR\n"
-    "       ct2-assets --list\n"
+    "       ct2-assets --list [--part K/N]\n"
     "       ct2-assets --help | --version\n"
     "\n"
     "  --out DIR    write every asset under DIR, creating folders as needed\n"
     "  --only PATH  with --out: write just the asset PATH (as printed by --list)\n"
+    "  --part K/N   with --out or --list: only part K of N (1 to N); the N parts together are every\n"
+    "               asset, each once, so that N runs at once can share the work\n"
     "  --icons DIR  write the game's desktop icon in every size as DIR/hicolor/NxN/apps/cindertrack.png\n"
     "  --list       print the path of every asset, one per line, and write nothing\n"
     "  --help       show this text\n"
@@ -38,7 +43,17 @@ struct Options {
     std::optional<std::filesystem::path> icons;
     std::optional<std::filesystem::path> out;
     std::optional<std::string> only;
+    int part = 1;
+    int parts = 1;
 };
+
+// "K/N" with 1 <= K <= N.
+void takePart(const std::string& text, Options& options) {
+    const auto slash = text.find('/');
+    if (slash == std::string::npos) throw cli::UsageError("--part takes K/N, for example 2/4");
+    options.parts = static_cast<int>(cli::wholeNumber("--part", text.substr(slash + 1), 1, kMostParts));
+    options.part = static_cast<int>(cli::wholeNumber("--part", text.substr(0, slash), 1, options.parts));
+}
 
 // Returns nothing, after printing why, when the arguments make no sense.
 std::optional<Options> parseArguments(int argc, char** argv) {
@@ -56,7 +71,8 @@ std::optional<Options> parseArguments(int argc, char** argv) {
         .flag("--version", [&] { options.version = true; })
         .value("--icons", nonEmpty("--icons", options.icons))
         .value("--out", nonEmpty("--out", options.out))
-        .value("--only", nonEmpty("--only", options.only));
+        .value("--only", nonEmpty("--only", options.only))
+        .value("--part", [&](const std::string& v) { takePart(v, options); });
     try {
         parser.parse(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const cli::UsageError& error) {
@@ -69,6 +85,10 @@ std::optional<Options> parseArguments(int argc, char** argv) {
     }
     if (options.only && !options.out) {
         std::fprintf(stderr, "ct2-assets: --only needs --out DIR\n");
+        return std::nullopt;
+    }
+    if (options.parts > 1 && (options.only || (!options.out && !options.list))) {
+        std::fprintf(stderr, "ct2-assets: --part goes with --out DIR or --list, not with --only\n");
         return std::nullopt;
     }
     return options;
@@ -141,8 +161,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    const std::vector<ct2assets::AssetRecipe> recipes = allRecipes();
-    if (!pathsAreUnique(recipes)) return 1;
+    const std::vector<ct2assets::AssetRecipe> every = allRecipes();
+    if (!pathsAreUnique(every)) return 1;
+    const std::vector<ct2assets::AssetRecipe> recipes = ct2assets::recipesOfPart(every, options->part, options->parts);
 
     if (options->list) {
         for (const auto& recipe : recipes) std::printf("%s\n", recipe.path.c_str());

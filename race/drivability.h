@@ -9,10 +9,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "race/car_classes.h"
+#include "race/player_input.h"
 #include "race/recording.h"
 
 namespace race {
@@ -56,8 +59,22 @@ struct DrivenPath {
 // The states a search along `recording` may step: `perTick` for each of its ticks.
 std::uint64_t stepBudget(const Recording& recording, std::uint64_t perTick = kStatesSteppedPerTick);
 
+// The car's body as the physics engine holds it after a tick (metres, radians), for a bench that
+// follows where a real run's true states go in the search.
+struct SearchedBody {
+    double x = 0, y = 0, angle = 0, vx = 0, vy = 0, spin = 0;
+};
+// Called after each sample (1-based) with every state that reached it and the states kept.
+using SearchWatch = std::function<void(std::size_t sample, const std::vector<SearchedBody>& reached, const std::vector<SearchedBody>& kept)>;
+
 // Drives `car` on `track` from the online start spot `spot` (1 or 2) along `recording`, giving up
 // as too costly once it has stepped more than `budget` states.
-DrivenPath driveAlong(const Recording& recording, int track, int spot, const DrivenCar& car, std::uint64_t budget);
+DrivenPath driveAlong(const Recording& recording, int track, int spot, const DrivenCar& car, std::uint64_t budget,
+                      const SearchWatch& watch = nullptr);
+
+// Steps the search's world with one input a racing tick, each state put back into the world
+// before its next tick as the search does: the body after each tick. Against the race's own bodies
+// this shows how faithfully a kept state is put back.
+std::vector<SearchedBody> replayInputs(int track, int spot, const DrivenCar& car, const std::vector<PlayerInput>& inputs);
 
 }  // namespace race

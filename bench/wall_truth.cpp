@@ -143,6 +143,5 @@ int main(int argc, char** argv) {
                              }
                              inBeam = nowIn;
                          });
-    std::printf("%s%s, %llu states\n", driven.drivable ? "driven" : driven.reason.c_str(), driven.lostAtWall ? " (lost at a wall)" : "",
-                static_cast<unsigned long long>(driven.statesStepped));
+    std::printf("%s, %llu states\n", driven.drivable ? "driven" : driven.reason.c_str(), static_cast<unsigned long long>(driven.statesStepped));
 }

@@ -35,9 +35,9 @@ constexpr int kForeseenAfterWall = 8;  // samples after a touch before the fores
 // the states nearest the straight line between the samples. The foresight knows nothing of a
 // wall's friction, so against a wall more of both are kept.
 constexpr std::size_t kBeam = 24;
-constexpr std::size_t kWallBeam = 96;
+constexpr std::size_t kWallBeam = 32;
 constexpr std::size_t kInnerBeam = 48;
-constexpr std::size_t kWallInnerBeam = 192;
+constexpr std::size_t kWallInnerBeam = 64;
 // Where no kept state reaches a sample, the true one was pruned on the way there: the search goes
 // back to the beam it kept a few samples before and searches on from there with every control on
 // every tick and this many times the states, up to a little past the sample it lost. The beams of
@@ -45,16 +45,10 @@ constexpr std::size_t kWallInnerBeam = 192;
 // time from further back.
 constexpr std::size_t kWidened = 4;
 constexpr std::size_t kCheckpointEvery = 4;
-constexpr std::size_t kCheckpoints = 8;
+constexpr std::size_t kCheckpoints = 16;
 constexpr std::size_t kWidenedPast = 8;
 constexpr int kRetries = 3;
-// Even so a car scraping along a wall can leave every kept state just off a sample: the nearest,
-// within this much (points, and degrees of heading), are then put onto it and the search goes on.
-// A car against a wall is slow, and this gains it nothing worth having.
-constexpr double kWallReseed = 0.25;
-constexpr std::size_t kReseeds = 24;
-// How many samples after the last wall contact a miss within kWallReseed may still be the wall's.
-constexpr std::size_t kWallCarry = 300;
+constexpr std::size_t kRetryBack[kRetries] = {2, 16, 48};  // samples back before the lost one, at least
 // How far a control's outcome, foreseen without the physics world, may lie from the sample and
 // still be tried in it. Away from the walls the foresight is exact to far less.
 constexpr double kForeseenPlace = 0.05;
@@ -218,7 +212,6 @@ struct Target {
 struct Miss {
     double place = 0;
     double heading = 0;
-    bool againstWall = false;
     bool within() const { return place <= kPlaceTolerance && heading <= kHeadingTolerance; }
 };
 
@@ -335,15 +328,8 @@ private:
         Miss miss = missOf(target, place, heading);
         if (!s.walls.empty()) s.wallTicks = kWallMemory;
         else if (s.wallTicks > 0) --s.wallTicks;
-        miss.againstWall = s.wallTicks > 0;
         if (miss.place + miss.heading < nearest.place + nearest.heading) nearest = miss;
-        if (!miss.within()) {
-            if (miss.againstWall && miss.place <= kWallReseed && miss.heading <= kWallReseed) {
-                s.score = miss.place + miss.heading;
-                nearMisses_.push_back({std::move(s), place, heading});
-            }
-            return;
-        }
+        if (!miss.within()) return;
         s.score = centredness(target, place, heading) + aheadBy(s, target);
         largestMiss_ = std::max(largestMiss_, miss.place);
         reached.push_back(std::move(s));
@@ -384,11 +370,9 @@ private:
                     // the tick before the sample's it must already be the sample's.
                     const Vec2 left = toPoints(child.body.position);
                     if (k == target.ticks - 2) {
-                        Miss miss = missOf(target, left, target.heading);
-                        miss.againstWall = !child.walls.empty() || child.wallTicks > 0;
-                        if (miss.place < nearest.place) nearest.place = miss.place, nearest.againstWall = miss.againstWall;
-                        // Near misses go on: the wall may yet need them put onto the sample.
-                        if (!miss.within() && !(miss.againstWall && miss.place <= kWallReseed)) continue;
+                        const Miss miss = missOf(target, left, target.heading);
+                        nearest.place = std::min(nearest.place, miss.place);
+                        if (!miss.within()) continue;
                         child.score = 0;
                     } else {
                         const Vec2 line = target.from + (target.at - target.from) * (static_cast<double>(k + 2) / target.ticks);
@@ -824,37 +808,31 @@ private:
     }
 
 public:
+    // Against a wall the foresight knows nothing of the wall's push, and more states reach a
+    // sample than are kept: they are ranked by how near the physics world takes each to the next
+    // sample, its driver steering one way or none, with each throttle.
+    void rankByLookAhead(std::vector<State>& states, const Target& next) {
+        for (State& s : states) {
+            double nearest = 1e300;
+            for (Steer steer : {Steer::None, Steer::Left, Steer::Right}) {
+                for (int throttle : {1, 0, -1}) {
+                    State at = s;
+                    Vec2 place;
+                    double heading = 0;
+                    for (int k = 0; k < next.ticks; ++k) at = tick(at, {steer, throttle}, next.tick - next.ticks + k + 1, place, heading);
+                    nearest = std::min(nearest, missOf(next, place, heading).place);
+                }
+            }
+            s.score = nearest + 1e-3 * s.score;
+        }
+    }
+
     // How many times the usual number of states the search keeps, trying every control.
     void widen(std::size_t times) { widen_ = times; }
     std::size_t widened() const { return widen_; }
     State tickWith(const State& from, const Control& c, int tickNo, Vec2& place, double& heading) { return tick(from, c, tickNo, place, heading); }
     double largestMiss() const { return largestMiss_; }
     std::uint64_t statesStepped() const { return stepped_; }
-    void nextSample() { nearMisses_.clear(); }
-
-    // When no state reaches a sample while the car scrapes along a wall, the states that came
-    // nearest, each put onto the sample.
-    std::vector<State> reseeded(const Target& target) {
-        std::sort(nearMisses_.begin(), nearMisses_.end(), [](const NearMiss& a, const NearMiss& b) { return a.state.score < b.state.score; });
-        if (nearMisses_.size() > kReseeds) nearMisses_.resize(kReseeds);
-        std::vector<State> seeds;
-        for (NearMiss& near : nearMisses_) {
-            State s = std::move(near.state);
-            const b2Vec2 shift = toMetres(target.at - Vec2{kCut / 2, kCut / 2} - near.place);
-            const double turn = target.heading + kCut / 2 - near.heading;
-            s.body.position += shift;
-            s.body.angle += static_cast<float>(toRadians(turn));
-            s.body.transform.Set(s.body.position, s.body.angle);
-            s.body.sweep.c += shift;
-            s.body.sweep.c0 = s.body.sweep.c;
-            s.body.sweep.a = s.body.sweep.a0 = s.body.angle;
-            s.driving.rotation += turn;
-            s.id = 0;
-            largestMiss_ = std::max(largestMiss_, s.score);
-            seeds.push_back(std::move(s));
-        }
-        return seeds;
-    }
 
 private:
     static constexpr double kLinearDamping = 1;
@@ -866,12 +844,6 @@ private:
     double invMass_ = 0;
     b2Vec2 localCentre_;
     double largestMiss_ = 0;
-    struct NearMiss {
-        State state;
-        Vec2 place;
-        double heading = 0;
-    };
-    std::vector<NearMiss> nearMisses_;
     mutable std::array<Trig, 512> trig_{};
     unsigned long long captures_ = 0;
     unsigned long long heldId_ = 0;
@@ -891,17 +863,27 @@ std::string missText(const Miss& miss) {
     return fixed(miss.heading) + " degrees off its heading";
 }
 
+bool sameState(const State& a, const State& b) {
+    return a.body.position == b.body.position && a.body.angle == b.body.angle && a.body.velocity == b.body.velocity &&
+           a.driving.steer == b.driving.steer && a.driving.rightRate == b.driving.rightRate && a.driving.leftRate == b.driving.leftRate;
+}
+
+// Drops the copies of a state that more than one control sequence reached, best first.
+void keepDistinct(std::vector<State>& states) {
+    std::sort(states.begin(), states.end(), [](const State& a, const State& b) { return a.score < b.score; });
+    std::vector<State> kept;
+    for (State& s : states) {
+        if (std::none_of(kept.begin(), kept.end(), [&s](const State& k) { return sameState(k, s); })) kept.push_back(std::move(s));
+    }
+    states = std::move(kept);
+}
+
 // Keeps the best states, one of each place and heading.
 void keepBest(std::vector<State>& states, std::size_t widen) {
     std::sort(states.begin(), states.end(), [](const State& a, const State& b) { return a.score < b.score; });
     std::vector<State> kept;
     for (State& s : states) {
-        const bool same = std::any_of(kept.begin(), kept.end(), [&s](const State& k) {
-            return k.body.position == s.body.position && k.body.angle == s.body.angle && k.body.velocity == s.body.velocity &&
-                   k.driving.steer == s.driving.steer && k.driving.rightRate == s.driving.rightRate &&
-                   k.driving.leftRate == s.driving.leftRate;
-        });
-        if (same) continue;
+        if (std::any_of(kept.begin(), kept.end(), [&s](const State& k) { return sameState(k, s); })) continue;
         kept.push_back(std::move(s));
         const bool againstWall = std::any_of(kept.begin(), kept.end(), [](const State& k) { return !k.walls.empty(); });
         if (kept.size() == (againstWall ? kWallBeam : kBeam) * widen) break;
@@ -930,7 +912,7 @@ Control controlOf(const PlayerInput& input) {
 
 std::uint64_t stepBudget(const Recording& recording, std::uint64_t perTick) {
     const std::vector<PathPoint> path = rebuildPath(recording, {0, 0});
-    return perTick * static_cast<std::uint64_t>(std::max(path.back().tick, 1));
+    return std::min(perTick * static_cast<std::uint64_t>(std::max(path.back().tick, 1)), kStatesSteppedAtMost);
 }
 
 std::vector<SearchedBody> replayInputs(int track, int spot, const DrivenCar& car, const std::vector<PlayerInput>& inputs) {
@@ -956,12 +938,10 @@ DrivenPath driveAlong(const Recording& recording, int track, int spot, const Dri
     const std::vector<PathPoint> path = rebuildPath(recording, startSpot);
     Search search(track, spot, car);
     std::vector<State> beam{search.start()};
-    std::optional<std::size_t> lastAtWall;  // the last sample after which a kept state had touched a wall
     DrivenPath driven;
     struct Checkpoint {
         std::size_t sample = 0;  // the beam before this sample
         std::vector<State> beam;
-        std::optional<std::size_t> lastAtWall;
     };
     std::vector<Checkpoint> checkpoints;
     std::size_t widenedUntil = 0;  // searching widened up to this sample
@@ -969,14 +949,13 @@ DrivenPath driveAlong(const Recording& recording, int track, int spot, const Dri
     int retries = 0;
     for (std::size_t i = 1; i < path.size(); ++i) {
         if (i % kCheckpointEvery == 0 && (checkpoints.empty() || checkpoints.back().sample < i)) {
-            checkpoints.push_back({i, beam, lastAtWall});
+            checkpoints.push_back({i, beam});
             if (checkpoints.size() > kCheckpoints) checkpoints.erase(checkpoints.begin());
         }
         if (i > widenedUntil) search.widen(1);
         Target target{path[i].tick, path[i].tick - path[i - 1].tick, path[i - 1].at, path[i].at, path[i].heading, std::nullopt, 0};
         if (i + 1 < path.size()) target.next = path[i + 1].at, target.nextTicks = path[i + 1].tick - path[i].tick;
         Miss nearest{1e300, 0};
-        search.nextSample();
         std::vector<State> reached;
         if (path[i].at == path[i - 1].at && path[i].heading == path[i - 1].heading) reached = search.standing(beam, target, nearest);
         if (reached.empty()) reached = search.expand(beam, target, false, nearest);
@@ -986,14 +965,12 @@ DrivenPath driveAlong(const Recording& recording, int track, int spot, const Dri
         if (reached.empty()) reached = search.expandWithTaps(beam, target, nearest);
         if (reached.empty()) {
             if (i > lostAt) lostAt = i, retries = 0;
-            if (retries < kRetries && checkpoints.size() > static_cast<std::size_t>(retries)) {
-                // Further back on each retry: the latest checkpoint at least two samples back, then older ones.
-                std::size_t from = checkpoints.size() - 1 - static_cast<std::size_t>(retries);
-                while (from > 0 && checkpoints[from].sample + 2 > i) --from;
+            if (retries < kRetries && !checkpoints.empty()) {
+                std::size_t from = checkpoints.size() - 1;
+                while (from > 0 && checkpoints[from].sample + kRetryBack[retries] > i) --from;
                 ++retries;
                 const Checkpoint& back = checkpoints[from];
                 beam = back.beam;
-                lastAtWall = back.lastAtWall;
                 checkpoints.resize(from + 1);
                 widenedUntil = i + kWidenedPast;
                 search.widen(kWidened);
@@ -1001,11 +978,8 @@ DrivenPath driveAlong(const Recording& recording, int track, int spot, const Dri
                 continue;
             }
         }
-        if (reached.empty()) reached = search.reseeded(target);
         if (reached.empty()) {
             driven.failedSample = i;
-            driven.lostAtWall = nearest.place <= kWallReseed && nearest.heading <= kWallReseed && lastAtWall &&
-                                i - *lastAtWall <= kWallCarry;
             driven.reason = "sample " + std::to_string(i) + ": no control reaches it: " + missText(nearest);
             driven.largestMiss = search.largestMiss();
             driven.statesStepped = search.statesStepped();
@@ -1018,11 +992,16 @@ DrivenPath driveAlong(const Recording& recording, int track, int spot, const Dri
             driven.reason = "too costly to check at sample " + std::to_string(i);
             return driven;
         }
+        if (i + 1 < path.size() && reached.size() > kBeam * search.widened() &&
+            std::any_of(reached.begin(), reached.end(), [](const State& s) { return s.wallTicks > 0; })) {
+            keepDistinct(reached);
+            const Target next{path[i + 1].tick, path[i + 1].tick - path[i].tick, path[i].at, path[i + 1].at, path[i + 1].heading, std::nullopt, 0};
+            search.rankByLookAhead(reached, next);
+        }
         const std::vector<SearchedBody> reachedBodies = watch ? searchedBodies(reached) : std::vector<SearchedBody>{};
         keepBest(reached, search.widened());
         if (watch) watch(i, reachedBodies, searchedBodies(reached));
         beam = std::move(reached);
-        if (std::any_of(beam.begin(), beam.end(), [](const State& s) { return s.wallTicks > 0; })) lastAtWall = i;
     }
     driven.drivable = true;
     driven.largestMiss = search.largestMiss();

@@ -25,6 +25,10 @@ namespace race {
 // more is refused as too costly to check, so that no one can tie up the race service with
 // recordings that take seconds each.
 constexpr std::uint64_t kStatesSteppedPerTick = 1000;
+// And at most this many for any one recording however long, some 20 seconds of one core: the
+// costliest real run of the drive sweep (a player reacting half a second late, 1,200 wall contacts
+// over 14,000 ticks) needs 4.6 million.
+constexpr std::uint64_t kStatesSteppedAtMost = 6'000'000;
 // The game's own checks must not hold its screen up for long: they step at most this many states a
 // tick (a clean run needs under ten) and, past it, leave the last word to the race service.
 constexpr std::uint64_t kGameStatesSteppedPerTick = 40;
@@ -40,10 +44,6 @@ struct DrivenPath {
     bool drivable = false;
     std::size_t failedSample = 0;  // 1-based; set when not drivable
     std::string reason;            // "sample 812: no control reaches it: 0.41 points too far"
-    // The search lost the path while the car scraped along a wall, where the contact solver's
-    // float sums can carry the states it keeps away from the car's: a failure that does not show
-    // a forgery.
-    bool lostAtWall = false;
     // Racing ticks (the first tick after the start is 1) on which the driven car's first touch of
     // the start/finish line started the race clock and its finishing touch ended its ten laps.
     std::optional<int> clockStartTick;
@@ -56,7 +56,8 @@ struct DrivenPath {
     bool tooCostly = false;
 };
 
-// The states a search along `recording` may step: `perTick` for each of its ticks.
+// The states a search along `recording` may step: `perTick` for each of its ticks, and never more
+// than kStatesSteppedAtMost.
 std::uint64_t stepBudget(const Recording& recording, std::uint64_t perTick = kStatesSteppedPerTick);
 
 // The car's body as the physics engine holds it after a tick (metres, radians), for a bench that

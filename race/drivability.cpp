@@ -508,9 +508,19 @@ private:
 
     b2DynamicTree& tree() { return broadPhase().*memberOf(TreeOf{}); }
 
+    // Trees are taken on almost every step at speed: the buffers of dropped ones are used again.
+    using SpareTrees = std::vector<std::unique_ptr<TreeShape>>;
+
     std::shared_ptr<const TreeShape> treeShape() {
         b2DynamicTree& t = tree();
-        auto shape = std::make_shared<TreeShape>();
+        std::unique_ptr<TreeShape> taken;
+        if (spareTrees_->empty()) {
+            taken = std::make_unique<TreeShape>();
+        } else {
+            taken = std::move(spareTrees_->back());
+            spareTrees_->pop_back();
+        }
+        std::shared_ptr<TreeShape> shape(taken.release(), [spare = spareTrees_](TreeShape* dropped) { spare->emplace_back(dropped); });
         shape->root = t.*memberOf(TreeRootOf{});
         shape->freeList = t.*memberOf(TreeFreeListOf{});
         shape->nodeCount = t.*memberOf(TreeNodeCountOf{});
@@ -848,6 +858,7 @@ private:
     unsigned long long captures_ = 0;
     unsigned long long heldId_ = 0;
     std::shared_ptr<const TreeShape> heldTree_;  // the tree the world holds
+    std::shared_ptr<SpareTrees> spareTrees_ = std::make_shared<SpareTrees>();
     std::size_t widen_ = 1;
     std::uint64_t stepped_ = 0;
 };

@@ -42,7 +42,7 @@ constexpr std::size_t kWallInnerBeam = 64;
 // back to the beam it kept a few samples before and searches on from there with every control on
 // every tick and this many times the states, up to a little past the sample it lost. The beams of
 // the last samples are kept for that, and a loss is searched again at most so many times, each
-// time from further back.
+// time from further back and with twice as many states again.
 constexpr std::size_t kWidened = 4;
 constexpr std::size_t kCheckpointEvery = 4;
 constexpr std::size_t kCheckpoints = 16;
@@ -984,7 +984,7 @@ DrivenPath driveAlong(const Recording& recording, int track, int spot, const Dri
                 beam = back.beam;
                 checkpoints.resize(from + 1);
                 widenedUntil = i + kWidenedPast;
-                search.widen(kWidened);
+                search.widen(kWidened << (retries - 1));
                 i = back.sample - 1;
                 continue;
             }

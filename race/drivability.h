@@ -25,10 +25,10 @@ namespace race {
 // more is refused as too costly to check, so that no one can tie up the race service with
 // recordings that take seconds each.
 constexpr std::uint64_t kStatesSteppedPerTick = 1000;
-// And at most this many for any one recording however long, some 20 seconds of one core: the
-// costliest real run of the drive sweep (a player reacting half a second late, 1,200 wall contacts
-// over 14,000 ticks) needs 4.6 million.
-constexpr std::uint64_t kStatesSteppedAtMost = 6'000'000;
+// And at most this many for any one recording however long, some 30 seconds of one core: the
+// costliest real run of the drive sweep (a player reacting half a second late, 1,250 wall contacts
+// over 13,700 ticks) needs 5.3 million.
+constexpr std::uint64_t kStatesSteppedAtMost = 8'000'000;
 // The game's own checks must not hold its screen up for long: they step at most this many states a
 // tick (a clean run needs under ten) and, past it, leave the last word to the race service.
 constexpr std::uint64_t kGameStatesSteppedPerTick = 40;

@@ -14,8 +14,10 @@ With --touch it steers by holding the mouse button on the left or right half of 
 touch controls) instead of the keys.
 
 Writes to OUT: data.txt (the recording the game wrote and published), run.json (what it was
-published as, the race time, the verdict the game traced), keys.txt (every key or button change
-with its time), trace.txt (the game's --trace) and a few screenshots shotNN.png.
+published as, the race time, the verdict the game traced), the personal ghost the game kept,
+keys.txt (every key or button change with its time), seen.txt (where the driver saw its car each
+look and what it chose), trace.txt (the game's --trace) and a screenshot shotNN.png every --shots
+seconds. "careful" drives a little slower and reacts sooner than "clean", "scrappy" later.
 
   bench/drive_by_keys.py --game build/bin/cindertrack --service URL --out DIR --track 1..10
       --class 1..4 [--car 1..12] [--upgrades 0|10] [--mode create|challenge] [--touch]

@@ -8,7 +8,8 @@ keys down and lets them go with xdotool, some way late and never on an even beat
 scrapes walls now and then and lifts off the throttle. The menus are gone through by an input
 script of taps. In "create" mode it publishes a new race (the run starts from spot 1, published
 with start side 2); in "challenge" mode it downloads the first race of the track from the service,
-races it from the other spot and publishes its own run from the results (start side 1).
+races it from the spot that race leaves free and publishes its own run from the results (the
+other start side).
 
 With --touch it steers by holding the mouse button on the left or right half of the window (the
 touch controls) instead of the keys.
@@ -443,14 +444,18 @@ def main():
     if os.path.exists(os.path.join(data, 'data.txt')):
         shutil.copy(os.path.join(data, 'data.txt'), os.path.join(args.out, 'data.txt'))
     ghost = os.path.join(data, 'myghost%d.json' % args.track)
+    spot = 1 if args.mode == 'create' else None
     if os.path.exists(ghost):
         shutil.copy(ghost, args.out)
+        with open(ghost) as f:
+            spot = json.load(f).get('startSpot', spot)
     box = subprocess.run([args.game, '--data-dir', data, '--print-box'], capture_output=True, text=True, env=env).stdout
     try:
         stored = json.loads(box)
     except ValueError:
         stored = {}
-    result['side'] = 2 if args.mode == 'create' else 1
+    # A challenger takes the spot the race names, so its own run is published with the other side.
+    result['side'] = 3 - spot if spot else None
     result['published'] = traced('race published')
     result['refused'] = traced('upload: ')
     result['laps'] = [l[4:] for l in trace if l.startswith('lap ')]

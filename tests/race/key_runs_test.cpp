@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "race/race_clock.h"
 #include "race/recording_check.h"
 
 namespace race {
@@ -30,7 +32,11 @@ constexpr KeyRun kKeyRuns[] = {
     {"track1-sprint-car12-side2.txt", 1, 4, 2, 0, 119.23, 3577},
     {"track3-modified-car12-upgrades-side1.txt", 3, 2, 1, 10, 124.72, 3742},
     {"track6-latemodel-car12-upgrades-side2.txt", 6, 3, 2, 10, 122.39, 3672},
+    {"track7-modified-car12-upgrades-side2.txt", 7, 2, 2, 10, 137.79, 4134},
 };
+
+// Those of them that the race service's check drives along to their end.
+constexpr const char* kDrivenToTheEnd[] = {"track7-modified-car12-upgrades-side2.txt"};
 
 std::string readKeyRun(const char* name) {
     std::ifstream in(std::filesystem::path(CT2_SOURCE_DIR) / "tests/race/key_runs" / name, std::ios::binary);
@@ -54,6 +60,24 @@ TEST(KeyRuns, TheGamesOwnCheckTakesEveryRunDrivenWithTheKeys) {
         if (verdict.raceTicks) {
             EXPECT_EQ(*verdict.raceTicks, run.raceTicks);
         }
+    }
+}
+
+// The race service takes them with the race time its search finds, to the tick: a claim of one
+// tick less is refused.
+TEST(KeyRuns, TheServiceDrivesThemToTheirRaceTimeToTheTick) {
+    for (const char* name : kDrivenToTheEnd) {
+        SCOPED_TRACE(name);
+        const KeyRun& run =
+            *std::find_if(std::begin(kKeyRuns), std::end(kKeyRuns), [name](const KeyRun& r) { return std::string(r.file) == name; });
+        const std::string text = readKeyRun(run.file);
+        PublishedRun published{run.track, run.startSide, run.carClass, run.raceTime, 12, run.upgrades, run.upgrades};
+        const RecordingVerdict verdict = checkRecording(text, published);
+        EXPECT_TRUE(verdict.accepted()) << verdict.reason;
+        ASSERT_TRUE(verdict.raceTicks) << "not driven to its end";
+        EXPECT_EQ(*verdict.raceTicks, run.raceTicks);
+        published.raceTime = RaceClock::valueAfter(run.raceTicks - 1);
+        EXPECT_EQ(checkRecording(text, published).fault, RecordingFault::WrongTime);
     }
 }
 

@@ -31,12 +31,14 @@ constexpr KeyRun kKeyRuns[] = {
     {"track1-sprint-car12-side2.txt", 1, 4, 2, 0, 119.23, 3577},
     {"track3-modified-car12-upgrades-side1.txt", 3, 2, 1, 10, 124.72, 3742},
     {"track6-latemodel-car12-upgrades-side2.txt", 6, 3, 2, 10, 122.39, 3672},
+    {"track6-sprint-car12-upgrades-side2.txt", 6, 4, 2, 10, 109.09, 3273},
     {"track7-modified-car12-upgrades-side2.txt", 7, 2, 2, 10, 137.79, 4134},
     {"track7-modified-car12-upgrades-side1.txt", 7, 2, 1, 10, 141.00, 4230},
 };
 
 // Those of them that the race service's check drives along to their end.
-constexpr const char* kDrivenToTheEnd[] = {"track7-modified-car12-upgrades-side2.txt", "track7-modified-car12-upgrades-side1.txt"};
+constexpr const char* kDrivenToTheEnd[] = {"track6-sprint-car12-upgrades-side2.txt", "track7-modified-car12-upgrades-side2.txt",
+                                           "track7-modified-car12-upgrades-side1.txt"};
 
 std::string readKeyRun(const char* name) {
     std::ifstream in(std::filesystem::path(CT2_SOURCE_DIR) / "tests/race/key_runs" / name, std::ios::binary);

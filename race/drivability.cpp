@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
+#include "race/car_body.h"
 #include "race/lap_state.h"
 #include "race/player_car.h"
+#include "race/race_rules.h"
 #include "race/recorded_path.h"
 #include "race/track_world.h"
 
@@ -32,16 +35,20 @@ constexpr int kForeseenAfterWall = 8;  // samples after a touch before the fores
 // the states nearest the straight line between the samples. The foresight knows nothing of a
 // wall's friction, so against a wall more of both are kept.
 constexpr std::size_t kBeam = 24;
-constexpr std::size_t kWallBeam = 96;
+constexpr std::size_t kWallBeam = 32;
 constexpr std::size_t kInnerBeam = 48;
-constexpr std::size_t kWallInnerBeam = 192;
-// Even so a car scraping along a wall can leave every kept state just off a sample: the nearest,
-// within this much (points, and degrees of heading), are then put onto it and the search goes on.
-// A car against a wall is slow, and this gains it nothing worth having.
-constexpr double kWallReseed = 0.25;
-constexpr std::size_t kReseeds = 24;
-// How many samples after the last wall contact a miss within kWallReseed may still be the wall's.
-constexpr std::size_t kWallCarry = 300;
+constexpr std::size_t kWallInnerBeam = 64;
+// Where no kept state reaches a sample, the true one was pruned on the way there: the search goes
+// back to the beam it kept a few samples before and searches on from there with every control on
+// every tick and this many times the states, up to a little past the sample it lost. The beams of
+// the last samples are kept for that, and a loss is searched again at most so many times, each
+// time from further back and with twice as many states again.
+constexpr std::size_t kWidened = 4;
+constexpr std::size_t kCheckpointEvery = 4;
+constexpr std::size_t kCheckpoints = 16;
+constexpr std::size_t kWidenedPast = 8;
+constexpr int kRetries = 3;
+constexpr std::size_t kRetryBack[kRetries] = {2, 16, 48};  // samples back before the lost one, at least
 // How far a control's outcome, foreseen without the physics world, may lie from the sample and
 // still be tried in it. Away from the walls the foresight is exact to far less.
 constexpr double kForeseenPlace = 0.05;
@@ -149,6 +156,14 @@ struct MoveCountOf {
     using type = int32 b2BroadPhase::*;
     friend type memberOf(MoveCountOf);
 };
+struct TreeOf {
+    using type = b2DynamicTree b2BroadPhase::*;
+    friend type memberOf(TreeOf);
+};
+struct TreeNodesOf {
+    using type = b2TreeNode* b2DynamicTree::*;
+    friend type memberOf(TreeNodesOf);
+};
 template <typename Tag, typename Tag::type Member>
 struct Reach {
     friend typename Tag::type memberOf(Tag) { return Member; }
@@ -207,6 +222,28 @@ void stepUntimed(b2World& world, float seconds) {
     if (world.GetAutoClearForces()) world.ClearForces();
     world.*memberOf(LockedOf{}) = false;
 }
+template struct Reach<TreeOf, &b2BroadPhase::m_tree>;
+struct TreeRootOf {
+    using type = int32 b2DynamicTree::*;
+    friend type memberOf(TreeRootOf);
+};
+struct TreeFreeListOf {
+    using type = int32 b2DynamicTree::*;
+    friend type memberOf(TreeFreeListOf);
+};
+struct TreeNodeCountOf {
+    using type = int32 b2DynamicTree::*;
+    friend type memberOf(TreeNodeCountOf);
+};
+struct TreeCapacityOf {
+    using type = int32 b2DynamicTree::*;
+    friend type memberOf(TreeCapacityOf);
+};
+template struct Reach<TreeRootOf, &b2DynamicTree::m_root>;
+template struct Reach<TreeFreeListOf, &b2DynamicTree::m_freeList>;
+template struct Reach<TreeNodeCountOf, &b2DynamicTree::m_nodeCount>;
+template struct Reach<TreeCapacityOf, &b2DynamicTree::m_nodeCapacity>;
+template struct Reach<TreeNodesOf, &b2DynamicTree::m_nodes>;
 // The contact's flag for touching, as the engine's header numbers it: whether a contact was
 // touching before a step decides whether the step wakes the car (and so its sleep time).
 constexpr uint32 kTouchingFlag = 0x0002;
@@ -226,6 +263,15 @@ struct BodyState {
     // than the shape and stretched the way it last moved. Which walls the engine looks at for a
     // contact, and so whether a fast car's step is cut short at a wall, depends on it.
     b2AABB broadBox;
+};
+
+// The broad phase's tree of boxes, as a step left it. Which of the car's contacts the engine
+// makes first, and so the order in which it solves them against a wall, follows the tree's
+// shape, which every move of the car's box reshapes: a kept state carries the tree it was
+// stepped in, shared with the states after it until the car's box moves again.
+struct TreeShape {
+    int32 root = b2_nullNode, freeList = b2_nullNode, nodeCount = 0;
+    std::vector<b2TreeNode> nodes;
 };
 
 struct WallContact {
@@ -249,6 +295,7 @@ ContactKey keyOf(const b2Contact* c) { return {c->GetFixtureA(), c->GetFixtureB(
 struct State {
     BodyState body;
     std::vector<ContactKey> contacts;  // in the order of the car's list
+    std::shared_ptr<const TreeShape> tree;
     PlayerCar::Driving driving;
     std::vector<WallContact> walls;          // touching, with the impulses that warm the next step
     std::vector<const b2Fixture*> sensors;  // sensor lines the body touched at the last step
@@ -282,7 +329,6 @@ struct Target {
 struct Miss {
     double place = 0;
     double heading = 0;
-    bool againstWall = false;
     bool within() const { return place <= kPlaceTolerance && heading <= kHeadingTolerance; }
 };
 
@@ -310,6 +356,7 @@ public:
         setup.angularDamping = 30;  // the online race's car
         setup.rotation = kOnlineStartHeading;
         car_ = std::make_unique<PlayerCar>(world_, setup, events_);
+        addRecordedCar(track, spot);
         power_ = car_->thrust(true) + car_->Speed();
         invMass_ = car_->body().GetMass() > 0 ? 1 / car_->body().GetMass() : 0;
         localCentre_ = car_->body().GetLocalCenter();
@@ -317,18 +364,35 @@ public:
 
     State start() { return capture({}); }
 
+    // The online race's recorded car, which a published run's player raced beside: a midget
+    // standing on the other spot that nothing touches. It takes no part in the physics, but its
+    // box is one of the tree's, so the tree is shaped as in the race.
+    void addRecordedCar(int track, int spot) {
+        CarBodyDef def;
+        def.carClass = CarClass::Midget;
+        def.position = TrackWorld::onlineSpot(track, otherGridSpot(spot));
+        def.rotation = kOnlineStartHeading;
+        def.friction = 0.5;
+        def.bounce = 5;
+        def.fixedRotation = true;
+        def.sensor = true;
+        def.allowSleep = false;
+        createCarBody(world_.physics(), def)->SetType(b2_staticBody);
+    }
+
     // The states reached on a sample's tick by every control sequence worth trying.
     std::vector<State> expand(const std::vector<State>& beam, const Target& target, bool tryAll, Miss& nearest) {
         std::vector<State> reached;
         for (const State& from : beam) {
             // Near a wall the foresight knows nothing of the contacts: every control is tried.
-            if (tryAll || !from.walls.empty() || from.wallTicks > kWallMemory - kForeseenAfterWall) {
+            if (tryAll || widen_ > 1 || !from.walls.empty() || from.wallTicks > kWallMemory - kForeseenAfterWall) {
                 everyControl(from, target, reached, nearest);
             } else {
                 // The sequences come with their last tick varying fastest: the states after a
                 // shared beginning are stepped once.
                 Sequence previous;
                 std::vector<State> after;  // after each tick of the previous sequence but its last
+                bool metWall = false;
                 for (const Sequence& sequence : foreseen(from, target)) {
                     std::size_t shared = 0;
                     while (shared < after.size() && sequence[shared] == previous[shared]) ++shared;
@@ -337,11 +401,15 @@ public:
                         Vec2 place;
                         double heading = 0;
                         State s = tick(k == 0 ? from : after[k - 1], sequence[k], target.tick - target.ticks + static_cast<int>(k) + 1, place, heading);
+                        metWall = metWall || !s.walls.empty();
                         if (k + 1 < sequence.size()) after.push_back(std::move(s));
                         else keepIfWithin(std::move(s), target, place, heading, reached, nearest);
                     }
                     previous = sequence;
                 }
+                // A wall met inside the sample pushed the car where the foresight did not look:
+                // the controls it passed over may be the ones that land.
+                if (metWall) everyControl(from, target, reached, nearest);
             }
         }
         return reached;
@@ -377,15 +445,8 @@ private:
         Miss miss = missOf(target, place, heading);
         if (!s.walls.empty()) s.wallTicks = kWallMemory;
         else if (s.wallTicks > 0) --s.wallTicks;
-        miss.againstWall = s.wallTicks > 0;
         if (miss.place + miss.heading < nearest.place + nearest.heading) nearest = miss;
-        if (!miss.within()) {
-            if (miss.againstWall && miss.place <= kWallReseed && miss.heading <= kWallReseed) {
-                s.score = miss.place + miss.heading;
-                nearMisses_.push_back({std::move(s), place, heading});
-            }
-            return;
-        }
+        if (!miss.within()) return;
         s.score = centredness(target, place, heading) + aheadBy(s, target);
         largestMiss_ = std::max(largestMiss_, miss.place);
         reached.push_back(std::move(s));
@@ -428,11 +489,9 @@ private:
                     // the tick before the sample's it must already be the sample's.
                     const Vec2 left = toPoints(child.body.position);
                     if (k == target.ticks - 2) {
-                        Miss miss = missOf(target, left, target.heading);
-                        miss.againstWall = !child.walls.empty() || child.wallTicks > 0;
-                        if (miss.place < nearest.place) nearest.place = miss.place, nearest.againstWall = miss.againstWall;
-                        // Near misses go on: the wall may yet need them put onto the sample.
-                        if (!miss.within() && !(miss.againstWall && miss.place <= kWallReseed)) continue;
+                        const Miss miss = missOf(target, left, target.heading);
+                        nearest.place = std::min(nearest.place, miss.place);
+                        if (!miss.within()) continue;
                         child.score = 0;
                     } else {
                         const Vec2 line = target.from + (target.at - target.from) * (static_cast<double>(k + 2) / target.ticks);
@@ -445,7 +504,7 @@ private:
             std::sort(next.begin(), next.end(), [](const State& a, const State& b) { return a.score < b.score; });
             // A wall's push is not known before the step: against one more states go on.
             const bool againstWall = !from.walls.empty() || from.wallTicks > kWallMemory - kForeseenAfterWall;
-            const std::size_t cap = againstWall ? kWallInnerBeam : kInnerBeam;
+            const std::size_t cap = (againstWall ? kWallInnerBeam : kInnerBeam) * widen_;
             if (next.size() > cap) next.resize(cap);
             level = std::move(next);
         }
@@ -499,9 +558,14 @@ private:
         car_->resume(s.driving);
         if (s.id == heldId_) return;  // the world still holds it: the step goes on from there
         b2Body& body = car_->body();
+        const b2AABB& box = broadPhase().GetFatAABB((body.GetFixtureList()->*memberOf(ProxiesOf{}))[0].proxyId);
+        const b2AABB boxBefore = box;
         body.SetTransform(s.body.position, s.body.angle);
+        // Placing the body may have put its box anew into the tree, which then is no longer the one held.
+        if (!(box.lowerBound == boxBefore.lowerBound && box.upperBound == boxBefore.upperBound)) heldTree_.reset();
         body.*memberOf(TransformOf{}) = s.body.transform;
         body.*memberOf(SweepOf{}) = s.body.sweep;
+        restoreTree(s.tree);
         restoreBroadBox(s.body.broadBox);
         body.SetLinearVelocity(s.body.velocity);
         body.SetAngularVelocity(s.body.spin);
@@ -570,6 +634,42 @@ private:
         phase.MoveProxy(proxy, b2AABB{want.lowerBound + margin, want.upperBound - margin}, b2Vec2_zero);
     }
 
+    b2DynamicTree& tree() { return broadPhase().*memberOf(TreeOf{}); }
+
+    // Trees are taken on almost every step at speed: the buffers of dropped ones are used again.
+    using SpareTrees = std::vector<std::unique_ptr<TreeShape>>;
+
+    std::shared_ptr<const TreeShape> treeShape() {
+        b2DynamicTree& t = tree();
+        std::unique_ptr<TreeShape> taken;
+        if (spareTrees_->empty()) {
+            taken = std::make_unique<TreeShape>();
+        } else {
+            taken = std::move(spareTrees_->back());
+            spareTrees_->pop_back();
+        }
+        std::shared_ptr<TreeShape> shape(taken.release(), [spare = spareTrees_](TreeShape* dropped) { spare->emplace_back(dropped); });
+        shape->root = t.*memberOf(TreeRootOf{});
+        shape->freeList = t.*memberOf(TreeFreeListOf{});
+        shape->nodeCount = t.*memberOf(TreeNodeCountOf{});
+        // A move of the car's box frees one node and takes it again, so only the nodes made with
+        // the world are ever in use; those after them are the same in every tree.
+        const b2TreeNode* nodes = t.*memberOf(TreeNodesOf{});
+        shape->nodes.assign(nodes, nodes + shape->nodeCount);
+        return shape;
+    }
+
+    void restoreTree(const std::shared_ptr<const TreeShape>& shape) {
+        if (!shape || shape == heldTree_) return;
+        b2DynamicTree& t = tree();
+        if (t.*memberOf(TreeNodeCountOf{}) != shape->nodeCount) return;
+        std::copy(shape->nodes.begin(), shape->nodes.end(), t.*memberOf(TreeNodesOf{}));
+        t.*memberOf(TreeRootOf{}) = shape->root;
+        t.*memberOf(TreeFreeListOf{}) = shape->freeList;
+        t.*memberOf(TreeNodeCountOf{}) = shape->nodeCount;
+        heldTree_ = shape;
+    }
+
     State capture(const State& before) {
         const b2Body& body = car_->body();
         State s;
@@ -577,6 +677,10 @@ private:
         s.body = {body.GetPosition(), body.GetAngle(), body.GetLinearVelocity(), body.GetAngularVelocity(),
                   body.*memberOf(TransformOf{}), body.*memberOf(SweepOf{}), body.*memberOf(SleepTimeOf{}), body.IsAwake(),
                   broadPhase().GetFatAABB(carProxy())};
+        // The tree changes only where the car's box moves.
+        const bool boxKept = before.tree && s.body.broadBox.lowerBound == before.body.broadBox.lowerBound &&
+                             s.body.broadBox.upperBound == before.body.broadBox.upperBound;
+        s.tree = heldTree_ = boxKept ? before.tree : treeShape();
         s.driving = car_->driving();
         s.clockStart = before.clockStart;
         s.wallTicks = before.wallTicks;
@@ -848,33 +952,31 @@ private:
     }
 
 public:
+    // Against a wall the foresight knows nothing of the wall's push, and more states reach a
+    // sample than are kept: they are ranked by how near the physics world takes each to the next
+    // sample, its driver steering one way or none, with each throttle.
+    void rankByLookAhead(std::vector<State>& states, const Target& next) {
+        for (State& s : states) {
+            double nearest = 1e300;
+            for (Steer steer : {Steer::None, Steer::Left, Steer::Right}) {
+                for (int throttle : {1, 0, -1}) {
+                    State at = s;
+                    Vec2 place;
+                    double heading = 0;
+                    for (int k = 0; k < next.ticks; ++k) at = tick(at, {steer, throttle}, next.tick - next.ticks + k + 1, place, heading);
+                    nearest = std::min(nearest, missOf(next, place, heading).place);
+                }
+            }
+            s.score = nearest + 1e-3 * s.score;
+        }
+    }
+
+    // How many times the usual number of states the search keeps, trying every control.
+    void widen(std::size_t times) { widen_ = times; }
+    std::size_t widened() const { return widen_; }
+    State tickWith(const State& from, const Control& c, int tickNo, Vec2& place, double& heading) { return tick(from, c, tickNo, place, heading); }
     double largestMiss() const { return largestMiss_; }
     std::uint64_t statesStepped() const { return stepped_; }
-    void nextSample() { nearMisses_.clear(); }
-
-    // When no state reaches a sample while the car scrapes along a wall, the states that came
-    // nearest, each put onto the sample.
-    std::vector<State> reseeded(const Target& target) {
-        std::sort(nearMisses_.begin(), nearMisses_.end(), [](const NearMiss& a, const NearMiss& b) { return a.state.score < b.state.score; });
-        if (nearMisses_.size() > kReseeds) nearMisses_.resize(kReseeds);
-        std::vector<State> seeds;
-        for (NearMiss& near : nearMisses_) {
-            State s = std::move(near.state);
-            const b2Vec2 shift = toMetres(target.at - Vec2{kCut / 2, kCut / 2} - near.place);
-            const double turn = target.heading + kCut / 2 - near.heading;
-            s.body.position += shift;
-            s.body.angle += static_cast<float>(toRadians(turn));
-            s.body.transform.Set(s.body.position, s.body.angle);
-            s.body.sweep.c += shift;
-            s.body.sweep.c0 = s.body.sweep.c;
-            s.body.sweep.a = s.body.sweep.a0 = s.body.angle;
-            s.driving.rotation += turn;
-            s.id = 0;
-            largestMiss_ = std::max(largestMiss_, s.score);
-            seeds.push_back(std::move(s));
-        }
-        return seeds;
-    }
 
 private:
     static constexpr double kLinearDamping = 1;
@@ -886,18 +988,15 @@ private:
     double invMass_ = 0;
     b2Vec2 localCentre_;
     double largestMiss_ = 0;
-    struct NearMiss {
-        State state;
-        Vec2 place;
-        double heading = 0;
-    };
-    std::vector<NearMiss> nearMisses_;
     mutable std::array<Trig, 512> trig_{};
     // The foresight's lists, kept between states so that they keep their room.
     std::vector<Sequence> foreseen_;
     std::vector<Turning> turnings_;
     unsigned long long captures_ = 0;
     unsigned long long heldId_ = 0;
+    std::shared_ptr<const TreeShape> heldTree_;  // the tree the world holds
+    std::shared_ptr<SpareTrees> spareTrees_ = std::make_shared<SpareTrees>();
+    std::size_t widen_ = 1;
     std::uint64_t stepped_ = 0;
 };
 
@@ -912,22 +1011,49 @@ std::string missText(const Miss& miss) {
     return fixed(miss.heading) + " degrees off its heading";
 }
 
-// Keeps the best states, one of each place and heading.
-void keepBest(std::vector<State>& states) {
+bool sameState(const State& a, const State& b) {
+    return a.body.position == b.body.position && a.body.angle == b.body.angle && a.body.velocity == b.body.velocity &&
+           a.driving.steer == b.driving.steer && a.driving.rightRate == b.driving.rightRate && a.driving.leftRate == b.driving.leftRate;
+}
+
+// Drops the copies of a state that more than one control sequence reached, best first.
+void keepDistinct(std::vector<State>& states) {
     std::sort(states.begin(), states.end(), [](const State& a, const State& b) { return a.score < b.score; });
     std::vector<State> kept;
     for (State& s : states) {
-        const bool same = std::any_of(kept.begin(), kept.end(), [&s](const State& k) {
-            return k.body.position == s.body.position && k.body.angle == s.body.angle && k.body.velocity == s.body.velocity &&
-                   k.driving.steer == s.driving.steer && k.driving.rightRate == s.driving.rightRate &&
-                   k.driving.leftRate == s.driving.leftRate;
-        });
-        if (same) continue;
-        kept.push_back(std::move(s));
-        const bool againstWall = std::any_of(kept.begin(), kept.end(), [](const State& k) { return !k.walls.empty(); });
-        if (kept.size() == (againstWall ? kWallBeam : kBeam)) break;
+        if (std::none_of(kept.begin(), kept.end(), [&s](const State& k) { return sameState(k, s); })) kept.push_back(std::move(s));
     }
     states = std::move(kept);
+}
+
+// Keeps the best states, one of each place and heading.
+void keepBest(std::vector<State>& states, std::size_t widen) {
+    std::sort(states.begin(), states.end(), [](const State& a, const State& b) { return a.score < b.score; });
+    std::vector<State> kept;
+    for (State& s : states) {
+        if (std::any_of(kept.begin(), kept.end(), [&s](const State& k) { return sameState(k, s); })) continue;
+        kept.push_back(std::move(s));
+        const bool againstWall = std::any_of(kept.begin(), kept.end(), [](const State& k) { return !k.walls.empty(); });
+        if (kept.size() == (againstWall ? kWallBeam : kBeam) * widen) break;
+    }
+    states = std::move(kept);
+}
+
+SearchedBody searchedBody(const State& s) {
+    return {s.body.position.x, s.body.position.y, s.body.angle, s.body.velocity.x, s.body.velocity.y, s.body.spin};
+}
+
+std::vector<SearchedBody> searchedBodies(const std::vector<State>& states) {
+    std::vector<SearchedBody> bodies;
+    for (const State& s : states) bodies.push_back(searchedBody(s));
+    return bodies;
+}
+
+Control controlOf(const PlayerInput& input) {
+    Steer steer = input.steer < 0 ? Steer::Left : (input.steer > 0 ? Steer::Right : Steer::None);
+    if (input.pressed != 0 && input.pressed == input.steer) steer = input.steer < 0 ? Steer::LeftAgain : Steer::RightAgain;
+    if (input.pressed != 0 && input.steer == 0) steer = input.pressed < 0 ? Steer::LeftTap : Steer::RightTap;
+    return {steer, input.throttle};
 }
 
 }  // namespace
@@ -937,21 +1063,50 @@ std::uint64_t stepBudget(const Recording& recording, std::uint64_t perTick) {
     const auto samples = static_cast<std::uint64_t>(recording.samples.size());
     const std::uint64_t lastTick =
         samples <= kOneTickSamples ? samples : kOneTickSamples + (samples - kOneTickSamples) * kTicksPerLateSample;
-    return perTick * std::max<std::uint64_t>(lastTick, 1);
+    return std::min(perTick * std::max<std::uint64_t>(lastTick, 1), kStatesSteppedAtMost);
 }
 
-DrivenPath driveAlong(const Recording& recording, int track, int spot, const DrivenCar& car, std::uint64_t budget) {
+std::vector<SearchedBody> replayInputs(int track, int spot, const DrivenCar& car, const std::vector<PlayerInput>& inputs) {
+    Search search(track, spot, car);
+    State s = search.start();
+    std::vector<SearchedBody> bodies;
+    Vec2 place;
+    double heading = 0;
+    int tickNo = 0;
+    for (const PlayerInput& input : inputs) {
+        // Another control stepped from the same state first, as the search does, so that the
+        // true one starts from a state put back into a world that has moved on.
+        const Control c = controlOf(input);
+        search.tickWith(s, {c.steer == Steer::Left ? Steer::Right : Steer::Left, -c.throttle}, tickNo + 1, place, heading);
+        s = search.tickWith(s, c, ++tickNo, place, heading);
+        bodies.push_back(searchedBody(s));
+    }
+    return bodies;
+}
+
+DrivenPath driveAlong(const Recording& recording, int track, int spot, const DrivenCar& car, std::uint64_t budget, const SearchWatch& watch) {
     const Vec2 startSpot = TrackWorld::onlineSpot(track, spot);
     const std::vector<PathPoint> path = rebuildPath(recording, startSpot);
     Search search(track, spot, car);
     std::vector<State> beam{search.start()};
-    std::optional<std::size_t> lastAtWall;  // the last sample after which a kept state had touched a wall
     DrivenPath driven;
+    struct Checkpoint {
+        std::size_t sample = 0;  // the beam before this sample
+        std::vector<State> beam;
+    };
+    std::vector<Checkpoint> checkpoints;
+    std::size_t widenedUntil = 0;  // searching widened up to this sample
+    std::size_t lostAt = 0;        // the sample last lost, and how often it was searched again
+    int retries = 0;
     for (std::size_t i = 1; i < path.size(); ++i) {
+        if (i % kCheckpointEvery == 0 && (checkpoints.empty() || checkpoints.back().sample < i)) {
+            checkpoints.push_back({i, beam});
+            if (checkpoints.size() > kCheckpoints) checkpoints.erase(checkpoints.begin());
+        }
+        if (i > widenedUntil) search.widen(1);
         Target target{path[i].tick, path[i].tick - path[i - 1].tick, path[i - 1].at, path[i].at, path[i].heading, std::nullopt, 0};
         if (i + 1 < path.size()) target.next = path[i + 1].at, target.nextTicks = path[i + 1].tick - path[i].tick;
         Miss nearest{1e300, 0};
-        search.nextSample();
         std::vector<State> reached;
         if (path[i].at == path[i - 1].at && path[i].heading == path[i - 1].heading) reached = search.standing(beam, target, nearest);
         if (reached.empty()) reached = search.expand(beam, target, false, nearest);
@@ -959,11 +1114,23 @@ DrivenPath driveAlong(const Recording& recording, int track, int spot, const Dri
         // A tap (a start and an end at once) stops a running-on turn; it shows on the sample it
         // is made in, so it is tried only where nothing else reaches, lest it crowd the beam.
         if (reached.empty()) reached = search.expandWithTaps(beam, target, nearest);
-        if (reached.empty()) reached = search.reseeded(target);
+        if (reached.empty()) {
+            if (i > lostAt) lostAt = i, retries = 0;
+            if (retries < kRetries && !checkpoints.empty()) {
+                std::size_t from = checkpoints.size() - 1;
+                while (from > 0 && checkpoints[from].sample + kRetryBack[retries] > i) --from;
+                ++retries;
+                const Checkpoint& back = checkpoints[from];
+                beam = back.beam;
+                checkpoints.resize(from + 1);
+                widenedUntil = i + kWidenedPast;
+                search.widen(kWidened << (retries - 1));
+                i = back.sample - 1;
+                continue;
+            }
+        }
         if (reached.empty()) {
             driven.failedSample = i;
-            driven.lostAtWall = nearest.place <= kWallReseed && nearest.heading <= kWallReseed && lastAtWall &&
-                                i - *lastAtWall <= kWallCarry;
             driven.reason = "sample " + std::to_string(i) + ": no control reaches it: " + missText(nearest);
             driven.largestMiss = search.largestMiss();
             driven.statesStepped = search.statesStepped();
@@ -976,9 +1143,16 @@ DrivenPath driveAlong(const Recording& recording, int track, int spot, const Dri
             driven.reason = "too costly to check at sample " + std::to_string(i);
             return driven;
         }
-        keepBest(reached);
+        if (i + 1 < path.size() && reached.size() > kBeam * search.widened() &&
+            std::any_of(reached.begin(), reached.end(), [](const State& s) { return s.wallTicks > 0; })) {
+            keepDistinct(reached);
+            const Target next{path[i + 1].tick, path[i + 1].tick - path[i].tick, path[i].at, path[i + 1].at, path[i + 1].heading, std::nullopt, 0};
+            search.rankByLookAhead(reached, next);
+        }
+        const std::vector<SearchedBody> reachedBodies = watch ? searchedBodies(reached) : std::vector<SearchedBody>{};
+        keepBest(reached, search.widened());
+        if (watch) watch(i, reachedBodies, searchedBodies(reached));
         beam = std::move(reached);
-        if (std::any_of(beam.begin(), beam.end(), [](const State& s) { return s.wallTicks > 0; })) lastAtWall = i;
     }
     driven.drivable = true;
     driven.largestMiss = search.largestMiss();

@@ -9,10 +9,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "race/car_classes.h"
+#include "race/player_input.h"
 #include "race/recording.h"
 
 namespace race {
@@ -22,6 +25,10 @@ namespace race {
 // more is refused as too costly to check, so that no one can tie up the race service with
 // recordings that take seconds each.
 constexpr std::uint64_t kStatesSteppedPerTick = 1000;
+// And at most this many for any one recording however long, some 30 seconds of one core: the
+// costliest real run of the drive sweep (a player reacting half a second late, 1,250 wall contacts
+// over 13,700 ticks) needs 5.3 million.
+constexpr std::uint64_t kStatesSteppedAtMost = 8'000'000;
 // The game's own checks must not hold its screen up for long: they step at most this many states a
 // tick (a clean run needs under ten) and, past it, leave the last word to the race service.
 constexpr std::uint64_t kGameStatesSteppedPerTick = 40;
@@ -37,10 +44,6 @@ struct DrivenPath {
     bool drivable = false;
     std::size_t failedSample = 0;  // 1-based; set when not drivable
     std::string reason;            // "sample 812: no control reaches it: 0.41 points too far"
-    // The search lost the path while the car scraped along a wall, where the contact solver's
-    // float sums can carry the states it keeps away from the car's: a failure that does not show
-    // a forgery.
-    bool lostAtWall = false;
     // Racing ticks (the first tick after the start is 1) on which the driven car's first touch of
     // the start/finish line started the race clock and its finishing touch ended its ten laps.
     std::optional<int> clockStartTick;
@@ -53,11 +56,26 @@ struct DrivenPath {
     bool tooCostly = false;
 };
 
-// The states a search along `recording` may step: `perTick` for each of its ticks.
+// The states a search along `recording` may step: `perTick` for each of its ticks, and never more
+// than kStatesSteppedAtMost.
 std::uint64_t stepBudget(const Recording& recording, std::uint64_t perTick = kStatesSteppedPerTick);
+
+// The car's body as the physics engine holds it after a tick (metres, radians), for a bench that
+// follows where a real run's true states go in the search.
+struct SearchedBody {
+    double x = 0, y = 0, angle = 0, vx = 0, vy = 0, spin = 0;
+};
+// Called after each sample (1-based) with every state that reached it and the states kept.
+using SearchWatch = std::function<void(std::size_t sample, const std::vector<SearchedBody>& reached, const std::vector<SearchedBody>& kept)>;
 
 // Drives `car` on `track` from the online start spot `spot` (1 or 2) along `recording`, giving up
 // as too costly once it has stepped more than `budget` states.
-DrivenPath driveAlong(const Recording& recording, int track, int spot, const DrivenCar& car, std::uint64_t budget);
+DrivenPath driveAlong(const Recording& recording, int track, int spot, const DrivenCar& car, std::uint64_t budget,
+                      const SearchWatch& watch = nullptr);
+
+// Steps the search's world with one input a racing tick, each state put back into the world
+// before its next tick as the search does: the body after each tick. Against the race's own bodies
+// this shows how faithfully a kept state is put back.
+std::vector<SearchedBody> replayInputs(int track, int spot, const DrivenCar& car, const std::vector<PlayerInput>& inputs);
 
 }  // namespace race

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "race/autopilot.h"
 #include "race/race.h"
@@ -22,6 +23,7 @@ struct RecordedRun {
     Recording recording;
     PublishedRun published;
     int wallContacts = 0;
+    std::vector<int> wallContactTicks;  // racing ticks (the first after the start is 1)
     bool finished = false;
     // The player's own ten laps in ticks, from its first touch of the start/finish line.
     int ownTicks = 0;
@@ -57,7 +59,11 @@ inline RecordedRun recordRun(int track, CarClass carClass, int spot, Driver driv
     while (rollOn > 0 && race.ticks() < kTickLimit) {
         if (driver && race.started()) driver(race);
         race.tick();
-        for (const RaceEvent& e : race.events()) run.wallContacts += e.type == RaceEventType::CrashWithWall ? 1 : 0;
+        for (const RaceEvent& e : race.events()) {
+            if (e.type != RaceEventType::CrashWithWall) continue;
+            ++run.wallContacts;
+            run.wallContactTicks.push_back(recorder.ticks());
+        }
         if (race.playerFinished() && !run.finished) {
             run.finished = true;
             run.published.raceTime = race.raceClock().value();

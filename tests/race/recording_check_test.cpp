@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "race/drivability.h"
+#include "race/race_clock.h"
 #include "race/track_shape.h"
 
 #include "recorded_runs.h"
@@ -173,8 +175,8 @@ TEST(RecordingCheck, ForgedRecordingsAreRefusedForWhatIsWrongWithThem) {
 }
 
 // Every displacement of the samples from `from` on made `factor` times longer, cut as the game cuts.
-void speedUp(RecordedRun& run, double factor, std::size_t from = 0) {
-    for (std::size_t i = from; i < run.recording.samples.size(); ++i) {
+void speedUp(RecordedRun& run, double factor, std::size_t from = 0, std::size_t samples = SIZE_MAX) {
+    for (std::size_t i = from; i < run.recording.samples.size() && i - from < samples; ++i) {
         Sample& s = run.recording.samples[i];
         s.dx = cutToHundredths(s.dx * factor), s.dy = cutToHundredths(s.dy * factor);
     }
@@ -223,6 +225,29 @@ TEST(RecordingCheck, RefusesSmallCheatsOnTheFastestRunNamingTheSample) {
             }
         }
     }
+}
+
+// A late-reacting player's run that scrapes the walls hundreds of times is driven along every
+// sample and accepted; sped up by 1% for two seconds from just after a wall contact, well within
+// the margins of the cheaper checks, it is refused at a sample, not taken on their word because
+// the car was at a wall.
+TEST(RecordingCheck, DrivesARunAlongTheWallsAndRefusesItSpedUpFromAWall) {
+    const RecordedRun scraping = recordRun(2, CarClass::Modified, 1, lateReactingPlayer(2, 12));
+    ASSERT_TRUE(scraping.finished);
+    ASSERT_GT(scraping.wallContacts, 200);
+    const RecordingVerdict real = checkRecording(recordingText(scraping.recording), scraping.published);
+    ASSERT_TRUE(real.accepted()) << real.reason;
+    ASSERT_TRUE(real.raceTicks);
+    EXPECT_EQ(RaceClock::valueAfter(*real.raceTicks), *scraping.published.raceTime);
+
+    const int wallTick = scraping.wallContactTicks[20];
+    ASSERT_GT(wallTick, 51);
+    const std::size_t afterTheWall = 51 + static_cast<std::size_t>(wallTick - 51) / 3 + 1;  // a sample every third tick after the 51st
+    RecordedRun cheat = scraping;
+    speedUp(cheat, 1.01, afterTheWall, 20);
+    const RecordingVerdict forged = checkRecording(recordingText(cheat.recording), cheat.published);
+    EXPECT_EQ(forged.fault, RecordingFault::NotDrivable) << forged.reason;
+    EXPECT_EQ(forged.reason.rfind("sample ", 0), 0u) << forged.reason;
 }
 
 // A real run that scrapes the walls needs more of the search than the game gives it: the game

@@ -29,6 +29,14 @@ constexpr double kPlaceTolerance = 0.001;    // points
 constexpr double kHeadingTolerance = 0.001;  // degrees
 // A wall touched within this many samples makes a state one "against a wall" (below).
 constexpr int kWallMemory = 60;
+// Even so the race's other car, which the search cannot know (it replays another recording in a
+// challenge), shapes the engine's tree of boxes and with it the order of a car's wall contacts:
+// a real car scraping along a wall can leave every kept state just off a sample. The nearest,
+// within this much (points, and degrees of heading), are then put onto it and the search goes on.
+constexpr double kWallReseed = 0.25;
+constexpr std::size_t kReseeds = 24;
+// How many samples after the last wall contact a miss within kWallReseed may still be the wall's.
+constexpr std::size_t kWallCarry = 300;
 constexpr int kForeseenAfterWall = 8;  // samples after a touch before the foresight is trusted again
 // What the search keeps: the states after each sample whose foreseen roll carries them nearest to
 // the next sample, and, while it tries every control on the first tick inside a three-tick sample,
@@ -302,7 +310,7 @@ struct State {
     std::optional<int> clockStart;
     std::optional<int> finish;
     double score = 0;
-    int wallTicks = 0;   // samples since a wall last touched, counted down  // how far off the centre of the samples' rounding the path has run so far
+    int wallTicks = 0;   // samples since a wall last touched, counted down
     unsigned long long id = 0;  // which capture this is a copy of
 };
 
@@ -446,7 +454,13 @@ private:
         if (!s.walls.empty()) s.wallTicks = kWallMemory;
         else if (s.wallTicks > 0) --s.wallTicks;
         if (miss.place + miss.heading < nearest.place + nearest.heading) nearest = miss;
-        if (!miss.within()) return;
+        if (!miss.within()) {
+            if (s.wallTicks > 0 && miss.place <= kWallReseed && miss.heading <= kWallReseed) {
+                s.score = miss.place + miss.heading;
+                nearMisses_.push_back({std::move(s), place, heading});
+            }
+            return;
+        }
         s.score = centredness(target, place, heading) + aheadBy(s, target);
         largestMiss_ = std::max(largestMiss_, miss.place);
         reached.push_back(std::move(s));
@@ -977,8 +991,39 @@ public:
     State tickWith(const State& from, const Control& c, int tickNo, Vec2& place, double& heading) { return tick(from, c, tickNo, place, heading); }
     double largestMiss() const { return largestMiss_; }
     std::uint64_t statesStepped() const { return stepped_; }
+    void nextSample() { nearMisses_.clear(); }
+
+    // The states that came nearest a sample that nothing reaches against a wall, each put onto it.
+    std::vector<State> reseeded(const Target& target) {
+        std::sort(nearMisses_.begin(), nearMisses_.end(), [](const NearMiss& a, const NearMiss& b) { return a.state.score < b.state.score; });
+        if (nearMisses_.size() > kReseeds) nearMisses_.resize(kReseeds);
+        std::vector<State> seeds;
+        for (NearMiss& near : nearMisses_) {
+            State s = std::move(near.state);
+            const b2Vec2 shift = toMetres(target.at - Vec2{kCut / 2, kCut / 2} - near.place);
+            const double turn = target.heading + kCut / 2 - near.heading;
+            s.body.position += shift;
+            s.body.angle += static_cast<float>(toRadians(turn));
+            s.body.transform.Set(s.body.position, s.body.angle);
+            s.body.sweep.c += shift;
+            s.body.sweep.c0 = s.body.sweep.c;
+            s.body.sweep.a = s.body.sweep.a0 = s.body.angle;
+            s.driving.rotation += turn;
+            s.id = 0;
+            largestMiss_ = std::max(largestMiss_, s.score);
+            seeds.push_back(std::move(s));
+        }
+        nearMisses_.clear();
+        return seeds;
+    }
 
 private:
+    struct NearMiss {
+        State state;
+        Vec2 place;
+        double heading = 0;
+    };
+    std::vector<NearMiss> nearMisses_;
     static constexpr double kLinearDamping = 1;
     TrackWorld world_;
     bool taps_ = false;
@@ -1096,6 +1141,7 @@ DrivenPath driveAlong(const Recording& recording, int track, int spot, const Dri
     };
     std::vector<Checkpoint> checkpoints;
     std::size_t widenedUntil = 0;  // searching widened up to this sample
+    std::optional<std::size_t> lastAtWall;  // the last sample after which a kept state had touched a wall
     std::size_t lostAt = 0;        // the sample last lost, and how often it was searched again
     int retries = 0;
     for (std::size_t i = 1; i < path.size(); ++i) {
@@ -1107,6 +1153,7 @@ DrivenPath driveAlong(const Recording& recording, int track, int spot, const Dri
         Target target{path[i].tick, path[i].tick - path[i - 1].tick, path[i - 1].at, path[i].at, path[i].heading, std::nullopt, 0};
         if (i + 1 < path.size()) target.next = path[i + 1].at, target.nextTicks = path[i + 1].tick - path[i].tick;
         Miss nearest{1e300, 0};
+        search.nextSample();
         std::vector<State> reached;
         if (path[i].at == path[i - 1].at && path[i].heading == path[i - 1].heading) reached = search.standing(beam, target, nearest);
         if (reached.empty()) reached = search.expand(beam, target, false, nearest);
@@ -1129,8 +1176,10 @@ DrivenPath driveAlong(const Recording& recording, int track, int spot, const Dri
                 continue;
             }
         }
+        if (reached.empty()) reached = search.reseeded(target);
         if (reached.empty()) {
             driven.failedSample = i;
+            driven.lostAtWall = nearest.place <= kWallReseed && nearest.heading <= kWallReseed && lastAtWall && i - *lastAtWall <= kWallCarry;
             driven.reason = "sample " + std::to_string(i) + ": no control reaches it: " + missText(nearest);
             driven.largestMiss = search.largestMiss();
             driven.statesStepped = search.statesStepped();
@@ -1153,6 +1202,7 @@ DrivenPath driveAlong(const Recording& recording, int track, int spot, const Dri
         keepBest(reached, search.widened());
         if (watch) watch(i, reachedBodies, searchedBodies(reached));
         beam = std::move(reached);
+        if (std::any_of(beam.begin(), beam.end(), [](const State& s) { return s.wallTicks > 0; })) lastAtWall = i;
     }
     driven.drivable = true;
     driven.largestMiss = search.largestMiss();

@@ -44,6 +44,10 @@ struct DrivenPath {
     bool drivable = false;
     std::size_t failedSample = 0;  // 1-based; set when not drivable
     std::string reason;            // "sample 812: no control reaches it: 0.41 points too far"
+    // The search lost the path while the car scraped along a wall, where the contact solver's
+    // float sums can carry the states it keeps away from the car's: a failure that does not show
+    // a forgery.
+    bool lostAtWall = false;
     // Racing ticks (the first tick after the start is 1) on which the driven car's first touch of
     // the start/finish line started the race clock and its finishing touch ended its ten laps.
     std::optional<int> clockStartTick;

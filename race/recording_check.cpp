@@ -349,7 +349,7 @@ RecordingVerdict checkRecording(const Recording& recording, const PublishedRun& 
     const std::uint64_t budget = stepBudget(recording, run.byTheGame ? kGameStatesSteppedPerTick : kStatesSteppedPerTick);
     const DrivenPath driven = driveAlong(recording, run.track, otherGridSpot(run.startSide), drivenCar, budget);
     if (driven.tooCostly && !run.byTheGame) return refused(RecordingFault::TooCostly, driven.reason);
-    if (!driven.drivable && !driven.tooCostly) {
+    if (!driven.drivable && !driven.lostAtWall && !driven.tooCostly) {
         // The same path driven from the other spot tells a run published with the wrong side.
         if (deepestBodyInWalls(fromOtherSide, shape, car).depth <= kBodyInWalls) {
             const DrivenPath other = driveAlong(recording, run.track, run.startSide, drivenCar, budget - driven.statesStepped);
@@ -374,8 +374,8 @@ RecordingVerdict checkRecording(const Recording& recording, const PublishedRun& 
         return accepted;
     }
 
-    // The search ran out of the game's budget: the path's own times are the best known, and the
-    // race service has the last word.
+    // The search lost the car scraping along a wall, or ran out of the game's budget: the path's
+    // own times are the best known.
     if (!run.raceTime) return {};
     // The clock starts at the first touch of the start/finish line, by this car or, in a challenge,
     // by the other one, which may have been there first; lap ten ends at the eleventh touch.

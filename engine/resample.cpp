@@ -19,10 +19,20 @@ inline uint32_t mix(uint32_t a, uint32_t b, uint32_t f) {
     return even | (odd << 8);
 }
 
-// The pixel centres x + 0.5 of a row at which `start + x * step` stays within [0, 1].
-void keepWithin(float start, float step, float& from, float& to) {
+// Pixel centres this close to an edge of a quad lie on it.
+constexpr float kOnEdge = 1e-4f;
+
+// Narrows [from, to) to the pixel centres x of a row at which `start + x * step` lies within
+// [0, 1]. As GL draws into a window (whose rows it counts from the bottom), a centre on an edge
+// belongs to the quad on the edge's right or upper side: an edge that the row crosses counts where
+// the span begins, not where it ends; an edge along the row (`step` 0) counts where the value
+// grows upwards (`stepDown` below 0) from it.
+void keepWithin(float start, float step, float stepDown, float& from, float& to) {
     if (step == 0) {
-        if (start < 0 || start > 1) from = to + 1;
+        const bool inside = start > kOnEdge && start < 1 - kOnEdge;
+        const bool onBottom =
+            (std::fabs(start) <= kOnEdge && stepDown < 0) || (std::fabs(start - 1) <= kOnEdge && stepDown > 0);
+        if (!inside && !onBottom) to = from;
         return;
     }
     float a = (0 - start) / step, b = (1 - start) / step;
@@ -30,7 +40,6 @@ void keepWithin(float start, float step, float& from, float& to) {
     from = std::max(from, a);
     to = std::min(to, b);
 }
-
 }  // namespace
 
 PixelBox pixelsCovered(const PixelQuad& q, int screenW, int screenH) {
@@ -59,11 +68,11 @@ void resampleQuad(const PixelImage& texture, float partX, float partY, float par
         const float cy = static_cast<float>(box.y + row) + 0.5f - q.y;
         const float cx0 = static_cast<float>(box.x) + 0.5f - q.x;
         const float a0 = cx0 * dadx + cy * dady, b0 = cx0 * dbdx + cy * dbdy;
-        float from = 0, to = static_cast<float>(box.w - 1);
-        keepWithin(a0, dadx, from, to);
-        keepWithin(b0, dbdx, from, to);
-        const int first = std::max(0, static_cast<int>(std::ceil(from)));
-        const int last = std::min(box.w - 1, static_cast<int>(std::floor(to)));
+        float from = 0, to = static_cast<float>(box.w);
+        keepWithin(a0, dadx, dady, from, to);
+        keepWithin(b0, dbdx, dbdy, from, to);
+        const int first = std::max(0, static_cast<int>(std::ceil(from - kOnEdge)));
+        const int last = std::min(box.w - 1, static_cast<int>(std::ceil(to - kOnEdge)) - 1);
         if (first > last) continue;
         // Texel coordinates of the first pixel, less half a texel: the texel whose centre lies before it.
         const float a = a0 + static_cast<float>(first) * dadx, b = b0 + static_cast<float>(first) * dbdx;

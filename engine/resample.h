@@ -25,10 +25,11 @@ struct PixelBox {
 PixelBox pixelsCovered(const PixelQuad& quad, int screenW, int screenH);
 
 // Draws the rectangle (partX, partY, partW, partH) of `texture`, in texels, on `quad` into `out`,
-// whose first pixel is the box's top-left one. As a GPU draws a textured quad with linear
-// filtering: a pixel whose centre lies inside the quad takes the texture sampled bilinearly at that
-// centre (texel centres at half texels, the texture's edge texels repeated beyond it), colour and
-// alpha interpolated alike; every other pixel of the box is cleared to fully transparent.
+// whose first pixel is the box's top-left one. As GL draws a textured quad with linear filtering
+// into a window: a pixel whose centre lies inside the quad (or on its left or bottom edge) takes
+// the texture sampled bilinearly at that centre (texel centres at half texels, the texture's edge
+// texels repeated beyond it), colour and alpha interpolated alike; every other pixel of the box is
+// cleared to fully transparent.
 void resampleQuad(const PixelImage& texture, float partX, float partY, float partW, float partH, const PixelQuad& quad,
                   const PixelBox& box, PixelImage& out);
 

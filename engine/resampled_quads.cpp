@@ -27,6 +27,11 @@ float logicalEdge(int pixels, float scale) {
 
 bool wholePixel(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
 
+// The first column, and row, of pixels that a shape beginning at `at` pixels covers: GL in a
+// window counts a pixel centre on a left edge in, and one on a top edge out.
+int firstColumn(float at) { return static_cast<int>(std::ceil(at - 0.5f)); }
+int firstRow(float at) { return static_cast<int>(std::floor(at + 0.5f)); }
+
 // A texture of `surface`'s size, ARGB, whose pixels can be read back.
 SDL_Texture* readableTexture(SDL_Renderer* renderer, int w, int h) {
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -124,12 +129,11 @@ bool ResampledQuads::draw(SDL_Texture* texture, int blendMode, const SDL_Vertex*
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
     // Met one texel a pixel, the texture itself is blitted: sampled at the nearest texel, from the
-    // first pixel whose centre lies inside the quad; filtered, only where it falls on whole pixels.
+    // first pixel the quad covers; filtered, only where it falls on whole pixels.
     if (oneToOne && (sampling == SDL_ScaleModeNearest || (wholePixel(exact.x) && wholePixel(exact.y)))) {
         SDL_SetTextureBlendMode(texture, static_cast<SDL_BlendMode>(blendMode));
         auto whole = [](float v) { return static_cast<int>(std::lround(v)); };
-        blit(texture, static_cast<int>(std::ceil(exact.x - 0.5f)), static_cast<int>(std::ceil(exact.y - 0.5f)),
-             whole(partW), whole(partH), whole(partX), whole(partY));
+        blit(texture, firstColumn(exact.x), firstRow(exact.y), whole(partW), whole(partH), whole(partX), whole(partY));
         return true;
     }
     const Key key{serial,
@@ -146,15 +150,14 @@ bool ResampledQuads::draw(SDL_Texture* texture, int blendMode, const SDL_Vertex*
     return true;
 }
 
-// An unturned rectangle covers the pixels whose centres lie inside it, as on a GPU; a turned one is
-// left to SDL.
+// An unturned rectangle covers the pixels whose centres lie inside it (or on its left or bottom
+// edge), as in a GL window; a turned one is left to SDL.
 bool ResampledQuads::fill(int blendMode, const SDL_Vertex* v) {
     if (v[0].position.y != v[1].position.y || v[0].position.x != v[3].position.x) return false;
-    auto firstPixel = [this](float at) { return static_cast<int>(std::ceil(at * scale_ - 0.5f)); };
-    const int left = firstPixel(std::min(v[0].position.x, v[1].position.x));
-    const int right = firstPixel(std::max(v[0].position.x, v[1].position.x));
-    const int top = firstPixel(std::min(v[0].position.y, v[3].position.y));
-    const int bottom = firstPixel(std::max(v[0].position.y, v[3].position.y));
+    const int left = firstColumn(std::min(v[0].position.x, v[1].position.x) * scale_);
+    const int right = firstColumn(std::max(v[0].position.x, v[1].position.x) * scale_);
+    const int top = firstRow(std::min(v[0].position.y, v[3].position.y) * scale_);
+    const int bottom = firstRow(std::max(v[0].position.y, v[3].position.y) * scale_);
     if (right <= left || bottom <= top) return true;
     const SDL_Color c = v[0].color;
     SDL_SetRenderDrawBlendMode(renderer_, static_cast<SDL_BlendMode>(blendMode));

@@ -1,13 +1,19 @@
 #include "engine/window.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include <SDL_image.h>
 
 #include "engine/gamepads.h"
 #include "engine/runtime.h"
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <unistd.h>
+#endif
 
 namespace engine {
 
@@ -42,13 +48,35 @@ void fewerSoftwareRendererThreads() {
     if (SDL_GetCPUCount() > 2) SDL_setenv("LP_NUM_THREADS", "2", 0);
 }
 
-// CT2_RENDERER=software draws with SDL's own renderer straight into the window's picture in shared
-// memory. Where GL is Mesa's software renderer it costs less than half the CPU a picture and leaves
-// Mesa and LLVM unloaded, but it samples turned and scaled pictures without filtering, so the
-// edges of the cars show steps; GL stays the default.
+// Whether a graphics processor draws GL here. On Linux one shows as a render node the user may
+// open (or NVIDIA's own device); looking for it loads no GL library. Mesa told to draw in software
+// (LIBGL_ALWAYS_SOFTWARE) counts as none.
+bool machineHasGpu() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    if (const char* software = SDL_getenv("LIBGL_ALWAYS_SOFTWARE")) {
+        const std::string told = software;
+        if (!told.empty() && told != "0" && told != "false" && told != "no" && told != "n") return false;
+    }
+    if (access("/dev/nvidiactl", R_OK | W_OK) == 0) return true;
+    std::error_code ignored;
+    for (const auto& node : std::filesystem::directory_iterator("/dev/dri", ignored))
+        if (node.path().filename().string().rfind("renderD", 0) == 0 && access(node.path().c_str(), R_OK | W_OK) == 0)
+            return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+// SDL's own renderer draws straight into the window's picture in shared memory. Where GL would be
+// Mesa's software renderer it costs a fraction of the CPU a picture and leaves Mesa and LLVM
+// unloaded, so it is the choice on a machine without a graphics processor; CT2_RENDERER=gl or
+// =software chooses either anywhere.
 bool softwareRendererChosen() {
     const char* chosen = SDL_getenv("CT2_RENDERER");
-    return chosen && SDL_strcmp(chosen, "software") == 0;
+    if (chosen && SDL_strcmp(chosen, "software") == 0) return true;
+    if (chosen && SDL_strcmp(chosen, "gl") == 0) return false;
+    return !machineHasGpu();
 }
 
 // The renderer turns mouse positions into its logical points, whose origin is the screen's

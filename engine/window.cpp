@@ -79,6 +79,14 @@ bool softwareRendererChosen() {
     return !machineHasGpu();
 }
 
+// SDL's own renderer says it waits for the display when asked to, but only copies the picture to
+// the window; a copy that takes long (1920 x 1080) would pass for that wait, and the game would
+// draw as fast as it can. The pacer waits instead.
+bool softwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
 // The renderer turns mouse positions into its logical points, whose origin is the screen's
 // top-left corner; the game's content coordinates may begin beside or above it.
 Point toContent(const Runtime& runtime, float x, float y) { return {x + runtime.screen().left, y + runtime.screen().top}; }
@@ -137,7 +145,8 @@ Window::Window(const WindowSetup& setup) {
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     SDL_RendererInfo info;
-    vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+             !softwareRenderer(renderer_);
     gamepads_ = std::make_unique<Gamepads>();
 }
 
@@ -169,7 +178,9 @@ void Window::setFullscreen(bool on) {
 bool Window::fullscreen() const { return SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP; }
 
 // The pacer waits for the display's picture time itself while vsync is off or refused.
-void Window::setVsync(bool on) { vsync_ = SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0 && on; }
+void Window::setVsync(bool on) {
+    vsync_ = SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0 && on && !softwareRenderer(renderer_);
+}
 
 WindowPlacement Window::placement() const {
     WindowPlacement p;

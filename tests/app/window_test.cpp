@@ -280,3 +280,18 @@ TEST(Window, AWideRaceFillsTheScreenWithTheHudAtItsEdges) {
         SDL_FreeSurface(image);
     }
 }
+
+// SDL's own renderer says it waits for the display but does not: a race at 1920 x 1080, whose
+// pictures take long to copy to the window, is still drawn no faster than the display shows them
+// (Xvfb's 60 a second), not as fast as the processor can.
+TEST(Window, TheSoftwareRendererDrawsNoFasterThanTheDisplay) {
+    if (runCommand("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    TempDir dir;
+    auto result = runCommand("env -u SDL_VIDEODRIVER CT2_RENDERER=software xvfb-run -a -s '-screen 0 2560x1600x24' " +
+                             std::string(CT2_BIN_DIR) + "/cindertrack --data-dir " + dir.path().string() +
+                             " --scene game --autopilot --seed 3 --frames 150 --window 1920x1080 --trace");
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::smatch drawn;
+    ASSERT_TRUE(std::regex_search(result.out, drawn, std::regex("drawn ([0-9]+) frames in ([0-9.]+) s\n$"))) << result.out;
+    EXPECT_LE(std::stod(drawn[1]) / std::stod(drawn[2]), 66) << drawn[0];
+}

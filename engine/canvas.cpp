@@ -217,11 +217,15 @@ TextureInfo Canvas::makeFitted(const std::string& path, int pixelW, int pixelH) 
     SDL_Surface* source = fits ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     SDL_FreeSurface(loaded);
     if (!source) return info;
-    SDL_Surface* resampled = SDL_CreateRGBSurfaceWithFormat(0, pixelW, pixelH, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (resampled && SDL_SoftStretchLinear(source, nullptr, resampled, nullptr) == 0)
-        info.texture = textureFrom(resampled);
+    if (resampled_) {
+        info.texture = resampled_->stretchedFrom(source, pixelW, pixelH);
+    } else {
+        SDL_Surface* resampled = SDL_CreateRGBSurfaceWithFormat(0, pixelW, pixelH, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (resampled && SDL_SoftStretchLinear(source, nullptr, resampled, nullptr) == 0)
+            info.texture = SDL_CreateTextureFromSurface(renderer_, resampled);
+        if (resampled) SDL_FreeSurface(resampled);
+    }
     SDL_FreeSurface(source);
-    if (resampled) SDL_FreeSurface(resampled);
     if (!info.texture) return info;
     info.opaque = true;
     SDL_SetTextureBlendMode(info.texture, SDL_BLENDMODE_NONE);

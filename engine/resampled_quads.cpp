@@ -71,19 +71,48 @@ ResampledQuads::~ResampledQuads() {
 }
 
 SDL_Texture* ResampledQuads::textureFrom(SDL_Surface* surface) {
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return nullptr;
-    SDL_Texture* texture = readableTexture(renderer_, argb->w, argb->h);
+    // Pixels of a palette or a colour key take a converted copy; all others are converted straight
+    // into the texture, sparing a copy of a large picture.
+    SDL_Surface* converted = nullptr;
+    if (surface->format->palette || SDL_HasColorKey(surface)) {
+        converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!converted) return nullptr;
+        surface = converted;
+    }
+    SDL_Texture* texture = readableTexture(renderer_, surface->w, surface->h);
     PixelImage image;
     if (texture && lockPixels(texture, image)) {
-        for (int y = 0; y < argb->h; ++y)
-            std::memcpy(image.pixels + static_cast<size_t>(y) * static_cast<size_t>(image.pitch),
-                        static_cast<const Uint8*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch,
-                        static_cast<size_t>(argb->w) * 4);
+        const int copied = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                                             surface->pitch, SDL_PIXELFORMAT_ARGB8888, image.pixels, image.pitch * 4);
         SDL_UnlockTexture(texture);
-        SDL_SetTextureUserData(texture, reinterpret_cast<void*>(static_cast<uintptr_t>(nextSerial_++)));
+        if (copied == 0) {
+            SDL_SetTextureUserData(texture, reinterpret_cast<void*>(static_cast<uintptr_t>(nextSerial_++)));
+        } else {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
+        }
     }
-    SDL_FreeSurface(argb);
+    if (converted) SDL_FreeSurface(converted);
+    return texture;
+}
+
+SDL_Texture* ResampledQuads::stretchedFrom(SDL_Surface* surface, int w, int h) {
+    SDL_Texture* texture = readableTexture(renderer_, w, h);
+    PixelImage image;
+    if (!texture || !lockPixels(texture, image)) {
+        if (texture) SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_Surface* pixels =
+        SDL_CreateRGBSurfaceWithFormatFrom(image.pixels, w, h, 32, image.pitch * 4, SDL_PIXELFORMAT_ARGB8888);
+    const bool stretched = pixels && SDL_SoftStretchLinear(surface, nullptr, pixels, nullptr) == 0;
+    if (pixels) SDL_FreeSurface(pixels);
+    SDL_UnlockTexture(texture);
+    if (!stretched) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_SetTextureUserData(texture, reinterpret_cast<void*>(static_cast<uintptr_t>(nextSerial_++)));
     return texture;
 }
 

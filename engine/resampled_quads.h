@@ -27,6 +27,8 @@ public:
 
     // A texture whose pixels a copy can be made from: ask only this one for textures it made.
     SDL_Texture* textureFrom(SDL_Surface* surface);
+    // Such a texture of w x h pixels, `surface` (ARGB) stretched onto it with linear filtering.
+    SDL_Texture* stretchedFrom(SDL_Surface* surface, int w, int h);
 
     // Reads the renderer's pixels per logical point for the quads of the next picture, whose
     // logical area is areaW x areaH points.

@@ -14,6 +14,9 @@
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <unistd.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace engine {
 
@@ -79,6 +82,16 @@ bool softwareRendererChosen() {
     return !machineHasGpu();
 }
 
+// With SDL's own renderer the pictures live in the process's memory, and large ones (the ground's,
+// a screen's) are made and freed as scenes change. glibc would keep each freed one in its heap for
+// reuse, where they fragment and the peak grows from race to race; from this size on each block
+// gets a mapping of its own, returned when freed.
+void largeBlocksMappedApart() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 // SDL's own renderer says it waits for the display when asked to, but only copies the picture to
 // the window; a copy that takes long (1920 x 1080) would pass for that wait, and the game would
 // draw as fast as it can. The pacer waits instead.
@@ -138,6 +151,7 @@ Window::Window(const WindowSetup& setup) {
         // Without this, SDL makes a GL context just to ask whether the window's picture would be
         // faster through GL, which loads the very libraries this choice leaves out.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        largeBlocksMappedApart();
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | vsync);
     }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);

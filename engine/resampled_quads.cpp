@@ -103,10 +103,20 @@ SDL_Texture* ResampledQuads::stretchedFrom(SDL_Surface* surface, int w, int h) {
         if (texture) SDL_DestroyTexture(texture);
         return nullptr;
     }
-    SDL_Surface* pixels =
-        SDL_CreateRGBSurfaceWithFormatFrom(image.pixels, w, h, 32, image.pitch * 4, SDL_PIXELFORMAT_ARGB8888);
-    const bool stretched = pixels && SDL_SoftStretchLinear(surface, nullptr, pixels, nullptr) == 0;
-    if (pixels) SDL_FreeSurface(pixels);
+    // Made smaller, as SDL stretches it for GL; made larger, sampled as GL samples it: SDL's
+    // stretch leaves the last row of an enlarged picture unwritten.
+    bool stretched = false;
+    if (w > surface->w || h > surface->h) {
+        const PixelImage from{static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, surface->w, surface->h};
+        const PixelQuad whole{0, 0, static_cast<float>(w), 0, 0, static_cast<float>(h)};
+        resampleQuad(from, 0, 0, static_cast<float>(surface->w), static_cast<float>(surface->h), whole, {0, 0, w, h},
+                     image);
+        stretched = true;
+    } else if (SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels, w, h, 32, image.pitch * 4,
+                                                                        SDL_PIXELFORMAT_ARGB8888)) {
+        stretched = SDL_SoftStretchLinear(surface, nullptr, pixels, nullptr) == 0;
+        SDL_FreeSurface(pixels);
+    }
     SDL_UnlockTexture(texture);
     if (!stretched) {
         SDL_DestroyTexture(texture);
@@ -162,7 +172,12 @@ bool ResampledQuads::draw(SDL_Texture* texture, int blendMode, const SDL_Vertex*
     if (oneToOne && (sampling == SDL_ScaleModeNearest || (wholePixel(exact.x) && wholePixel(exact.y)))) {
         SDL_SetTextureBlendMode(texture, static_cast<SDL_BlendMode>(blendMode));
         auto whole = [](float v) { return static_cast<int>(std::lround(v)); };
-        blit(texture, firstColumn(exact.x), firstRow(exact.y), whole(partW), whole(partH), whole(partX), whole(partY));
+        // Its pixels to the pixels the quad covers: pictures laid edge to edge leave no seam even
+        // where one was made a pixel smaller than it is drawn.
+        const int left = firstColumn(exact.x), top = firstRow(exact.y);
+        const SDL_Rect from{whole(partX), whole(partY), whole(partW), whole(partH)};
+        const int right = firstColumn(exact.x + exact.widthX), bottom = firstRow(exact.y + exact.heightY);
+        blit(texture, from, {left, top, right - left, bottom - top});
         return true;
     }
     const Key key{serial,
@@ -175,7 +190,7 @@ bool ResampledQuads::draw(SDL_Texture* texture, int blendMode, const SDL_Vertex*
     SDL_SetTextureAlphaMod(copy.texture, tint.a);
     // The copy is transparent around the quad, so even an opaque picture is blended.
     SDL_SetTextureBlendMode(copy.texture, blendMode == SDL_BLENDMODE_ADD ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    blit(copy.texture, copy.x, copy.y, copy.w, copy.h, 0, 0);
+    blit(copy.texture, {0, 0, copy.w, copy.h}, {copy.x, copy.y, copy.w, copy.h});
     return true;
 }
 
@@ -197,10 +212,24 @@ bool ResampledQuads::fill(int blendMode, const SDL_Vertex* v) {
     return true;
 }
 
-void ResampledQuads::blit(SDL_Texture* texture, int x, int y, int w, int h, int sourceX, int sourceY) {
-    const SDL_Rect from{sourceX, sourceY, w, h};
-    const SDL_FRect to{logicalEdge(x, scale_), logicalEdge(y, scale_), logicalEdge(w, scale_), logicalEdge(h, scale_)};
-    SDL_RenderCopyF(renderer_, texture, &from, &to);
+void ResampledQuads::blit(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to) {
+    // SDL scales a blit slowly (and through a copy where it is partly off the screen), so a quad a
+    // pixel larger than its texels repeats their last column and row instead; one smaller leaves
+    // them out.
+    const int w = std::min(from.w, to.w), h = std::min(from.h, to.h);
+    if (w <= 0 || h <= 0) return;
+    auto copy = [&](int fromX, int fromY, int toX, int toY, int copyW, int copyH) {
+        const SDL_Rect part{fromX, fromY, copyW, copyH};
+        const SDL_FRect onto{logicalEdge(toX, scale_), logicalEdge(toY, scale_), logicalEdge(copyW, scale_),
+                             logicalEdge(copyH, scale_)};
+        SDL_RenderCopyF(renderer_, texture, &part, &onto);
+    };
+    copy(from.x, from.y, to.x, to.y, w, h);
+    const int lastX = from.x + from.w - 1, lastY = from.y + from.h - 1;
+    for (int x = w; x < to.w; ++x) copy(lastX, from.y, to.x + x, to.y, 1, h);
+    for (int y = h; y < to.h; ++y) copy(from.x, lastY, to.x, to.y + y, w, 1);
+    for (int y = h; y < to.h; ++y)
+        for (int x = w; x < to.w; ++x) copy(lastX, lastY, to.x + x, to.y + y, 1, 1);
 }
 
 const ResampledQuads::Copy& ResampledQuads::copyFor(const Key& key, SDL_Texture* source) {

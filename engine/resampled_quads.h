@@ -27,7 +27,7 @@ public:
 
     // A texture whose pixels a copy can be made from: ask only this one for textures it made.
     SDL_Texture* textureFrom(SDL_Surface* surface);
-    // Such a texture of w x h pixels, `surface` (ARGB) stretched onto it with linear filtering.
+    // Such a texture of w x h pixels, `surface` (32-bit ARGB) stretched onto it with linear filtering.
     SDL_Texture* stretchedFrom(SDL_Surface* surface, int w, int h);
 
     // Reads the renderer's pixels per logical point for the quads of the next picture, whose
@@ -61,7 +61,9 @@ private:
     };
     const Copy& copyFor(const Key& key, SDL_Texture* source);
     bool fill(int blendMode, const SDL_Vertex* corners);
-    void blit(SDL_Texture* texture, int x, int y, int w, int h, int sourceX, int sourceY);
+    // Texels `from` onto the pixels `to`, one to one; a pixel more or less than the texels at an edge
+    // repeats or leaves out the texels there.
+    void blit(SDL_Texture* texture, const SDL_Rect& from, const SDL_Rect& to);
     void forgetOldest();
 
     SDL_Renderer* renderer_;

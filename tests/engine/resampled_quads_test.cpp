@@ -114,3 +114,29 @@ TEST(ResampledQuads, TurnedEdgesAreFilteredAndUnturnedPicturesBlittedAsTheyAre) 
     for (int x = 125; x < 176; ++x) EXPECT_EQ(screen.at(x, 50), x > 130 && x < 169 ? 0xFFFFFFFFu : 0xFF000000u) << x;
     SDL_DestroyTexture(square);
 }
+
+// Pictures sampled at the nearest texel, made for the pixels they cover to the nearest pixel and
+// laid edge to edge (the ground's tiles), leave no seam where they are drawn a fraction larger.
+TEST(ResampledQuads, TilesLaidEdgeToEdgeLeaveNoSeam) {
+    SoftwareScreen screen;
+    ResampledQuads quads(screen.renderer);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, 0xFFFFFFFFu);
+    SDL_Texture* tile = quads.textureFrom(s);
+    SDL_FreeSurface(s);
+    SDL_SetTextureScaleMode(tile, SDL_ScaleModeNearest);
+    SDL_FillRect(screen.surface, nullptr, 0xFF000000u);
+    quads.beginPicture(kScreenW, kScreenH);
+    const float side = 40.6f;  // drawn larger than the 40 pixels it was made for
+    for (int i = 0; i < 4; ++i) {
+        const float x = 3.3f + side * static_cast<float>(i), y = 7.7f;
+        SDL_Vertex v[4] = {{{x, y}, {255, 255, 255, 255}, {0, 0}},
+                           {{x + side, y}, {255, 255, 255, 255}, {1, 0}},
+                           {{x + side, y + side}, {255, 255, 255, 255}, {1, 1}},
+                           {{x, y + side}, {255, 255, 255, 255}, {0, 1}}};
+        ASSERT_TRUE(quads.draw(tile, SDL_BLENDMODE_NONE, v));
+    }
+    SDL_RenderPresent(screen.renderer);
+    for (int x = 4; x < 165; ++x) EXPECT_EQ(screen.at(x, 30), 0xFFFFFFFFu) << x;
+    SDL_DestroyTexture(tile);
+}

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/platform.h"
+#include "engine/resampled_quads.h"
 
 namespace engine {
 
@@ -99,6 +100,9 @@ struct Canvas::Quads {
 Canvas::Canvas(SDL_Renderer* renderer, std::filesystem::path assetRoot)
     : renderer_(renderer), assetRoot_(std::move(assetRoot)), quads_(std::make_unique<Quads>()) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        resampled_ = std::make_unique<ResampledQuads>(renderer_);
     chooseDensity();
 }
 
@@ -106,6 +110,10 @@ Canvas::~Canvas() {
     for (auto* kept : {&pictures_, &fitted_})
         for (auto& [path, info] : *kept)
             if (info.texture) SDL_DestroyTexture(info.texture);
+}
+
+SDL_Texture* Canvas::textureFrom(SDL_Surface* surface) {
+    return resampled_ ? resampled_->textureFrom(surface) : SDL_CreateTextureFromSurface(renderer_, surface);
 }
 
 // The densest pictures that the renderer's pixels per content point call for: a 960 x 640
@@ -139,7 +147,7 @@ const TextureInfo& Canvas::picture(const std::string& path) {
     if (surface) {
         info.opaque = everyPixelOpaque(surface);
         findShownTexels(surface, info);
-        info.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        info.texture = textureFrom(surface);
         SDL_FreeSurface(surface);
     }
     if (info.texture) {
@@ -194,24 +202,30 @@ const TextureInfo* Canvas::fittedPicture(const std::string& path, const Affine& 
     return kept.texture ? &kept : nullptr;
 }
 
-// The densest file of the picture, bilinearly resampled to pixelW x pixelH once. A copy larger
-// than the file (the picture enlarged) would cost more memory than it saves drawing, so the
-// picture is then drawn from its file as it is (a null texture, remembered for that size).
+// The densest file of the picture, bilinearly resampled to pixelW x pixelH once. Where a GPU
+// draws, a copy larger than the file (the picture enlarged) would cost more memory than it saves
+// drawing, so the picture is then drawn from its file as it is (a null texture, remembered for
+// that size); SDL's software renderer would resample that many pixels for every picture, so it
+// takes the larger copy.
 TextureInfo Canvas::makeFitted(const std::string& path, int pixelW, int pixelH) {
     TextureInfo info;
     info.width = pixelW;
     info.height = pixelH;
     SDL_Surface* loaded = IMG_Load(densestFile(path).string().c_str());
     if (!loaded) return info;
-    const bool fits = everyPixelOpaque(loaded) && pixelW <= loaded->w && pixelH <= loaded->h;
+    const bool fits = everyPixelOpaque(loaded) && (resampled_ || (pixelW <= loaded->w && pixelH <= loaded->h));
     SDL_Surface* source = fits ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     SDL_FreeSurface(loaded);
     if (!source) return info;
-    SDL_Surface* resampled = SDL_CreateRGBSurfaceWithFormat(0, pixelW, pixelH, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (resampled && SDL_SoftStretchLinear(source, nullptr, resampled, nullptr) == 0)
-        info.texture = SDL_CreateTextureFromSurface(renderer_, resampled);
+    if (resampled_) {
+        info.texture = resampled_->stretchedFrom(source, pixelW, pixelH);
+    } else {
+        SDL_Surface* resampled = SDL_CreateRGBSurfaceWithFormat(0, pixelW, pixelH, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (resampled && SDL_SoftStretchLinear(source, nullptr, resampled, nullptr) == 0)
+            info.texture = SDL_CreateTextureFromSurface(renderer_, resampled);
+        if (resampled) SDL_FreeSurface(resampled);
+    }
     SDL_FreeSurface(source);
-    if (resampled) SDL_FreeSurface(resampled);
     if (!info.texture) return info;
     info.opaque = true;
     SDL_SetTextureBlendMode(info.texture, SDL_BLENDMODE_NONE);
@@ -254,19 +268,29 @@ bool Canvas::finishPicture(bool evenUnchanged) {
     return true;
 }
 
-// Runs of quads with one texture and one blend mode go to the renderer in one call.
+// Runs of quads with one texture and one blend mode go to the renderer in one call. On SDL's
+// software renderer, quads are drawn one by one instead, from resampled copies (see ResampledQuads).
 void Canvas::send() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    if (resampled_) resampled_->beginPicture(areaW_, areaH_);
     const std::vector<Quads::Quad>& quads = quads_->now;
     std::vector<SDL_Vertex>& vertices = quads_->batchVertices;
     std::vector<int>& indices = quads_->batchIndices;
     for (size_t start = 0; start < quads.size();) {
+        const Quads::Quad& q = quads[start];
+        if (resampled_ && resampled_->draw(q.texture, q.blend, q.v)) {
+            ++start;
+            continue;
+        }
         size_t end = start;
-        const Quads::Quad& first = quads[start];
+        const Quads::Quad& first = q;
         vertices.clear();
         indices.clear();
-        while (end < quads.size() && quads[end].texture == first.texture && quads[end].blend == first.blend) {
+        // Whether a textured quad is resampled depends on its texture alone, so the rest of its run
+        // is not; an untextured one, on its shape, so it goes alone.
+        while (end < quads.size() && quads[end].texture == first.texture && quads[end].blend == first.blend &&
+               (first.texture || end == start)) {
             int base = static_cast<int>(vertices.size());
             vertices.insert(vertices.end(), std::begin(quads[end].v), std::end(quads[end].v));
             for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);

@@ -33,10 +33,14 @@ struct TextureInfo {
 // A picture is collected first and sent to the renderer only when it differs from the last one,
 // so a screen where nothing moved costs no drawing. Quads wholly off the content area are dropped,
 // opaque ones are drawn without blending, and runs of quads from one texture go in one call.
+// On SDL's software renderer, textured quads are drawn from copies resampled as a GPU samples them
+// (see ResampledQuads).
 //
 // Asset pictures are loaded once and kept until released. Each picture may come in denser
 // variants, "name@2x.png" and "name@3x.png"; the one that suits the renderer's pixels per content
 // point is loaded, falling back to a less dense one and to the plain file.
+class ResampledQuads;
+
 class Canvas {
 public:
     Canvas(SDL_Renderer* renderer, std::filesystem::path assetRoot);
@@ -45,6 +49,8 @@ public:
     Canvas& operator=(const Canvas&) = delete;
 
     SDL_Renderer* renderer() const { return renderer_; }
+    // A texture of the surface's pixels for this canvas to draw.
+    SDL_Texture* textureFrom(SDL_Surface* surface);
     const std::filesystem::path& assetRoot() const { return assetRoot_; }
 
     // Texture of an asset picture at the density in use; a missing file gives a null texture and
@@ -52,8 +58,8 @@ public:
     const TextureInfo& picture(const std::string& path);
     // An opaque picture drawn unturned through `toScreen` at w x h points, resampled once to the
     // pixels it covers and sampled one texel a pixel; made again when that size changes. Null
-    // when the picture has transparent pixels, is turned or is drawn larger than its densest
-    // file: draw `picture` instead.
+    // when the picture has transparent pixels, is turned or, where a GPU draws, is drawn larger
+    // than its densest file: draw `picture` instead.
     const TextureInfo* fittedPicture(const std::string& path, const Affine& toScreen, float w, float h);
     int density() const { return density_; }
     size_t picturesLoaded() const { return pictures_.size() + fitted_.size(); }
@@ -100,6 +106,7 @@ private:
     int density_ = 0;
     uint64_t pictureNumber_ = 0;
     std::unique_ptr<Quads> quads_;
+    std::unique_ptr<ResampledQuads> resampled_;  // on SDL's software renderer only
     bool remade_ = false;
     float areaW_ = 480, areaH_ = 320;
 };

@@ -233,7 +233,7 @@ void Text::draw(Canvas& canvas, const Affine& parentToScreen, float parentAlpha)
                                                                          static_cast<Uint32>(wrapWidth_ * kTextOversample))
                                         : TTF_RenderUTF8_Blended(font, text_.c_str(), white);
         if (!s) return;
-        texture_ = SDL_CreateTextureFromSurface(canvas.renderer(), s);
+        texture_ = canvas.textureFrom(s);
         canvas.textureRemade();
         texW_ = s->w;
         texH_ = s->h;

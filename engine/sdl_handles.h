@@ -7,6 +7,8 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Vertex;
+struct SDL_Rect;
 struct SDL_KeyboardEvent;
 union SDL_Event;
 typedef struct _SDL_GameController SDL_GameController;

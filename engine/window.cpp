@@ -1,13 +1,22 @@
 #include "engine/window.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include <SDL_image.h>
 
 #include "engine/gamepads.h"
 #include "engine/runtime.h"
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <unistd.h>
+#endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace engine {
 
@@ -42,13 +51,53 @@ void fewerSoftwareRendererThreads() {
     if (SDL_GetCPUCount() > 2) SDL_setenv("LP_NUM_THREADS", "2", 0);
 }
 
-// CT2_RENDERER=software draws with SDL's own renderer straight into the window's picture in shared
-// memory. Where GL is Mesa's software renderer it costs less than half the CPU a picture and leaves
-// Mesa and LLVM unloaded, but it samples turned and scaled pictures without filtering, so the
-// edges of the cars show steps; GL stays the default.
+// Whether a graphics processor draws GL here. On Linux one shows as a render node the user may
+// open (or NVIDIA's own device); looking for it loads no GL library. Mesa told to draw in software
+// (LIBGL_ALWAYS_SOFTWARE) counts as none.
+bool machineHasGpu() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    if (const char* software = SDL_getenv("LIBGL_ALWAYS_SOFTWARE")) {
+        const std::string told = software;
+        if (!told.empty() && told != "0" && told != "false" && told != "no" && told != "n") return false;
+    }
+    if (access("/dev/nvidiactl", R_OK | W_OK) == 0) return true;
+    std::error_code ignored;
+    for (const auto& node : std::filesystem::directory_iterator("/dev/dri", ignored))
+        if (node.path().filename().string().rfind("renderD", 0) == 0 && access(node.path().c_str(), R_OK | W_OK) == 0)
+            return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+// SDL's own renderer draws straight into the window's picture in shared memory. Where GL would be
+// Mesa's software renderer it costs a fraction of the CPU a picture and leaves Mesa and LLVM
+// unloaded, so it is the choice on a machine without a graphics processor; CT2_RENDERER=gl or
+// =software chooses either anywhere.
 bool softwareRendererChosen() {
     const char* chosen = SDL_getenv("CT2_RENDERER");
-    return chosen && SDL_strcmp(chosen, "software") == 0;
+    if (chosen && SDL_strcmp(chosen, "software") == 0) return true;
+    if (chosen && SDL_strcmp(chosen, "gl") == 0) return false;
+    return !machineHasGpu();
+}
+
+// With SDL's own renderer the pictures live in the process's memory, and large ones (the ground's,
+// a screen's) are made and freed as scenes change. glibc would keep each freed one in its heap for
+// reuse, where they fragment and the peak grows from race to race; from this size on each block
+// gets a mapping of its own, returned when freed.
+void largeBlocksMappedApart() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
+// SDL's own renderer says it waits for the display when asked to, but only copies the picture to
+// the window; a copy that takes long (1920 x 1080) would pass for that wait, and the game would
+// draw as fast as it can. The pacer waits instead.
+bool softwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 // The renderer turns mouse positions into its logical points, whose origin is the screen's
@@ -102,6 +151,7 @@ Window::Window(const WindowSetup& setup) {
         // Without this, SDL makes a GL context just to ask whether the window's picture would be
         // faster through GL, which loads the very libraries this choice leaves out.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        largeBlocksMappedApart();
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | vsync);
     }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
@@ -109,7 +159,8 @@ Window::Window(const WindowSetup& setup) {
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     SDL_RendererInfo info;
-    vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+             !softwareRenderer(renderer_);
     gamepads_ = std::make_unique<Gamepads>();
 }
 
@@ -141,7 +192,9 @@ void Window::setFullscreen(bool on) {
 bool Window::fullscreen() const { return SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP; }
 
 // The pacer waits for the display's picture time itself while vsync is off or refused.
-void Window::setVsync(bool on) { vsync_ = SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0 && on; }
+void Window::setVsync(bool on) {
+    vsync_ = SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0 && on && !softwareRenderer(renderer_);
+}
 
 WindowPlacement Window::placement() const {
     WindowPlacement p;

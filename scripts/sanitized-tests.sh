@@ -23,6 +23,6 @@ export SDL_VIDEODRIVER=dummy ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 # The tests that open a real window under Xvfb run without the leak check: at quit SDL unloads the
 # X11 and D-Bus libraries it loaded, and their caches are then reported from modules that no
 # longer have a name to suppress them by. Everything else is checked for leaks too.
-real_window='^(Window\.OpensUnderXvfb|Window\.SoundLibrariesStayQuiet|Window\.ARaceAtThirtyPicturesASecond|Window\.TheSoftwareRendererDrawsTheSameRace|OptionsProgram\.TheWindowOpensAsItWasLeft)'
+real_window='^(Window\.OpensUnderXvfb|Window\.SoundLibrariesStayQuiet|Window\.ARaceAtThirtyPicturesASecond|Window\.TheSoftwareRendererDrawsTheSameRace|Window\.WithoutAGraphicsProcessorTheSoftwareRendererIsTheDefault|Window\.TheSoftwareRendererDrawsNoFasterThanTheDisplay|OptionsProgram\.TheWindowOpensAsItWasLeft)'
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 ctest --test-dir "$dir" --output-on-failure -j "$jobs" -E "$real_window" "$@"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ctest --test-dir "$dir" --output-on-failure -j "$jobs" -R "$real_window" "$@"

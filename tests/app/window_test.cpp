@@ -116,33 +116,81 @@ int largestBlockDifference(SDL_Surface* a, SDL_Surface* b) {
     return static_cast<int>(largest);
 }
 
+// Pixels whose colours differ by more than `levels` in some channel.
+long pixelsApart(SDL_Surface* a, SDL_Surface* b, int levels) {
+    SDL_Surface* x = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* y = SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_RGBA32, 0);
+    long apart = 0;
+    for (int row = 0; row < x->h; ++row)
+        for (int col = 0; col < x->w; ++col)
+            for (int channel = 0; channel < 3; ++channel)
+                if (std::abs(static_cast<Uint8*>(x->pixels)[row * x->pitch + 4 * col + channel] -
+                             static_cast<Uint8*>(y->pixels)[row * y->pitch + 4 * col + channel]) > levels) {
+                    ++apart;
+                    break;
+                }
+    SDL_FreeSurface(x);
+    SDL_FreeSurface(y);
+    return apart;
+}
+
 }  // namespace
 
-// CT2_RENDERER=software draws the race with SDL's own renderer, and the trace says which renderer
-// is in use. It draws the same race: turned and scaled pictures, sampled without filtering, differ
-// only along their edges.
+// SDL's own renderer (CT2_RENDERER=software) draws the race as GL does, turned and scaled cars,
+// numbers and icons filtered alike, and the trace says which renderer is in use.
 TEST(Window, TheSoftwareRendererDrawsTheSameRace) {
     if (runCommand("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    std::vector<SDL_Surface*> shots;
-    for (std::string chosen : {"", "software"}) {
-        TempDir dir;
-        auto shot = dir.path() / "race.png";
-        auto result = runCommand("env -u SDL_VIDEODRIVER CT2_RENDERER=" + chosen + " xvfb-run -a -s '-screen 0 1280x720x24' " +
-                                 std::string(CT2_BIN_DIR) + "/cindertrack --data-dir " + dir.path().string() +
-                                 " --scene game --autopilot --seed 3 --frames 90 --window 960x640 --trace --screenshot " +
-                                 shot.string());
-        ASSERT_EQ(result.status, 0) << result.err;
-        std::smatch renderer;
-        ASSERT_TRUE(std::regex_search(result.out, renderer, std::regex("(^|\n)renderer ([a-z0-9]+)\n"))) << result.out;
-        EXPECT_EQ(renderer[2] == "software", chosen == "software") << renderer[2];
-        shots.push_back(IMG_Load(shot.string().c_str()));
-        ASSERT_NE(shots.back(), nullptr);
+    struct Case {
+        const char* size;
+        int squareLevels;  // the largest difference of a 16 x 16 square's mean colour
+        long farPixels;    // pixels more than 32 levels apart
+    };
+    // Measured: 2 levels and 13 pixels (960 x 640), 3 levels and 252 pixels (1920 x 1080, where
+    // the ground, enlarged, is resampled once and not at every picture's fraction of a pixel).
+    // Unfiltered, they were 21 levels and about 18,000 pixels apart.
+    for (const Case& c : {Case{"960x640", 4, 100}, Case{"1920x1080", 6, 1000}}) {
+        std::vector<SDL_Surface*> shots;
+        for (std::string chosen : {"gl", "software"}) {
+            TempDir dir;
+            auto shot = dir.path() / "race.png";
+            auto result = runCommand("env -u SDL_VIDEODRIVER CT2_RENDERER=" + chosen + " xvfb-run -a -s '-screen 0 2560x1600x24' " +
+                                     std::string(CT2_BIN_DIR) + "/cindertrack --data-dir " + dir.path().string() +
+                                     " --scene game --autopilot --seed 3 --frames 90 --window " + c.size +
+                                     " --trace --screenshot " + shot.string());
+            ASSERT_EQ(result.status, 0) << result.err;
+            std::smatch renderer;
+            ASSERT_TRUE(std::regex_search(result.out, renderer, std::regex("(^|\n)renderer ([a-z0-9]+)\n"))) << result.out;
+            EXPECT_EQ(renderer[2] == "software", chosen == "software") << renderer[2];
+            shots.push_back(IMG_Load(shot.string().c_str()));
+            ASSERT_NE(shots.back(), nullptr);
+        }
+        ASSERT_EQ(shots[0]->w, shots[1]->w);
+        ASSERT_EQ(shots[0]->h, shots[1]->h);
+        EXPECT_LE(largestBlockDifference(shots[0], shots[1]), c.squareLevels) << c.size;
+        EXPECT_LE(pixelsApart(shots[0], shots[1], 32), c.farPixels) << c.size;
+        for (SDL_Surface* s : shots) SDL_FreeSurface(s);
     }
-    ASSERT_EQ(shots[0]->w, shots[1]->w);
-    ASSERT_EQ(shots[0]->h, shots[1]->h);
-    // Measured: at most 21 levels, where the edges of cars and texts fall on other pixels.
-    EXPECT_LE(largestBlockDifference(shots[0], shots[1]), 32);
-    for (SDL_Surface* s : shots) SDL_FreeSurface(s);
+}
+
+// Where Mesa is told to draw GL in software, SDL's own renderer is the default; CT2_RENDERER
+// chooses either renderer anywhere.
+TEST(Window, WithoutAGraphicsProcessorTheSoftwareRendererIsTheDefault) {
+    if (runCommand("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    struct Case {
+        const char* environment;
+        const char* renderer;
+    };
+    for (const Case& c : {Case{"LIBGL_ALWAYS_SOFTWARE=1", "software"}, Case{"LIBGL_ALWAYS_SOFTWARE=true", "software"},
+                          Case{"LIBGL_ALWAYS_SOFTWARE=1 CT2_RENDERER=gl", "opengl"},
+                          Case{"LIBGL_ALWAYS_SOFTWARE=0 CT2_RENDERER=software", "software"}}) {
+        TempDir dir;
+        auto result = runCommand("env -u SDL_VIDEODRIVER -u CT2_RENDERER " + std::string(c.environment) + " xvfb-run -a " +
+                                 std::string(CT2_BIN_DIR) + "/cindertrack --data-dir " + dir.path().string() +
+                                 " --scene loading --frames 5 --trace");
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_NE(result.out.find(std::string("renderer ") + c.renderer + "\n"), std::string::npos)
+            << c.environment << "\n" << result.out.substr(0, 200);
+    }
 }
 
 // Headless, a screenshot is the picture that a window of the --window size shows.
@@ -231,4 +279,19 @@ TEST(Window, AWideRaceFillsTheScreenWithTheHudAtItsEdges) {
         EXPECT_EQ(whiteNear(image, 270, 37, 60), !letterBox);
         SDL_FreeSurface(image);
     }
+}
+
+// SDL's own renderer says it waits for the display but does not: a race at 1920 x 1080, whose
+// pictures take long to copy to the window, is still drawn no faster than the display shows them
+// (Xvfb's 60 a second), not as fast as the processor can.
+TEST(Window, TheSoftwareRendererDrawsNoFasterThanTheDisplay) {
+    if (runCommand("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    TempDir dir;
+    auto result = runCommand("env -u SDL_VIDEODRIVER CT2_RENDERER=software xvfb-run -a -s '-screen 0 2560x1600x24' " +
+                             std::string(CT2_BIN_DIR) + "/cindertrack --data-dir " + dir.path().string() +
+                             " --scene game --autopilot --seed 3 --frames 150 --window 1920x1080 --trace");
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::smatch drawn;
+    ASSERT_TRUE(std::regex_search(result.out, drawn, std::regex("drawn ([0-9]+) frames in ([0-9.]+) s\n$"))) << result.out;
+    EXPECT_LE(std::stod(drawn[1]) / std::stod(drawn[2]), 66) << drawn[0];
 }

@@ -29,7 +29,7 @@ struct Car {
 };
 
 struct Totals {
-    int runs = 0, driven = 0, timed = 0, unfinished = 0;
+    int runs = 0, driven = 0, timed = 0, lostAtWall = 0, unfinished = 0;
     double slowest = 0, total = 0;
     double mostBudget = 0;  // the largest share of the work budget a run needed
 };
@@ -50,12 +50,14 @@ void sweep(const race::RecordedRun& run, int track, race::CarClass carClass, int
     ++t.runs;
     t.driven += path.drivable;
     t.timed += onTime;
+    t.lostAtWall += path.lostAtWall;
     t.total += ms;
     t.slowest = std::max(t.slowest, ms);
     const double budgetShare = static_cast<double>(path.statesStepped) / static_cast<double>(race::stepBudget(run.recording));
     t.mostBudget = std::max(t.mostBudget, budgetShare);
-    std::printf("track %d class %d car %d upgrades %d %s: %s, race time %s, %.0f ms, %d wall contacts, %.1f%% of the budget (%llu states)\n", track,
-                static_cast<int>(carClass), car.id, car.upgrades, who.c_str(), path.drivable ? "driven" : path.reason.c_str(), onTime ? "found" : "not found", ms, run.wallContacts, 100 * budgetShare,
+    std::printf("track %d class %d car %d upgrades %d %s: %s%s, race time %s, %.0f ms, %d wall contacts, %.1f%% of the budget (%llu states)\n", track,
+                static_cast<int>(carClass), car.id, car.upgrades, who.c_str(), path.drivable ? "driven" : path.reason.c_str(),
+                path.lostAtWall ? " (lost at a wall)" : "", onTime ? "found" : "not found", ms, run.wallContacts, 100 * budgetShare,
                 static_cast<unsigned long long>(path.statesStepped));
     std::fflush(stdout);
 }
@@ -101,8 +103,8 @@ int main(int argc, char** argv) {
     }
     for (const auto& [what, t] : {std::pair{"autopilot", autopilot}, std::pair{"late-reacting", late}}) {
         if (t.runs == 0) continue;
-        std::printf("%s: %d runs: %d driven, %d race times found to the tick; %.0f ms on average, %.0f ms at most,"
+        std::printf("%s: %d runs: %d driven, %d race times found to the tick, %d lost at a wall; %.0f ms on average, %.0f ms at most,"
                     " %.1f%% of the work budget at most (%d more did not finish)\n",
-                    what, t.runs, t.driven, t.timed, t.total / t.runs, t.slowest, 100 * t.mostBudget, t.unfinished);
+                    what, t.runs, t.driven, t.timed, t.lostAtWall, t.total / t.runs, t.slowest, 100 * t.mostBudget, t.unfinished);
     }
 }

@@ -572,10 +572,10 @@ private:
         car_->resume(s.driving);
         if (s.id == heldId_) return;  // the world still holds it: the step goes on from there
         b2Body& body = car_->body();
-        const b2AABB& box = broadPhase().GetFatAABB((body.GetFixtureList()->*memberOf(ProxiesOf{}))[0].proxyId);
-        const b2AABB boxBefore = box;
+        const b2AABB boxBefore = broadPhase().GetFatAABB(carProxy());
         body.SetTransform(s.body.position, s.body.angle);
         // Placing the body may have put its box anew into the tree, which then is no longer the one held.
+        const b2AABB& box = broadPhase().GetFatAABB(carProxy());
         if (!(box.lowerBound == boxBefore.lowerBound && box.upperBound == boxBefore.upperBound)) heldTree_.reset();
         body.*memberOf(TransformOf{}) = s.body.transform;
         body.*memberOf(SweepOf{}) = s.body.sweep;
